@@ -1,0 +1,55 @@
+// The game-wide record that every scene shares, and the scene numbers.
+#pragma once
+
+namespace vm {
+
+// Scene numbers. Numbers not listed have no handler: such a scene only runs
+// the frame epilogue.
+enum SceneState : int {
+    SCENE_LOAD_ALL = 0,
+    SCENE_RESET_TO_TITLE = 1,
+    SCENE_START_GAME = 2,
+    SCENE_TITLE = 4,
+    SCENE_MENU = 6,
+    SCENE_CONFIG = 8,
+    SCENE_STORY_LOAD_1 = 11,
+    SCENE_STORY_1 = 12,
+    SCENE_STORY_LOAD_2 = 13,
+    SCENE_STORY_2 = 14,
+    SCENE_STORY_LOAD_3 = 15,
+    SCENE_STORY_3 = 16,
+    SCENE_STAGE_LOAD = 18,
+    SCENE_STAGE = 20,
+    SCENE_BOSS_LOAD = 23,
+    SCENE_BOSS = 24,
+    SCENE_STAGE_ADVANCE = 29,
+    SCENE_STORY_LOAD_4 = 34,
+    SCENE_STORY_4 = 35,
+    SCENE_RESULT = 37,
+    SCENE_GAME_OVER = 38,
+    SCENE_EXIT = 39,
+    SCENE_PAUSE_STAGE = 40,
+    SCENE_PAUSE_BOSS = 41,
+    SCENE_RECORDS = 42,
+    SCENE_CONTINUE_STAGE = 43,
+    SCENE_CONTINUE_BOSS = 44,
+    SCENE_COUNT = 45,
+};
+
+enum ClearFlag { CLEAR_EX = 0, CLEAR_S = 1, CLEAR_A = 2 };
+
+struct GameState {
+    int scene = 0;
+    int stageIndex = 0;     // 0..5 the six stages, 6 the extra stage
+    int playerCount = 0;    // 1 or 2
+    int extraUnlocked = 0;  // 1 = the extra stage is offered in the menu
+    int clearFlags[3] = {0, 0, 0};
+    int stageFrame = 0;
+    int stageLength = 0;
+    int stageBrightness = 0;
+    int frameClock = 0;
+};
+
+extern GameState g_game;
+
+}  // namespace vm

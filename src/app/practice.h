@@ -1,0 +1,17 @@
+// Practice starts: begin a game straight at a stage or at its bosses,
+// skipping the title, the menu and the first story.
+#pragma once
+
+namespace vm {
+
+enum class PracticeKind { None, Stage, Boss };
+
+struct Practice {
+    PracticeKind kind = PracticeKind::None;
+    int stageIndex = 0;
+    int players = 1;
+};
+
+extern Practice g_practice;
+
+}  // namespace vm

@@ -1,0 +1,39 @@
+// Keyboard and pad hold counters, and the per-pad button maps.
+#pragma once
+
+namespace vm {
+
+struct InputState {
+    int keyCounter[256];     // frames held, per keyboard scan code
+    int padCounter[2][16];   // frames held, per pad and pad input bit
+};
+
+// Nine button indices (pad input bits 0..15) per pad.
+struct ButtonMap {
+    int left;
+    int up;
+    int right;
+    int down;
+    int extraA;
+    int shot;
+    int extraB;
+    int pause;
+    int skip;
+};
+
+extern InputState g_input;
+extern ButtonMap g_buttonMap[2];
+
+void UpdateKeyboard();
+void UpdatePad(int pad);
+// Hold counter of a pad input bit; prints a debug text and returns -1 for a
+// button index outside 0..15.
+int CheckStatePad(int pad, int button);
+void SetDefaultButtonMaps();
+// Zeroes every counter (program start, and tests).
+void ResetInput();
+
+// Convenience used by the screens: counter of a map entry of pad `pad`.
+inline int PadShot(int pad) { return CheckStatePad(pad, g_buttonMap[pad].shot); }
+
+}  // namespace vm

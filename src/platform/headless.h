@@ -1,0 +1,32 @@
+// Controls of the headless backend, used by the harness and the tests.
+// Only meaningful after DxLib_Init with Backend::Headless.
+#pragma once
+
+namespace plat::headless {
+
+// Keyboard: scan code (see plat::KeyCode) held down or released.
+void SetKey(int scanCode, bool down);
+// Pad inputs: pad 0 or 1, bit 0..15 as in GetJoypadInputState.
+void SetPadBit(int pad, int bit, bool down);
+// Connecting or disconnecting a pad; a disconnected pad reads 0.
+void SetPadConnected(int pad, bool connected);
+// Releases every key and pad input.
+void ReleaseAll();
+
+// Drawing costs time; the headless backend only renders when asked to.
+// While disabled, every draw call returns at once.
+void SetDrawingEnabled(bool enabled);
+bool DrawingEnabled();
+// Writes the back buffer as drawn so far in this frame (with the debug
+// overlay) to a 640x480 PNG. Returns true on success.
+bool SaveScreenshot(const char* path);
+
+// Sound bookkeeping: how many times a handle was started, and its volume.
+int SoundPlayCount(int handle);
+int SoundVolume(int handle);
+// Whether a sound handle is currently loaded (not deleted).
+bool SoundLoaded(int handle);
+// How many sound handles are loaded right now.
+int LoadedSoundCount();
+
+}  // namespace plat::headless

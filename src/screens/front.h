@@ -1,0 +1,25 @@
+// Title screen and main menu.
+#pragma once
+
+namespace vm {
+
+struct TitleScreen {
+    int frame;
+    int brightness;
+};
+
+struct MenuScreen {
+    int phase;  // 0 fading in, 1 waiting for input, 2 fading out
+    int frame;
+    int brightness;
+    int cursor;  // 0..5
+};
+
+extern TitleScreen g_title;
+extern MenuScreen g_menu;
+
+void ResetFrontScreens();
+void TitleScene();
+void MenuScene();
+
+}  // namespace vm
