@@ -168,6 +168,8 @@ int FileRead_close(int fileHandle);
 bool WriteFileAtomic(const char* path, const std::string& contents);
 // The real path a "dat/..." path resolves to.
 std::string ResolvePath(const char* path);
+// Points "dat/..." paths at another content directory (tests use fixtures).
+void SetDatDir(const char* dir);
 
 // ------------------------------------------------------------ random -------
 
