@@ -17,8 +17,9 @@ public:
 };
 
 // Runs the frame loop until the window closes, the exit scene runs or the
-// hooks say done. Returns the process exit code.
-int RunFrameLoop(FrameHooks& hooks, bool pace);
+// hooks say done. Returns the process exit code. timingLog writes the frame-timing log
+// (the window build); the headless harness runs without it.
+int RunFrameLoop(FrameHooks& hooks, bool timingLog);
 
 // Asks the loop to end after the current pass (the menu's exit item).
 void RequestExit();

@@ -10,6 +10,7 @@ struct Practice {
     PracticeKind kind = PracticeKind::None;
     int stageIndex = 0;
     int players = 1;
+    bool applied = false;  // a practice start happens once, at the first title visit
 };
 
 extern Practice g_practice;

@@ -1,0 +1,48 @@
+#include "app/main_loop.h"
+
+#include "app/pacer.h"
+#include "app/scene.h"
+#include "input/input.h"
+#include "platform/platform.h"
+
+namespace vm {
+namespace {
+
+bool g_exitRequested = false;
+
+class KitClock : public PacerClock {
+public:
+    int Now() override { return plat::GetNowCount(); }
+    void Sleep(int ms) override { plat::Sleep(ms); }
+};
+
+}  // namespace
+
+void RequestExit() { g_exitRequested = true; }
+bool ExitRequested() { return g_exitRequested; }
+
+int RunFrameLoop(FrameHooks& hooks, bool timingLog) {
+    FramePacer pacer;
+    KitClock clock;
+    g_exitRequested = false;
+    int frame = 0;
+    while (plat::ProcessMessage() == 0 && plat::ClearDrawScreen() == 0) {
+        ++frame;
+        hooks.BeforeInput(frame);
+        UpdateKeyboard();
+        UpdatePad(0);
+        UpdatePad(1);
+        StepScene();
+        hooks.AfterStep(frame);
+        if (g_exitRequested) break;
+        plat::ScreenFlip();
+        // The headless kit sleeps on a virtual clock, so pacing costs no time
+        // there but still drives the clock that sounds are timed by.
+        PaceFrame(pacer, clock, timingLog ? kTimingLogName : nullptr);
+        if (hooks.Done(frame)) break;
+    }
+    ClosePacerLog(pacer);
+    return 0;
+}
+
+}  // namespace vm

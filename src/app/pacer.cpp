@@ -1,0 +1,51 @@
+#include "app/pacer.h"
+
+#include <cstdio>
+
+namespace vm {
+
+int PaceFrame(FramePacer& pacer, PacerClock& clock, const char* logPath) {
+    if (!pacer.logTried) {
+        pacer.logTried = true;
+        if (logPath != nullptr) {
+            pacer.timingLog = std::fopen(logPath, "w");
+            // The game goes on without a log when the file cannot be created.
+            if (pacer.timingLog == nullptr) {
+                std::fprintf(stderr, "cannot create the timing log %s; running without it\n", logPath);
+            }
+        }
+    }
+
+    const int now = clock.Now();
+    int wait;
+    if (pacer.cycleIndex != 0) {
+        // Truncate the scheduled time before subtracting, as the schedule is
+        // kept in whole milliseconds.
+        const int target = static_cast<int>(pacer.cycleIndex * 16.666666666666668 + pacer.cycleStartMs);
+        wait = target - now;
+    } else if (pacer.lastFrameEndMs == 0) {
+        wait = 0;
+    } else {
+        wait = pacer.cycleStartMs + 1000 - now;
+    }
+
+    if (pacer.timingLog != nullptr) {
+        std::fprintf(pacer.timingLog, "%d:%d\n", pacer.cycleIndex, wait);
+    }
+    if (wait > 0) clock.Sleep(wait);
+
+    const int t = clock.Now();
+    if (pacer.cycleIndex == 0) pacer.cycleStartMs = t;
+    pacer.lastFrameEndMs = t;
+    pacer.cycleIndex = (pacer.cycleIndex + 1) % 60;
+    return wait;
+}
+
+void ClosePacerLog(FramePacer& pacer) {
+    if (pacer.timingLog != nullptr) {
+        std::fclose(pacer.timingLog);
+        pacer.timingLog = nullptr;
+    }
+}
+
+}  // namespace vm

@@ -1,0 +1,148 @@
+#include "app/scene.h"
+
+#include <array>
+
+#include "app/game_state.h"
+#include "app/main_loop.h"
+#include "app/practice.h"
+#include "assets/assets.h"
+#include "assets/sound.h"
+#include "input/config.h"
+#include "input/input.h"
+#include "player/player.h"
+#include "screens/front.h"
+#include "screens/records.h"
+
+namespace vm {
+namespace {
+
+// Scene number -> handler. A scene without a handler runs only the epilogue,
+// so a stray value shows a still, blank frame instead of failing.
+// Scenes still to be built are listed with what they wait for.
+std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
+    std::array<SceneHandler, SCENE_COUNT> t{};
+    t[SCENE_LOAD_ALL] = LoadAll;
+    t[SCENE_RESET_TO_TITLE] = ResetToTitle;
+    t[SCENE_START_GAME] = StartGame;
+    t[SCENE_TITLE] = TitleScene;
+    t[SCENE_MENU] = MenuScene;
+    t[SCENE_CONFIG] = ConfigScene;
+    // TODO(story): scenes 11..16, 34 and 35 (story loads and the story
+    // player) come with the story scene player.
+    // TODO(stage): scenes 18, 20, 23 and 24 (stage and boss set-up and frame
+    // loops) come with the stage.
+    t[SCENE_STAGE_ADVANCE] = StageAdvance;
+    // TODO(screens): 37 result, 38 game over, 40/41 pause, 42 endings
+    // gallery, 43/44 continue question come with the remaining screens.
+    t[SCENE_EXIT] = ExitScene;
+    return t;
+}
+
+const std::array<SceneHandler, SCENE_COUNT> kSceneTable = MakeSceneTable();
+static_assert(std::tuple_size_v<decltype(kSceneTable)> == 45, "one slot per scene number 0..44");
+
+// Both players leave the last game behind: the 1P record always plays, the
+// 2P record only in a two-player game.
+void PlacePlayersForNewGame() {
+    // TODO(player): InitPlayer(1P, pad 0, y 150) with a kind-6 effect at its
+    // position; InitPlayer(2P, pad 1, y 330) with a kind-7 effect when two
+    // play, ClearPlayer(2P) otherwise; then place the companion beside the
+    // 1P record. These come with the player records' operations and effects.
+}
+
+// Sends a practice start straight to the stage or its bosses. Applied once,
+// on the first visit to the title.
+bool StartPracticeInstead() {
+    if (g_practice.applied || g_practice.kind == PracticeKind::None) return false;
+    g_practice.applied = true;
+    g_game.stageIndex = g_practice.stageIndex;
+    g_game.playerCount = g_practice.stageIndex >= 6 ? 2 : g_practice.players;
+    g_game.scene = SCENE_START_GAME;
+    return true;
+}
+
+}  // namespace
+
+SceneHandler SceneHandlerFor(int scene) {
+    if (scene < 0 || scene >= SCENE_COUNT) return nullptr;
+    return kSceneTable[scene];
+}
+
+void StepScene() {
+    ClearSeRequests();
+    const SceneHandler handler = SceneHandlerFor(g_game.scene);
+    if (handler != nullptr) handler();
+    // The exit scene ends the program; nothing else runs in its frame.
+    if (ExitRequested()) return;
+    PlayRequestedSe();
+    UpdateMusic();
+}
+
+void LoadAll() {
+    LoadAllAssets();
+    LoadSoundEffects();
+    SetDefaultButtonMaps();
+    ResetConfigScreen();
+    ReadConfig();
+    LoadEndingAssets();
+    g_game.scene = SCENE_RESET_TO_TITLE;
+}
+
+void ResetToTitle() {
+    ReadExtraUnlock();
+    g_game.stageIndex = 0;
+    ReadClearFlags();
+    // TODO(enemy, bullet): clear the enemy script table, the enemy table,
+    // the effect pool and the emitter pool once they exist.
+    PlacePlayersForNewGame();
+    g_sound.musicState = 0;
+    // TODO(boss): clear both boss records once they exist.
+    ApplySeVolume();
+    g_game.scene = SCENE_TITLE;
+    StartPracticeInstead();
+}
+
+void StartGame() {
+    // TODO(bullet): clear the effect pool and the emitter pool once they exist.
+    PlacePlayersForNewGame();
+    // TODO(boss): clear both boss records once they exist.
+    if (g_practice.kind != PracticeKind::None) {
+        // Practice skips the first story and goes straight to the stage load;
+        // the music control is put where the story would have left it.
+        g_game.scene = SCENE_STAGE_LOAD;
+        g_sound.musicState = 4;
+        return;
+    }
+    g_game.scene = SCENE_STORY_LOAD_1;
+}
+
+void StageAdvance() {
+    const bool noContinueUsed = g_players[0].continues == 3 || g_players[1].continues == 3;
+    if (g_game.stageIndex < 4) {
+        g_game.stageIndex += 1;
+        g_game.scene = SCENE_STORY_LOAD_1;
+    } else if (g_game.stageIndex == 4) {
+        if (noContinueUsed) {
+            g_game.stageIndex = 5;
+            g_game.scene = SCENE_STORY_LOAD_1;
+        } else {
+            g_game.clearFlags[CLEAR_A] = 1;
+            WriteClearFlags();
+            g_game.scene = SCENE_STORY_LOAD_4;
+        }
+    } else if (g_game.stageIndex == 5) {
+        if (g_game.playerCount == 2 && noContinueUsed) {
+            g_game.extraUnlocked = 1;
+            WriteExtraUnlock();
+        }
+        g_game.clearFlags[CLEAR_S] = 1;
+        WriteClearFlags();
+        g_game.scene = SCENE_STORY_LOAD_4;
+    }
+    // The extra stage never comes here; a stage index of 6 or more leaves
+    // the scene as it is.
+}
+
+void ExitScene() { RequestExit(); }
+
+}  // namespace vm

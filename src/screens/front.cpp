@@ -1,0 +1,165 @@
+#include "screens/front.h"
+
+#include "app/game_state.h"
+#include "assets/assets.h"
+#include "assets/sound.h"
+#include "input/input.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+TitleScreen g_title;
+MenuScreen g_menu;
+
+namespace {
+
+constexpr int kSeCursor = 18;
+constexpr int kSeDecide = 9;
+constexpr int kMenuItems = 6;
+constexpr int kMenuItemY[kMenuItems] = {260, 290, 320, 350, 380, 410};
+constexpr int kExtraItem = 2;
+constexpr int kFadeFrames = 64;
+
+bool ShotPressedOnEitherPad() { return PadShot(0) == 1 || PadShot(1) == 1; }
+
+bool EitherPadPressed(int ButtonMap::*entry) {
+    return CheckStatePad(0, g_buttonMap[0].*entry) == 1 || CheckStatePad(1, g_buttonMap[1].*entry) == 1;
+}
+
+// Brightness of a picture that fades in, stays, fades out and stays dark:
+// frames 0..127 +2, 128..299 full, 300..426 -2, then unchanged.
+void FadeByFrame(int frame, int& brightness) {
+    if (frame < 128) {
+        brightness += 2;
+    } else if (frame < 300) {
+        brightness = 255;
+    } else if (frame < 427) {
+        brightness -= 2;
+    }
+}
+
+// One cursor step of the menu. With the extra stage locked, item 2 is
+// skipped in both directions.
+void MoveMenuCursor() {
+    const bool locked = g_game.extraUnlocked != 1;
+    if (EitherPadPressed(&ButtonMap::up)) {
+        if (g_menu.cursor > 0) {
+            g_menu.cursor -= 1;
+            if (locked && g_menu.cursor == kExtraItem) g_menu.cursor = 1;
+        } else {
+            g_menu.cursor = kMenuItems - 1;
+        }
+        RequestSe(kSeCursor);
+    } else if (EitherPadPressed(&ButtonMap::down)) {
+        if (g_menu.cursor < kMenuItems - 1) {
+            g_menu.cursor += 1;
+            if (locked && g_menu.cursor == kExtraItem) g_menu.cursor = 3;
+        } else {
+            g_menu.cursor = 0;
+        }
+        RequestSe(kSeCursor);
+    }
+}
+
+void StartNewGame(int players) {
+    g_game.playerCount = players;
+    g_game.scene = SCENE_START_GAME;
+}
+
+void CarryOutMenuItem(int item) {
+    switch (item) {
+        case 0: StartNewGame(1); break;
+        case 1: StartNewGame(2); break;
+        case 2:
+            g_game.stageIndex = 6;
+            StartNewGame(2);
+            break;
+        case 3: g_game.scene = SCENE_RECORDS; break;
+        case 4: g_game.scene = SCENE_CONFIG; break;
+        case 5: g_game.scene = SCENE_EXIT; break;
+        default: plat::printfDx("不明なメニューが選択されました\n"); break;
+    }
+}
+
+void DrawMenu() {
+    plat::SetDrawBright(g_menu.brightness, g_menu.brightness, g_menu.brightness);
+    plat::DrawGraph(0, 0, g_assets.menuBackImage, 1);
+    // The cursor index is always 0..5 here, but stay inside the table.
+    const int cursorY = (g_menu.cursor >= 0 && g_menu.cursor < kMenuItems) ? kMenuItemY[g_menu.cursor] : 0;
+    plat::DrawGraph(0, cursorY, g_assets.menuCursorImage, 1);
+    for (int i = 0; i < kMenuItems; ++i) {
+        if (i == kExtraItem && g_game.extraUnlocked != 1) continue;
+        int w = 0, h = 0;
+        plat::GetGraphSize(g_assets.menuItemImage[i], &w, &h);
+        plat::DrawGraph(460 - w / 2, kMenuItemY[i], g_assets.menuItemImage[i], 1);
+    }
+}
+
+}  // namespace
+
+void ResetFrontScreens() {
+    g_title = TitleScreen{};
+    g_menu = MenuScreen{};
+}
+
+void TitleScene() {
+    bool leave = g_title.frame >= 600;
+    if (!leave) {
+        FadeByFrame(g_title.frame, g_title.brightness);
+        if (ShotPressedOnEitherPad()) {
+            leave = true;
+        } else {
+            g_title.frame += 1;
+        }
+    }
+    if (leave) {
+        g_title.brightness = 0;
+        g_title.frame = 0;
+        g_game.scene = SCENE_MENU;
+    }
+    plat::SetDrawBright(g_title.brightness, g_title.brightness, g_title.brightness);
+    plat::DrawGraph(0, 0, g_assets.titleImage, 1);
+}
+
+void MenuScene() {
+    DrawMenu();
+    if (g_menu.phase == 1) MoveMenuCursor();
+
+    switch (g_menu.phase) {
+        case 0:
+            if (g_menu.frame < kFadeFrames) {
+                g_menu.brightness += 4;
+                g_menu.frame += 1;
+            } else if (g_menu.frame == kFadeFrames) {
+                g_menu.phase = 1;
+                g_menu.frame = 1;
+                g_menu.brightness = 255;
+            }
+            break;
+        case 1:
+            if (ShotPressedOnEitherPad()) {
+                RequestSe(kSeDecide);
+                g_menu.frame = 1;
+                g_menu.phase = 2;
+            } else {
+                g_menu.frame += 1;
+            }
+            break;
+        case 2:
+            if (g_menu.frame >= 1 && g_menu.frame < kFadeFrames) {
+                g_menu.brightness -= 4;
+                g_menu.frame += 1;
+            } else if (g_menu.frame == kFadeFrames) {
+                // Taken in the 64th frame after the confirmation.
+                CarryOutMenuItem(g_menu.cursor);
+                g_menu.cursor = 0;
+                g_menu.brightness = 0;
+                g_menu.phase = 0;
+                g_menu.frame = 1;
+            }
+            break;
+        default: break;
+    }
+}
+
+}  // namespace vm

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/pacer.h"
+
+namespace vm {
+namespace {
+
+// A clock that only moves when told to: each frame's work is simulated by
+// advancing it before the pacing step.
+class FakeClock : public PacerClock {
+public:
+    int now = 0;
+    std::vector<int> sleeps;
+    int Now() override { return now; }
+    void Sleep(int ms) override {
+        sleeps.push_back(ms);
+        now += ms;
+    }
+};
+
+TEST(PaceFrame, FirstFrameDoesNotSleepAndAnIdleSecondFrameWaitsSixteen) {
+    FakeClock clock;
+    clock.now = 5000;
+    FramePacer pacer;
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 0);
+    EXPECT_TRUE(clock.sleeps.empty());
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 16);
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 17);  // trunc(33.33) - 16
+    EXPECT_EQ(pacer.cycleIndex, 3);
+}
+
+TEST(PaceFrame, IdleFramesFollowTheSixtyFrameGridAndTheNextCycleStartsASecondLater) {
+    FakeClock clock;
+    clock.now = 1000;
+    FramePacer pacer;
+    for (int k = 0; k < 60; ++k) PaceFrame(pacer, clock, nullptr);
+    // Frame k of the cycle ends at trunc(k * 1000 / 60) after frame 0.
+    EXPECT_EQ(clock.now, 1000 + 983);
+    EXPECT_EQ(pacer.cycleIndex, 0);
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 17);
+    EXPECT_EQ(clock.now, 2000);
+    EXPECT_EQ(pacer.cycleStartMs, 2000);
+}
+
+TEST(PaceFrame, LateFrameDoesNotSleepAndLaterFramesCatchUpWithinTheCycle) {
+    FakeClock clock;
+    clock.now = 100;
+    FramePacer pacer;
+    PaceFrame(pacer, clock, nullptr);  // frame 0 ends at 100
+    clock.now += 50;                   // frame 1 overruns: 150 > 116
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 116 - 150);
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 133 - 150);  // still late: no sleep
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 150 - 150);
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 166 - 150);  // back on the grid
+    EXPECT_EQ(clock.sleeps, std::vector<int>{16});
+}
+
+TEST(PaceFrame, LatenessIsNotCarriedIntoTheNextCycle) {
+    FakeClock clock;
+    clock.now = 100;
+    FramePacer pacer;
+    for (int k = 0; k < 60; ++k) {
+        if (k == 59) clock.now += 400;  // the cycle's last frame is very late
+        PaceFrame(pacer, clock, nullptr);
+    }
+    const int lateEnd = clock.now;
+    // Frame 0 of the new cycle waits for a full second after the old frame 0
+    // (already past), then anchors the new cycle where it actually ended.
+    EXPECT_LT(PaceFrame(pacer, clock, nullptr), 0);
+    EXPECT_EQ(pacer.cycleStartMs, lateEnd);
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 16);
+}
+
+TEST(PaceFrame, WritesOneLinePerFrameToTheTimingLog) {
+    const std::string path = std::string(VALTMIRE_TEST_TMP) + "/pacer_log.txt";
+    std::filesystem::create_directories(VALTMIRE_TEST_TMP);
+    FakeClock clock;
+    clock.now = 7;
+    FramePacer pacer;
+    for (int k = 0; k < 3; ++k) PaceFrame(pacer, clock, path.c_str());
+    ClosePacerLog(pacer);
+    std::ifstream in(path);
+    std::string a, b, c, extra;
+    std::getline(in, a);
+    std::getline(in, b);
+    std::getline(in, c);
+    EXPECT_EQ(a, "0:0");
+    EXPECT_EQ(b, "1:16");
+    EXPECT_EQ(c, "2:17");
+    EXPECT_FALSE(std::getline(in, extra));
+}
+
+TEST(PaceFrame, GoesOnWithoutALogWhenItCannotBeCreated) {
+    FakeClock clock;
+    FramePacer pacer;
+    EXPECT_EQ(PaceFrame(pacer, clock, "/nonexistent-dir/txt.txt"), 0);
+    EXPECT_EQ(PaceFrame(pacer, clock, "/nonexistent-dir/txt.txt"), 16);
+    EXPECT_EQ(pacer.timingLog, nullptr);
+}
+
+}  // namespace
+}  // namespace vm
