@@ -10,6 +10,7 @@
 #include "input/config.h"
 #include "input/input.h"
 #include "player/player.h"
+#include "screens/ending.h"
 #include "screens/front.h"
 #include "screens/records.h"
 
@@ -32,9 +33,11 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     // TODO(stage): scenes 18, 20, 23 and 24 (stage and boss set-up and frame
     // loops) come with the stage.
     t[SCENE_STAGE_ADVANCE] = StageAdvance;
-    // TODO(screens): 37 result, 38 game over, 40/41 pause, 42 endings
-    // gallery, 43/44 continue question come with the remaining screens.
+    t[SCENE_RESULT] = ResultScene;
+    // TODO(screens): 38 game over, 40/41 pause and 43/44 continue question
+    // come with the pause and continue screens.
     t[SCENE_EXIT] = ExitScene;
+    t[SCENE_RECORDS] = GalleryScene;
     return t;
 }
 

@@ -26,18 +26,6 @@ bool EitherPadPressed(int ButtonMap::*entry) {
     return CheckStatePad(0, g_buttonMap[0].*entry) == 1 || CheckStatePad(1, g_buttonMap[1].*entry) == 1;
 }
 
-// Brightness of a picture that fades in, stays, fades out and stays dark:
-// frames 0..127 +2, 128..299 full, 300..426 -2, then unchanged.
-void FadeByFrame(int frame, int& brightness) {
-    if (frame < 128) {
-        brightness += 2;
-    } else if (frame < 300) {
-        brightness = 255;
-    } else if (frame < 427) {
-        brightness -= 2;
-    }
-}
-
 // One cursor step of the menu. With the extra stage locked, item 2 is
 // skipped in both directions.
 void MoveMenuCursor() {
@@ -103,22 +91,8 @@ void ResetFrontScreens() {
 }
 
 void TitleScene() {
-    bool leave = g_title.frame >= 600;
-    if (!leave) {
-        FadeByFrame(g_title.frame, g_title.brightness);
-        if (ShotPressedOnEitherPad()) {
-            leave = true;
-        } else {
-            g_title.frame += 1;
-        }
-    }
-    if (leave) {
-        g_title.brightness = 0;
-        g_title.frame = 0;
-        g_game.scene = SCENE_MENU;
-    }
-    plat::SetDrawBright(g_title.brightness, g_title.brightness, g_title.brightness);
-    plat::DrawGraph(0, 0, g_assets.titleImage, 1);
+    if (StepPictureScreen(g_title, ShotPressedOnEitherPad())) g_game.scene = SCENE_MENU;
+    DrawPictureScreen(g_title, g_assets.titleImage);
 }
 
 void MenuScene() {

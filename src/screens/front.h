@@ -1,12 +1,11 @@
 // Title screen and main menu.
 #pragma once
 
+#include "screens/picture_screen.h"
+
 namespace vm {
 
-struct TitleScreen {
-    int frame;
-    int brightness;
-};
+struct TitleScreen : PictureScreen {};
 
 struct MenuScreen {
     int phase;  // 0 fading in, 1 waiting for input, 2 fading out
