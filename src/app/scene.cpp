@@ -13,6 +13,7 @@
 #include "screens/ending.h"
 #include "screens/front.h"
 #include "screens/records.h"
+#include "story/story.h"
 
 namespace vm {
 namespace {
@@ -28,8 +29,14 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     t[SCENE_TITLE] = TitleScene;
     t[SCENE_MENU] = MenuScene;
     t[SCENE_CONFIG] = ConfigScene;
-    // TODO(story): scenes 11..16, 34 and 35 (story loads and the story
-    // player) come with the story scene player.
+    t[SCENE_STORY_LOAD_1] = StoryLoadScene<1, SCENE_STORY_1>;
+    t[SCENE_STORY_1] = StoryScene<1, SCENE_STAGE_LOAD>;
+    t[SCENE_STORY_LOAD_2] = StoryLoadScene<2, SCENE_STORY_2>;
+    t[SCENE_STORY_2] = StoryScene<2, SCENE_BOSS_LOAD>;
+    t[SCENE_STORY_LOAD_3] = StoryLoadScene<3, SCENE_STORY_3>;
+    t[SCENE_STORY_3] = StoryScene<3, SCENE_STAGE_ADVANCE>;
+    t[SCENE_STORY_LOAD_4] = StoryLoadScene<4, SCENE_STORY_4>;
+    t[SCENE_STORY_4] = StoryScene<4, SCENE_RESULT>;
     // TODO(stage): scenes 18, 20, 23 and 24 (stage and boss set-up and frame
     // loops) come with the stage.
     t[SCENE_STAGE_ADVANCE] = StageAdvance;
@@ -82,6 +89,7 @@ void StepScene() {
 }
 
 void LoadAll() {
+    ResetStory();
     LoadAllAssets();
     LoadSoundEffects();
     SetDefaultButtonMaps();

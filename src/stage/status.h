@@ -1,0 +1,12 @@
+// The status strip at the bottom of the screen, one column per player.
+#pragma once
+
+#include "player/player.h"
+
+namespace vm {
+
+// Power level 1..5 shown for a power value.
+int PowerLevel(int power);
+void DrawStatus(const PlayerRecord& record);
+
+}  // namespace vm

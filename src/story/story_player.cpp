@@ -1,0 +1,172 @@
+#include <cstring>
+
+#include "app/game_state.h"
+#include "assets/assets.h"
+#include "assets/sound.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "player/player.h"
+#include "stage/backdrop.h"
+#include "stage/status.h"
+#include "story/sjis.h"
+#include "story/story.h"
+
+namespace vm {
+namespace {
+
+constexpr int kSePageTurn = 20;
+
+StoryRecord& CurrentRecord() {
+    StoryPlayer& p = g_storyPlayer;
+    if (p.line < 0 || p.line >= kStoryRecords) p.line = kStoryRecords - 1;  // the end-marker slot
+    return g_storyScript.records[p.line];
+}
+
+bool AtEndMarker() { return CurrentRecord().text[0] == 'X'; }
+
+char CurrentChar() {
+    const StoryPlayer& p = g_storyPlayer;
+    return p.offset < kStoryTextBytes ? CurrentRecord().text[p.offset] : '\0';
+}
+
+void RefreshRow(int row) {
+    SjisToUtf8(g_storyPlayer.display[row], g_storyPlayer.displayUtf8[row], sizeof g_storyPlayer.displayUtf8[row]);
+}
+
+void ClearDisplay() {
+    std::memset(g_storyPlayer.display, 0, sizeof g_storyPlayer.display);
+    std::memset(g_storyPlayer.displayUtf8, 0, sizeof g_storyPlayer.displayUtf8);
+}
+
+// The current record's text has ended: the next record goes on the next
+// row. A page longer than the screen's five rows scrolls up by a row.
+void NextRow() {
+    StoryPlayer& p = g_storyPlayer;
+    p.line += 1;
+    p.offset = 0;
+    if (p.row + 1 < kStoryRows) {
+        p.row += 1;
+    } else {
+        std::memmove(p.display[0], p.display[1], sizeof p.display[0] * (kStoryRows - 1));
+        std::memmove(p.displayUtf8[0], p.displayUtf8[1], sizeof p.displayUtf8[0] * (kStoryRows - 1));
+    }
+    p.display[p.row][0] = '\0';
+    p.displayUtf8[p.row][0] = '\0';
+}
+
+// Shows one character (two bytes) of the current record.
+void AppendChar() {
+    StoryPlayer& p = g_storyPlayer;
+    const char* text = CurrentRecord().text;
+    char* row = p.display[p.row];
+    size_t length = std::strlen(row);
+    // A lone single-byte character at the very end takes one byte only, so
+    // the reader never steps over the end of the text.
+    const int bytes = text[p.offset + 1] == '\0' ? 1 : 2;
+    for (int i = 0; i < bytes && length + 1 < sizeof p.display[0]; ++i) row[length++] = text[p.offset + i];
+    row[length] = '\0';
+    p.offset += bytes;
+    RefreshRow(p.row);
+}
+
+// One typing step; returns false when the page is complete (a "C") or the
+// script's end marker has come.
+bool TypeOne() {
+    if (AtEndMarker() && g_storyPlayer.offset == 0) return false;
+    const char c = CurrentChar();
+    if (c == 'C') return false;
+    if (c == '\0') {
+        NextRow();
+    } else {
+        AppendChar();
+    }
+    return true;
+}
+
+// Confirm or skip: at a page end turn the page, otherwise show the rest of
+// the page at once.
+void AdvancePage(bool withSound) {
+    StoryPlayer& p = g_storyPlayer;
+    if (CurrentChar() == 'C') {
+        if (withSound) RequestSe(kSePageTurn);
+        p.line += 1;
+        p.offset = 0;
+        p.row = 0;
+        ClearDisplay();
+        return;
+    }
+    // Each step moves a byte or a row forward and the script is finite, so
+    // this ends; the bound is only a guard against a damaged script.
+    for (int guard = 0; guard < kStoryRecords * (kStoryTextBytes + 1) && TypeOne(); ++guard) {
+    }
+}
+
+bool EitherPad(int ButtonMap::*entry, bool pressedOnly) {
+    for (int pad = 0; pad < 2; ++pad) {
+        const int held = CheckStatePad(pad, g_buttonMap[pad].*entry);
+        if (pressedOnly ? held == 1 : held > 1) return true;
+    }
+    return false;
+}
+
+void UpdateBrightness(int chapter) {
+    StoryPlayer& p = g_storyPlayer;
+    if (chapter == 1) {
+        if (p.sceneFrame >= 0 && p.sceneFrame < 64) p.brightness += 4;
+        if (p.sceneFrame == 64) p.brightness = 255;
+    } else if (p.sceneFrame == 0) {
+        p.brightness = 255;
+    }
+}
+
+void DrawScene(const StoryRecord& record) {
+    const StoryPlayer& p = g_storyPlayer;
+    plat::SetDrawBright(p.brightness, p.brightness, p.brightness);
+    DrawBackdrop();
+    const int stage = g_game.stageIndex;
+    if (record.background == 1 && stage >= 0 && stage < 6) {
+        plat::DrawGraph(0, 0, g_assets.storyBackImage[stage][(p.sceneFrame % 40) / 10], 1);
+    }
+    DrawStatus(g_players[0]);
+    DrawStatus(g_players[1]);
+    if (record.overlay >= 1 && record.overlay <= 4) {
+        plat::DrawGraph(0, 0, g_assets.storyOverlayImage[record.overlay], 1);
+    }
+    if (p.portraitShown == 1 && p.portraitIndex >= 0 && p.portraitIndex < 10) {
+        plat::DrawRotaGraph(320, 370, 1.0, 0.0, g_assets.portraitImage[p.portraitIndex], 1);
+    }
+}
+
+}  // namespace
+
+void PlayStory(int nextScene, int chapter) {
+    StoryPlayer& p = g_storyPlayer;
+    if (EitherPad(&ButtonMap::shot, true)) AdvancePage(true);
+    if (EitherPad(&ButtonMap::skip, false)) AdvancePage(false);
+    TypeOne();
+
+    const StoryRecord& record = CurrentRecord();
+    p.portraitIndex = record.portrait;
+    p.portraitShown = record.showPortrait;
+    UpdateBrightness(chapter);
+    DrawScene(record);
+
+    if (record.text[0] == 'X') {
+        g_game.scene = nextScene;
+        p.offset = 0;
+        p.line = 0;
+        p.row = 0;
+        p.portraitShown = 0;
+        // The next script starts on an empty page.
+        ClearDisplay();
+        return;
+    }
+    for (int row = 0; row <= p.row && row < kStoryRows; ++row) {
+        plat::DrawFormatStringToHandle(140, 340 + 30 * row, g_assets.colorWhite, g_assets.fontText, "%s",
+                                       p.displayUtf8[row]);
+    }
+    p.sceneFrame += 1;
+    g_game.frameClock += 1;
+}
+
+}  // namespace vm

@@ -1,0 +1,101 @@
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "story/story.h"
+
+namespace vm {
+
+StoryScript g_storyScript;
+StoryPlayer g_storyPlayer;
+
+namespace {
+
+// A script holds at most this many records; the slot after the last one
+// read takes the end marker.
+constexpr int kMaxStoryRecords = kStoryRecords - 1;
+
+void SetEndMarker(StoryRecord& record) {
+    std::memset(&record, 0, sizeof record);
+    record.text[0] = 'X';
+}
+
+// Skips the rest of a comment line. Returns false at the end of the file.
+bool SkipComment(int file) {
+    for (;;) {
+        const int c = plat::FileRead_getc(file);
+        if (c < 0) return false;
+        if (c == '\n') return true;
+    }
+}
+
+// Reads the label up to its "," or 50 bytes; a "/" comments out the rest of
+// its line and the label goes on at the next line. Returns false when the
+// file ends first (no record).
+bool ReadLabel(int file, StoryRecord& record) {
+    int length = 0;
+    for (;;) {
+        const int c = plat::FileRead_getc(file);
+        if (c < 0) return false;
+        if (c == '/') {
+            if (!SkipComment(file)) return false;
+            continue;
+        }
+        if (c == ',') break;
+        record.label[length++] = static_cast<char>(c);
+        if (length == kStoryLabelBytes) break;
+    }
+    record.label[length] = '\0';
+    return true;
+}
+
+// One-character field followed by one separator character.
+int ReadDigitField(int file) {
+    const int c = plat::FileRead_getc(file);
+    plat::FileRead_getc(file);
+    return (c >= '0' && c <= '9') ? c - '0' : 0;
+}
+
+}  // namespace
+
+void ResetStory() {
+    std::memset(&g_storyScript, 0, sizeof g_storyScript);
+    // Before any script is loaded the scene has nothing to show: the end
+    // marker ends it at once.
+    SetEndMarker(g_storyScript.records[0]);
+    std::memset(&g_storyPlayer, 0, sizeof g_storyPlayer);
+}
+
+void LoadStory(int stageIndex, int chapter) {
+    g_storyPlayer.sceneFrame = 0;
+    g_storyPlayer.brightness = 0;
+
+    char path[64];
+    std::snprintf(path, sizeof path, "dat/adv/%d_%d.str", stageIndex, chapter);
+    const int file = plat::FileRead_open(path);
+    if (file == 0) {
+        plat::printfDx("adv read_error\n");
+        return;
+    }
+
+    int count = 0;
+    while (!plat::FileRead_eof(file) && count < kMaxStoryRecords) {
+        StoryRecord& record = g_storyScript.records[count];
+        std::memset(&record, 0, sizeof record);
+        if (!ReadLabel(file, record)) break;
+        record.overlay = ReadDigitField(file);
+        record.background = ReadDigitField(file);
+        record.portrait = ReadDigitField(file);
+        record.showPortrait = ReadDigitField(file);
+        record.spare1 = ReadDigitField(file);
+        record.spare2 = ReadDigitField(file);
+        if (plat::FileRead_gets(record.text, kStoryTextBytes, file) < 0) record.text[0] = '\0';
+        ++count;
+    }
+    SetEndMarker(g_storyScript.records[count]);
+    g_storyScript.count = count;
+    plat::FileRead_close(file);
+}
+
+}  // namespace vm

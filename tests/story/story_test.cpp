@@ -1,0 +1,219 @@
+#include "story/story.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/game_state.h"
+#include "assets/sound.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "story/sjis.h"
+#include "support/frame_input.h"
+
+namespace vm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Real Shift-JIS made by iconv from UTF-8 source text.
+std::string ToSjis(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    std::string out(utf8.size() * 2 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    char* dst = out.data();
+    size_t dstLeft = out.size();
+    const size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
+    iconv_close(cd);
+    EXPECT_NE(rc, static_cast<size_t>(-1)) << utf8;
+    out.resize(out.size() - dstLeft);
+    return out;
+}
+
+std::string Utf8(const char* sjis) {
+    char buf[1024];
+    SjisToUtf8(sjis, buf, sizeof buf);
+    return buf;
+}
+
+class Story : public ::testing::Test {
+protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::path(VALTMIRE_TEST_TMP) / "story";
+        fs::remove_all(dir);
+        fs::create_directories(dir / "adv");
+        plat::SetDatDir(dir.c_str());
+        ResetStory();
+        testing::ReleaseAllInput();
+        SetDefaultButtonMaps();
+        g_game = GameState{};
+    }
+    void TearDown() override { plat::SetDatDir(VALTMIRE_DAT); }
+
+    // Writes dat/adv/<stage>_<chapter>.str from UTF-8 lines, as Shift-JIS with CR LF.
+    void WriteScript(int stage, int chapter, const std::string& utf8Lines) {
+        std::string text;
+        for (char c : utf8Lines) {
+            if (c == '\n') text += '\r';
+            text += c;
+        }
+        std::ofstream(dir / "adv" / (std::to_string(stage) + "_" + std::to_string(chapter) + ".str"),
+                      std::ios::binary)
+            << ToSjis(text);
+    }
+
+    void Frame(int ButtonMap::*entry = nullptr, int held = 1, int pad = 0) {
+        ClearSeRequests();
+        if (entry != nullptr) testing::SetHeld(pad, entry, held);
+        PlayStory(SCENE_STAGE_LOAD, 1);
+        testing::ReleaseAllInput();
+    }
+    std::string Row(int row) const { return g_storyPlayer.displayUtf8[row]; }
+};
+
+TEST_F(Story, LoaderReadsFieldsSkipsCommentsAndEndsWithTheMarker) {
+    WriteScript(0, 1,
+                "/ 最初のコメント行\n"
+                "場面一,1,1,3,1,9,9,あいうC\n"
+                "/ 途中のコメント\n"
+                "二/ラベルの途中から注釈\n"
+                "行目,2,a,7,0,0,0,えお\n");
+    LoadStory(0, 1);
+    ASSERT_EQ(g_storyScript.count, 2);
+    const StoryRecord& first = g_storyScript.records[0];
+    EXPECT_EQ(Utf8(first.label), "場面一");
+    EXPECT_EQ(first.overlay, 1);
+    EXPECT_EQ(first.background, 1);
+    EXPECT_EQ(first.portrait, 3);
+    EXPECT_EQ(first.showPortrait, 1);
+    EXPECT_EQ(Utf8(first.text), "あいうC");
+    const StoryRecord& second = g_storyScript.records[1];
+    EXPECT_EQ(Utf8(second.label), "二行目");  // the comment cut the label, which goes on at the next line
+    EXPECT_EQ(second.overlay, 2);
+    EXPECT_EQ(second.background, 0);  // a non-digit reads as 0
+    EXPECT_EQ(second.portrait, 7);
+    EXPECT_EQ(Utf8(second.text), "えお");
+    EXPECT_EQ(g_storyScript.records[2].text[0], 'X');
+}
+
+TEST_F(Story, LoaderLimitsAndDamagedFilesEndSafely) {
+    struct Case {
+        const char* name;
+        std::string script;
+        int records;
+    };
+    std::string many;
+    for (int i = 0; i < 200; ++i) many += "l,0,0,0,0,0,0,あC\n";
+    std::string longLabel(60, 'a');  // no "," within 50 bytes: field 2 starts at byte 51
+    const Case cases[] = {
+        {"more than 127 records", many, 127},
+        {"comment running into the end of the file", "a,0,0,0,0,0,0,あC\n/ 改行のない注釈", 1},
+        {"no record at all", "/ 注釈だけ\n", 0},
+        {"empty file", "", 0},
+        {"label without a comma", longLabel + ",0,0,0,0,0,0,x\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetStory();
+        WriteScript(0, 2, c.script);
+        LoadStory(0, 2);
+        EXPECT_EQ(g_storyScript.count, c.records);
+        EXPECT_EQ(g_storyScript.records[c.records].text[0], 'X');
+    }
+}
+
+TEST_F(Story, MissingScriptPrintsTheErrorAndReplaysThePreviousOne) {
+    WriteScript(0, 1, "a,0,0,0,0,0,0,あC\n");
+    LoadStory(0, 1);
+    const size_t before = plat::DebugTextLog().size();
+    LoadStory(3, 2);
+    ASSERT_EQ(plat::DebugTextLog().size(), before + 1);
+    EXPECT_EQ(plat::DebugTextLog().back(), "adv read_error\n");
+    EXPECT_EQ(Utf8(g_storyScript.records[0].text), "あC");
+}
+
+TEST_F(Story, WithNoScriptEverLoadedTheSceneEndsAtOnce) {
+    LoadStory(5, 3);  // missing
+    Frame();
+    EXPECT_EQ(g_game.scene, SCENE_STAGE_LOAD);
+}
+
+TEST_F(Story, TypesACharacterPerFrameAndConfirmCompletesThenTurnsThePage) {
+    WriteScript(0, 1,
+                "a,0,0,2,1,0,0,あい\n"
+                "b,0,0,2,1,0,0,うC\n"
+                "c,0,0,4,1,0,0,かC\n");
+    LoadStory(0, 1);
+    Frame();
+    EXPECT_EQ(Row(0), "あ");
+    EXPECT_EQ(g_storyPlayer.portraitIndex, 2);
+    EXPECT_EQ(g_storyPlayer.portraitShown, 1);
+    Frame(&ButtonMap::shot, 1, 1);  // the second pad confirms too: the page completes
+    EXPECT_EQ(Row(0), "あい");
+    EXPECT_EQ(Row(1), "う");
+    EXPECT_EQ(g_storyPlayer.row, 1);
+    EXPECT_EQ(g_sound.seRequest[20].play, 0);
+    Frame();  // waiting at the page end
+    EXPECT_EQ(Row(1), "う");
+    Frame(&ButtonMap::shot);  // turns the page with its sound
+    EXPECT_EQ(g_sound.seRequest[20].play, 1);
+    EXPECT_EQ(g_storyPlayer.row, 0);
+    EXPECT_EQ(Row(0), "か");
+    EXPECT_EQ(g_storyPlayer.portraitIndex, 4);
+    Frame(&ButtonMap::shot);  // the last "C": the end marker ends the scene in this frame
+    EXPECT_EQ(g_game.scene, SCENE_STAGE_LOAD);
+    EXPECT_EQ(g_storyPlayer.line, 0);
+    EXPECT_EQ(g_storyPlayer.portraitShown, 0);
+}
+
+TEST_F(Story, HoldingSkipRunsTwoFramesAPageWithoutThePageSound) {
+    WriteScript(0, 1,
+                "a,0,0,0,0,0,0,あいうえおC\n"
+                "b,0,0,0,0,0,0,かきくけこC\n"
+                "c,0,0,0,0,0,0,さしすせそC\n");
+    LoadStory(0, 1);
+    int frames = 0;
+    bool sound = false;
+    while (g_game.scene != SCENE_STAGE_LOAD && frames < 50) {
+        Frame(&ButtonMap::skip, 2 + frames, 1);
+        sound = sound || g_sound.seRequest[20].play == 1;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 6);
+    EXPECT_FALSE(sound);
+}
+
+TEST_F(Story, ChapterOneFadesInAndTheOthersStartBright) {
+    WriteScript(0, 1, "a,0,0,0,0,0,0,あいうえおかきくけこさしすせそC\n");
+    LoadStory(0, 1);
+    for (int f = 0; f < 64; ++f) {
+        Frame();
+        ASSERT_EQ(g_storyPlayer.brightness, 4 * (f + 1));
+    }
+    Frame();
+    EXPECT_EQ(g_storyPlayer.brightness, 255);
+
+    LoadStory(0, 1);
+    PlayStory(SCENE_BOSS_LOAD, 2);
+    EXPECT_EQ(g_storyPlayer.brightness, 255);
+}
+
+TEST_F(Story, APageLongerThanFiveRowsScrollsInsteadOfOverrunning) {
+    std::string script;
+    for (int i = 0; i < 7; ++i) script += "r,0,0,0,0,0,0," + std::string(i == 6 ? "おわりC" : "ぎょう") + "\n";
+    WriteScript(0, 1, script);
+    LoadStory(0, 1);
+    Frame(&ButtonMap::shot);
+    EXPECT_EQ(g_storyPlayer.row, 4);
+    EXPECT_EQ(Row(4), "おわり");
+    EXPECT_EQ(Row(0), "ぎょう");
+}
+
+}  // namespace
+}  // namespace vm
