@@ -4,9 +4,18 @@
 namespace vm {
 
 struct InputState {
-    int keyCounter[256];     // frames held, per keyboard scan code
-    int padCounter[2][16];   // frames held, per pad and pad input bit
+    int keyCounter[256];    // frames held, per keyboard scan code
+    int padCounter[2][16];  // frames held, per pad and pad input bit
 };
+
+// Button index of a map entry that maps to no pad input. `extraA` holds it:
+// its keys (Space, W) are merged into `shot` instead.
+constexpr int kNoButton = -1;
+
+// Default indices of the configurable entries (buttons 1, 3 and 7).
+constexpr int kDefaultShotButton = 4;
+constexpr int kDefaultSkipButton = 6;
+constexpr int kDefaultPauseButton = 10;
 
 // Nine button indices (pad input bits 0..15) per pad.
 struct ButtonMap {
@@ -34,6 +43,8 @@ void SetDefaultButtonMaps();
 void ResetInput();
 
 // Convenience used by the screens: counter of a map entry of pad `pad`.
-inline int PadShot(int pad) { return CheckStatePad(pad, g_buttonMap[pad].shot); }
+inline int PadShot(int pad) {
+    return CheckStatePad(pad, g_buttonMap[pad].shot);
+}
 
 }  // namespace vm

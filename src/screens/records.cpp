@@ -14,7 +14,9 @@ constexpr const char* kClearFlagsPath = "dat/control/sp.cnt";
 constexpr const char* kExtraUnlockPath = "dat/control/extra.cnt";
 constexpr const char* kClearFlagsHeader = "/EX,S,A\n";
 
-void ReportClearFlagsError() { std::puts("readError"); }
+void ReportClearFlagsError() {
+    std::puts("readError");
+}
 void ReportExtraUnlockError() {
     plat::MessageBoxA("エクストラファイルが見つかりません", "error", plat::MB_OK);
 }

@@ -1,0 +1,259 @@
+#include "input/config.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/game_state.h"
+#include "assets/assets.h"
+#include "assets/sound.h"
+#include "input/input.h"
+#include "input/value_reader.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+ConfigScreen g_configScreen = {
+    .cursor = 0,
+    .pendingShot1 = kDefaultShotButton,
+    .pendingSkip1 = kDefaultSkipButton,
+    .pendingPause1 = kDefaultPauseButton,
+    .pendingShot2 = kDefaultShotButton,
+    .pendingSkip2 = kDefaultSkipButton,
+    .pendingPause2 = kDefaultPauseButton,
+};
+
+namespace {
+
+constexpr const char* kConfigPath = "dat/config/config.cfg";
+constexpr const char* kConfigHeader = "/1ショット,1スキップ,2ショット,2スキップ,一時停止,BMG,SE\n";
+
+constexpr int kRowCount = 9;
+constexpr int kLastRow = kRowCount - 1;
+constexpr int kBgmRow = 5;
+constexpr int kSeRow = 6;
+constexpr int kSaveRow = 7;
+constexpr int kReturnRow = 8;
+constexpr int kVolumeSteps = 5;
+constexpr int kMaxVolumeStep = kVolumeSteps - 1;
+constexpr int kFirstButton = 4;  // button 1; the directions are never assigned
+constexpr int kPadBits = 16;
+
+constexpr int kSeCursor = 18;
+constexpr int kSeDecide = 9;
+
+struct RowPlace {
+    int x, y;
+};
+constexpr RowPlace kRows[kRowCount] = {
+    {35, 50}, {35, 90}, {35, 130}, {35, 170}, {35, 210}, {35, 285}, {35, 325}, {60, 365}, {60, 405},
+};
+
+// The pending values of each pad in swap-test order: shot, skip, pause.
+constexpr int ConfigScreen::*kPending[2][3] = {
+    {&ConfigScreen::pendingShot1, &ConfigScreen::pendingSkip1, &ConfigScreen::pendingPause1},
+    {&ConfigScreen::pendingShot2, &ConfigScreen::pendingSkip2, &ConfigScreen::pendingPause2},
+};
+constexpr int kShotSlot = 0, kSkipSlot = 1, kPauseSlot = 2;
+
+// Button rows 0..4: which pad and which of its pending values.
+struct ButtonRow {
+    int pad;
+    int slot;
+};
+constexpr ButtonRow kButtonRows[5] = {
+    {0, kShotSlot}, {0, kSkipSlot}, {1, kShotSlot}, {1, kSkipSlot}, {0, kPauseSlot},
+};
+
+bool Pressed(int pad, int button) {
+    return CheckStatePad(pad, button) == 1;
+}
+bool EitherPressed(int ButtonMap::*entry) {
+    return Pressed(0, g_buttonMap[0].*entry) || Pressed(1, g_buttonMap[1].*entry);
+}
+
+// Two digits of a button index. The index may come from a damaged file, so
+// what is drawn is limited to 00..99.
+void DrawButtonIndex(int index, int y) {
+    const int shown = index < 0 ? 0 : (index > 99 ? 99 : index);
+    plat::DrawGraph(220, y - 5, g_assets.smallDigitImage[shown / 10], 1);
+    plat::DrawGraph(245, y - 5, g_assets.smallDigitImage[shown % 10], 1);
+}
+
+// The five steps 1..5, the current one large. Indexing goes by the position,
+// so a step outside 0..4 only means that no digit is large.
+void DrawVolume(int step, const RowPlace& row) {
+    for (int i = 0; i < kVolumeSteps; ++i) {
+        const int x = row.x + 250 + 70 * i;
+        if (i == step) {
+            plat::DrawGraph(x - 10, row.y - 10, g_assets.largeDigitImage[i], 1);
+        } else {
+            plat::DrawGraph(x, row.y, g_assets.smallDigitImage[i + 1], 1);
+        }
+    }
+}
+
+void DrawConfigScreen() {
+    const ConfigScreen& screen = g_configScreen;
+    plat::SetDrawBright(255, 255, 255);
+    plat::DrawGraph(0, 0, g_assets.configBackImage, 0);
+    plat::DrawGraph(0, kRows[screen.cursor].y, g_assets.configCursorImage, 1);
+    plat::DrawGraph(320, 40, g_assets.configTitleImage, 1);
+    for (int row = 0; row < kRowCount; ++row) {
+        plat::DrawGraph(kRows[row].x, kRows[row].y, g_assets.configLabelImage[row], 1);
+    }
+    DrawVolume(g_sound.bgmVolumeStep, kRows[kBgmRow]);
+    DrawVolume(g_sound.seVolumeStep, kRows[kSeRow]);
+    for (int row = 0; row < 5; ++row) {
+        const ButtonRow& br = kButtonRows[row];
+        DrawButtonIndex(screen.*kPending[br.pad][br.slot], kRows[row].y);
+    }
+}
+
+void MoveCursor() {
+    int& cursor = g_configScreen.cursor;
+    if (EitherPressed(&ButtonMap::up)) {
+        cursor = cursor > 0 ? cursor - 1 : kLastRow;
+        RequestSe(kSeCursor);
+    } else if (EitherPressed(&ButtonMap::down)) {
+        cursor = cursor < kLastRow ? cursor + 1 : 0;
+        RequestSe(kSeCursor);
+    }
+}
+
+// Every held button, in ascending order, becomes this row's value; a row of
+// the same pad that already had it takes this row's old value.
+void ButtonRowStep(const ButtonRow& row) {
+    if (plat::GetJoypadNum() <= 0) return;
+    ConfigScreen& screen = g_configScreen;
+    int ConfigScreen::*const* pending = kPending[row.pad];
+    int& own = screen.*pending[row.slot];
+    for (int b = kFirstButton; b < kPadBits; ++b) {
+        if (CheckStatePad(row.pad, b) <= 0) continue;
+        for (int other = 0; other < 3; ++other) {
+            if (other == row.slot) continue;
+            int& value = screen.*pending[other];
+            if (value == b) {
+                value = own;
+                break;
+            }
+        }
+        own = b;
+    }
+}
+
+void VolumeRowStep(int& step) {
+    if (EitherPressed(&ButtonMap::right) && step < kMaxVolumeStep) {
+        ++step;
+    } else if (EitherPressed(&ButtonMap::left) && step > 0) {
+        --step;
+    }
+}
+
+bool AnyButtonPressed() {
+    for (int pad = 0; pad < 2; ++pad) {
+        for (int b = kFirstButton; b < kPadBits; ++b) {
+            if (Pressed(pad, b)) return true;
+        }
+    }
+    return false;
+}
+
+void RowAction() {
+    const int cursor = g_configScreen.cursor;
+    if (cursor < 5) {
+        ButtonRowStep(kButtonRows[cursor]);
+    } else if (cursor == kBgmRow) {
+        VolumeRowStep(g_sound.bgmVolumeStep);
+        if (EitherPressed(&ButtonMap::shot)) ApplyBgmVolume();
+    } else if (cursor == kSeRow) {
+        VolumeRowStep(g_sound.seVolumeStep);
+        if (EitherPressed(&ButtonMap::shot)) {
+            RequestSe(kSeDecide);
+            ApplySeVolume();
+        }
+    } else if (cursor == kSaveRow) {
+        const ButtonMap& p0 = g_buttonMap[0];
+        const ButtonMap& p1 = g_buttonMap[1];
+        if (Pressed(0, p0.shot) || Pressed(0, p0.pause) || Pressed(0, p0.skip) || Pressed(1, p1.shot) ||
+            Pressed(1, p1.pause) || Pressed(1, p1.skip)) {
+            ApplyPending();
+            WriteConfig();
+            RequestSe(kSeDecide);
+        }
+    } else if (cursor == kReturnRow) {
+        if (AnyButtonPressed()) {
+            ApplyPending();
+            g_game.scene = SCENE_MENU;
+            RequestSe(kSeDecide);
+            g_configScreen.cursor = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void ResetConfigScreen() {
+    g_configScreen = {
+        .cursor = 0,
+        .pendingShot1 = kDefaultShotButton,
+        .pendingSkip1 = kDefaultSkipButton,
+        .pendingPause1 = kDefaultPauseButton,
+        .pendingShot2 = kDefaultShotButton,
+        .pendingSkip2 = kDefaultSkipButton,
+        .pendingPause2 = kDefaultPauseButton,
+    };
+}
+
+void ReadConfig() {
+    const int file = plat::FileRead_open(kConfigPath);
+    if (file == 0) {
+        plat::MessageBoxA("コンフィグファイルが見つかりません", "error", plat::MB_OK);
+        return;
+    }
+    // A header without a line break leaves nothing to read: keep the defaults.
+    if (SkipLine(file)) {
+        // A value cut off by the end of the file keeps its current setting.
+        int values[7] = {
+            g_buttonMap[0].shot,  g_buttonMap[0].skip,   g_buttonMap[1].shot,  g_buttonMap[1].skip,
+            g_buttonMap[0].pause, g_sound.bgmVolumeStep, g_sound.seVolumeStep,
+        };
+        for (int& value : values) ReadValue(file, &value);
+        ConfigScreen& screen = g_configScreen;
+        g_buttonMap[0].shot = screen.pendingShot1 = values[0];
+        g_buttonMap[0].skip = screen.pendingSkip1 = values[1];
+        g_buttonMap[1].shot = screen.pendingShot2 = values[2];
+        g_buttonMap[1].skip = screen.pendingSkip2 = values[3];
+        g_buttonMap[0].pause = screen.pendingPause1 = values[4];
+        g_sound.bgmVolumeStep = values[5];
+        g_sound.seVolumeStep = values[6];
+    }
+    plat::FileRead_close(file);
+}
+
+void WriteConfig() {
+    char line[128];
+    std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%d,%d\n", g_buttonMap[0].shot, g_buttonMap[0].skip,
+                  g_buttonMap[1].shot, g_buttonMap[1].skip, g_buttonMap[0].pause, g_sound.bgmVolumeStep,
+                  g_sound.seVolumeStep);
+    if (!plat::WriteFileAtomic(kConfigPath, std::string(kConfigHeader) + line)) {
+        plat::MessageBoxA("コンフィグファイルが開けません", "error", plat::MB_OK);
+    }
+}
+
+void ApplyPending() {
+    const ConfigScreen& screen = g_configScreen;
+    g_buttonMap[0].shot = screen.pendingShot1;
+    g_buttonMap[0].pause = screen.pendingPause1;
+    g_buttonMap[0].skip = screen.pendingSkip1;
+    g_buttonMap[1].shot = screen.pendingShot2;
+    g_buttonMap[1].pause = screen.pendingPause2;
+    g_buttonMap[1].skip = screen.pendingSkip2;
+}
+
+void ConfigScene() {
+    DrawConfigScreen();
+    MoveCursor();
+    RowAction();
+}
+
+}  // namespace vm

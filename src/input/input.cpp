@@ -1,0 +1,110 @@
+#include "input/input.h"
+
+#include "platform/platform.h"
+
+namespace vm {
+
+namespace {
+
+constexpr int kPadBits = 16;
+
+// A keyboard key of each player and the map entry whose button index it is
+// merged into, in merge order. Space and W are a second fire key: they merge
+// into the configured `shot` index, so they follow whatever the
+// configuration screen assigns to shot.
+struct KeyMerge {
+    int ButtonMap::*entry;
+    int key[2];  // pad 0 key, pad 1 key
+};
+
+constexpr KeyMerge kKeyMerges[] = {
+    {&ButtonMap::left, {plat::KEY_INPUT_LEFT, plat::KEY_INPUT_J}},
+    {&ButtonMap::up, {plat::KEY_INPUT_UP, plat::KEY_INPUT_I}},
+    {&ButtonMap::right, {plat::KEY_INPUT_RIGHT, plat::KEY_INPUT_L}},
+    {&ButtonMap::down, {plat::KEY_INPUT_DOWN, plat::KEY_INPUT_K}},
+    {&ButtonMap::shot, {plat::KEY_INPUT_Z, plat::KEY_INPUT_S}},
+    {&ButtonMap::shot, {plat::KEY_INPUT_SPACE, plat::KEY_INPUT_W}},  // the extraA keys
+    {&ButtonMap::skip, {plat::KEY_INPUT_LSHIFT, plat::KEY_INPUT_A}},
+    {&ButtonMap::pause, {plat::KEY_INPUT_ESCAPE, plat::KEY_INPUT_Q}},
+    {&ButtonMap::extraB, {plat::KEY_INPUT_X, plat::KEY_INPUT_D}},
+};
+static_assert(sizeof(kKeyMerges) / sizeof(kKeyMerges[0]) == 9);
+
+constexpr ButtonMap kDefaultButtonMap = {
+    .left = 1,
+    .up = 3,
+    .right = 2,
+    .down = 0,
+    .extraA = kNoButton,
+    .shot = kDefaultShotButton,
+    .extraB = 5,
+    .pause = kDefaultPauseButton,
+    .skip = kDefaultSkipButton,
+};
+
+bool ValidPad(int pad) {
+    return pad == 0 || pad == 1;
+}
+// Unsigned, so that negative indices fail too.
+bool ValidButton(int button) {
+    return static_cast<unsigned>(button) < kPadBits;
+}
+
+}  // namespace
+
+InputState g_input = {};
+// The defaults from the start, so that nothing reads a zeroed map before loading.
+ButtonMap g_buttonMap[2] = {kDefaultButtonMap, kDefaultButtonMap};
+
+void UpdateKeyboard() {
+    char keys[256];
+    plat::GetHitKeyStateAll(keys);
+    for (int i = 0; i < 256; ++i) {
+        if (keys[i] != 0) {
+            ++g_input.keyCounter[i];
+        } else {
+            g_input.keyCounter[i] = 0;
+        }
+    }
+}
+
+void UpdatePad(int pad) {
+    if (!ValidPad(pad)) return;
+    int* counter = g_input.padCounter[pad];
+    const int state = plat::GetJoypadInputState(pad + 1);
+    for (int b = 0; b < kPadBits; ++b) {
+        if (state & (1 << b)) {
+            ++counter[b];
+        } else {
+            counter[b] = 0;
+        }
+    }
+    // A key held longer than the pad button it maps to takes over its count.
+    // An index outside 0..15 (a damaged configuration file) merges nowhere.
+    const ButtonMap& map = g_buttonMap[pad];
+    for (const KeyMerge& merge : kKeyMerges) {
+        const int button = map.*merge.entry;
+        if (!ValidButton(button)) continue;
+        const int held = g_input.keyCounter[merge.key[pad]];
+        if (held > counter[button]) counter[button] = held;
+    }
+}
+
+int CheckStatePad(int pad, int button) {
+    if (!ValidPad(pad) || !ValidButton(button)) {
+        plat::printfDx("CheckStatePadに渡した値が不正です\n");
+        return -1;
+    }
+    return g_input.padCounter[pad][button];
+}
+
+void SetDefaultButtonMaps() {
+    g_buttonMap[0] = kDefaultButtonMap;
+    g_buttonMap[1] = kDefaultButtonMap;
+}
+
+void ResetInput() {
+    g_input = {};
+}
+
+}  // namespace vm

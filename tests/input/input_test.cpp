@@ -1,0 +1,164 @@
+// Hold counters, the keyboard merge and the button-index check.
+#include "input/input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace vm {
+namespace {
+
+constexpr const char* kBadIndexText = "CheckStatePadに渡した値が不正です\n";
+
+class InputTest : public testing::Test {
+   protected:
+    void SetUp() override {
+        plat::headless::ReleaseAll();
+        plat::headless::SetPadConnected(0, false);
+        plat::headless::SetPadConnected(1, false);
+        ResetInput();
+        SetDefaultButtonMaps();
+    }
+    void TearDown() override {
+        plat::headless::ReleaseAll();
+        SetDefaultButtonMaps();
+    }
+    // The input steps of one frame.
+    static void Frame() {
+        UpdateKeyboard();
+        UpdatePad(0);
+        UpdatePad(1);
+    }
+};
+
+TEST_F(InputTest, HeldKeyCountsFramesAndReleaseResets) {
+    plat::headless::SetKey(plat::KEY_INPUT_Z, true);
+    for (int expected = 1; expected <= 4; ++expected) {
+        Frame();
+        EXPECT_EQ(PadShot(0), expected);
+    }
+    plat::headless::SetKey(plat::KEY_INPUT_Z, false);
+    Frame();
+    EXPECT_EQ(PadShot(0), 0);
+}
+
+TEST_F(InputTest, PadButtonHeldLongerKeepsItsCountWhenTheKeyJoins) {
+    plat::headless::SetPadConnected(0, true);
+    plat::headless::SetPadBit(0, 4, true);  // button 1
+    for (int i = 0; i < 10; ++i) Frame();
+    ASSERT_EQ(PadShot(0), 10);
+    plat::headless::SetKey(plat::KEY_INPUT_Z, true);
+    Frame();
+    EXPECT_EQ(PadShot(0), 11);
+    Frame();
+    EXPECT_EQ(PadShot(0), 12);
+    // The pad released, the key's own count shows through.
+    plat::headless::SetPadBit(0, 4, false);
+    Frame();
+    EXPECT_EQ(PadShot(0), 3);
+}
+
+// Every key reaches exactly its own player's entry, with no pad connected.
+TEST_F(InputTest, KeyboardDrivesEachPlayersEntries) {
+    struct Case {
+        int pad;
+        int key;
+        int ButtonMap::*entry;
+    };
+    const Case cases[] = {
+        {0, plat::KEY_INPUT_LEFT, &ButtonMap::left},    {0, plat::KEY_INPUT_UP, &ButtonMap::up},
+        {0, plat::KEY_INPUT_RIGHT, &ButtonMap::right},  {0, plat::KEY_INPUT_DOWN, &ButtonMap::down},
+        {0, plat::KEY_INPUT_Z, &ButtonMap::shot},       {0, plat::KEY_INPUT_LSHIFT, &ButtonMap::skip},
+        {0, plat::KEY_INPUT_ESCAPE, &ButtonMap::pause}, {0, plat::KEY_INPUT_X, &ButtonMap::extraB},
+        {1, plat::KEY_INPUT_J, &ButtonMap::left},       {1, plat::KEY_INPUT_I, &ButtonMap::up},
+        {1, plat::KEY_INPUT_L, &ButtonMap::right},      {1, plat::KEY_INPUT_K, &ButtonMap::down},
+        {1, plat::KEY_INPUT_S, &ButtonMap::shot},       {1, plat::KEY_INPUT_A, &ButtonMap::skip},
+        {1, plat::KEY_INPUT_Q, &ButtonMap::pause},      {1, plat::KEY_INPUT_D, &ButtonMap::extraB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pad " + std::to_string(c.pad) + " key " + std::to_string(c.key));
+        plat::headless::SetKey(c.key, true);
+        Frame();
+        Frame();
+        EXPECT_EQ(CheckStatePad(c.pad, g_buttonMap[c.pad].*c.entry), 2);
+        for (int b = 0; b < 16; ++b) {
+            if (b != g_buttonMap[c.pad].*c.entry) {
+                EXPECT_EQ(g_input.padCounter[c.pad][b], 0) << "bit " << b;
+            }
+            EXPECT_EQ(g_input.padCounter[1 - c.pad][b], 0) << "other pad, bit " << b;
+        }
+        plat::headless::SetKey(c.key, false);
+        Frame();
+    }
+}
+
+// Entries sharing one index: the counter is the largest of the pad bit and
+// every key merged into it.
+TEST_F(InputTest, SharedIndexTakesTheLongestHold) {
+    g_buttonMap[0].skip = g_buttonMap[0].shot;  // as a damaged or swapped configuration can leave it
+    plat::headless::SetPadConnected(0, true);
+    plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, true);
+    for (int i = 0; i < 3; ++i) Frame();
+    plat::headless::SetPadBit(0, 4, true);
+    plat::headless::SetKey(plat::KEY_INPUT_Z, true);
+    Frame();
+    EXPECT_EQ(PadShot(0), 4);  // Shift's count, not Z's or the pad's 1
+    // The pad bit, still held, counts on from the merged value.
+    plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, false);
+    Frame();
+    EXPECT_EQ(PadShot(0), 5);
+}
+
+TEST_F(InputTest, SpaceAndWFireAndFollowTheConfiguredShot) {
+    EXPECT_EQ(g_buttonMap[0].extraA, kNoButton);
+    EXPECT_EQ(g_buttonMap[1].extraA, kNoButton);
+    g_buttonMap[1].shot = 9;  // button 6, as the configuration screen can set it
+    plat::headless::SetKey(plat::KEY_INPUT_SPACE, true);
+    plat::headless::SetKey(plat::KEY_INPUT_W, true);
+    Frame();
+    EXPECT_EQ(PadShot(0), 1);
+    EXPECT_EQ(CheckStatePad(1, 9), 1);
+    EXPECT_EQ(CheckStatePad(1, kDefaultShotButton), 0);
+    for (int pad = 0; pad < 2; ++pad) {
+        EXPECT_EQ(CheckStatePad(pad, g_buttonMap[pad].down), 0) << "pad " << pad << " steers down";
+    }
+}
+
+TEST_F(InputTest, InvalidQueryPrintsTheTextAndReadsNotPressed) {
+    plat::headless::SetKey(plat::KEY_INPUT_DOWN, true);  // something held at index 0
+    Frame();
+    const struct {
+        int pad;
+        int button;
+    } cases[] = {{0, 16}, {0, -1}, {1, 16}, {1, -1}, {0, 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.pad) + "/" + std::to_string(c.button));
+        const size_t before = plat::DebugTextLog().size();
+        EXPECT_EQ(CheckStatePad(c.pad, c.button), -1);
+        ASSERT_EQ(plat::DebugTextLog().size(), before + 1);
+        EXPECT_EQ(plat::DebugTextLog().back(), kBadIndexText);
+    }
+    const size_t before = plat::DebugTextLog().size();
+    EXPECT_EQ(CheckStatePad(0, 15), 0);
+    EXPECT_EQ(plat::DebugTextLog().size(), before);
+}
+
+// A map entry outside 0..15 (from a damaged configuration file) merges its
+// key nowhere instead of writing past the counters.
+TEST_F(InputTest, OutOfRangeMapEntryMergesNowhere) {
+    g_buttonMap[0].shot = 99;
+    g_buttonMap[1].shot = -5;
+    plat::headless::SetKey(plat::KEY_INPUT_Z, true);
+    plat::headless::SetKey(plat::KEY_INPUT_S, true);
+    Frame();
+    for (int pad = 0; pad < 2; ++pad) {
+        for (int b = 0; b < 16; ++b) EXPECT_EQ(g_input.padCounter[pad][b], 0) << pad << "/" << b;
+    }
+    EXPECT_EQ(PadShot(0), -1);
+}
+
+}  // namespace
+}  // namespace vm

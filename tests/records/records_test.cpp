@@ -1,0 +1,133 @@
+// The record files of reached endings and of the extra-stage unlock.
+#include "screens/records.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/game_state.h"
+#include "input/temp_dat_dir.h"
+#include "platform/platform.h"
+
+namespace vm {
+namespace {
+
+using vmtest::BoxesSince;
+using vmtest::TempDatDir;
+
+constexpr const char* kSp = "control/sp.cnt";
+constexpr const char* kExtra = "control/extra.cnt";
+constexpr const char* kMissingExtraBox = "error: エクストラファイルが見つかりません";
+
+class RecordsTest : public testing::Test {
+   protected:
+    void SetUp() override { g_game = GameState{}; }
+    void TearDown() override { g_game = GameState{}; }
+
+    static void SetFlags(int ex, int s, int a) {
+        g_game.clearFlags[CLEAR_EX] = ex;
+        g_game.clearFlags[CLEAR_S] = s;
+        g_game.clearFlags[CLEAR_A] = a;
+    }
+    static std::vector<int> Flags() {
+        return {g_game.clearFlags[CLEAR_EX], g_game.clearFlags[CLEAR_S], g_game.clearFlags[CLEAR_A]};
+    }
+    // Runs f and returns what it wrote to the standard output.
+    template <typename F>
+    static std::string Stdout(F f) {
+        testing::internal::CaptureStdout();
+        f();
+        std::fflush(stdout);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    TempDatDir dat_;
+};
+
+TEST_F(RecordsTest, ClearFlagsRoundTrip) {
+    SetFlags(1, 0, 1);
+    EXPECT_EQ(Stdout(WriteClearFlags), "");
+    EXPECT_EQ(dat_.Read(kSp), "/EX,S,A\n1,0,1\n");
+    SetFlags(0, 1, 0);
+    ReadClearFlags();
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 0, 1}));
+}
+
+TEST_F(RecordsTest, ReadClearFlagsFixtures) {
+    struct Case {
+        const char* name;
+        const char* file;
+        std::vector<int> expected;  // flags before reading are 1,1,1
+    };
+    const Case cases[] = {
+        {"shipped default", "/EX,S,A\n0,0,0\n", {0, 0, 0}},
+        {"CR LF line ends", "/EX,S,A\r\n0,1,0\r\n", {0, 1, 0}},
+        {"header without a line break", "/EX,S,A", {1, 1, 1}},
+        {"values cut short", "/EX,S,A\n0", {0, 1, 1}},
+        {"junk reads as 0", "/EX,S,A\nx,,1\n", {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dat_.Write(kSp, c.file);
+        SetFlags(1, 1, 1);
+        EXPECT_EQ(Stdout(ReadClearFlags), "");
+        EXPECT_EQ(Flags(), c.expected);
+    }
+}
+
+TEST_F(RecordsTest, MissingClearFlagsPrintsReadErrorAndKeepsFlags) {
+    SetFlags(0, 1, 1);
+    const size_t boxes = plat::MessageBoxLog().size();
+    EXPECT_EQ(Stdout(ReadClearFlags), "readError\n");
+    EXPECT_EQ(Flags(), (std::vector<int>{0, 1, 1}));
+    EXPECT_TRUE(BoxesSince(boxes).empty());
+}
+
+TEST_F(RecordsTest, UnwritableClearFlagsPrintsReadErrorAndKeepsTheFlags) {
+    dat_.Block("control");
+    SetFlags(1, 1, 0);
+    EXPECT_EQ(Stdout(WriteClearFlags), "readError\n");
+    EXPECT_EQ(Flags(), (std::vector<int>{1, 1, 0}));
+}
+
+TEST_F(RecordsTest, ExtraUnlockRoundTrip) {
+    g_game.extraUnlocked = 1;
+    WriteExtraUnlock();
+    EXPECT_EQ(dat_.Read(kExtra), "1\n");
+    g_game.extraUnlocked = 0;
+    ReadExtraUnlock();
+    EXPECT_EQ(g_game.extraUnlocked, 1);
+
+    dat_.Write(kExtra, "0\n");
+    ReadExtraUnlock();
+    EXPECT_EQ(g_game.extraUnlocked, 0);
+}
+
+TEST_F(RecordsTest, MissingExtraFileShowsTheBoxAndKeepsTheUnlock) {
+    g_game.extraUnlocked = 1;
+    const size_t boxes = plat::MessageBoxLog().size();
+    ReadExtraUnlock();
+    EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{kMissingExtraBox});
+    EXPECT_EQ(g_game.extraUnlocked, 1);
+}
+
+TEST_F(RecordsTest, UnwritableExtraFileShowsTheSameBox) {
+    dat_.Block("control");
+    g_game.extraUnlocked = 1;
+    const size_t boxes = plat::MessageBoxLog().size();
+    WriteExtraUnlock();
+    EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{kMissingExtraBox});
+    EXPECT_EQ(g_game.extraUnlocked, 1);
+}
+
+TEST_F(RecordsTest, EmptyExtraFileKeepsTheUnlock) {
+    dat_.Write(kExtra, "");
+    g_game.extraUnlocked = 1;
+    ReadExtraUnlock();
+    EXPECT_EQ(g_game.extraUnlocked, 1);
+}
+
+}  // namespace
+}  // namespace vm
