@@ -83,5 +83,8 @@ void ClearAssets();
 void LoadAllAssets();
 // The ending and gallery images, loaded last.
 void LoadEndingAssets();
+// Writes the file that the catalogue loads into a handle slot of g_assets
+// (for diagnostics). False, with an empty text, for a slot no file fills.
+bool CatalogueFileFor(const int* slot, char* out, int size);
 
 }  // namespace vm

@@ -13,11 +13,13 @@ struct SeRequest {
 };
 
 struct SoundTable {
+    // Ids without a file (47..127, or a file that failed to load) hold -1,
+    // so playing or stopping them does nothing.
     int seHandle[kSeSlots];
     SeRequest seRequest[kSeSlots];
     int seVolumeStep;
     int bgmVolumeStep;
-    int bgmHandle;
+    int bgmHandle;  // -1 when no piece is loaded
     int musicState;
     // Name and number of the piece in bgmHandle ("" when none), for the harness.
     char bgmName[16];
@@ -29,7 +31,8 @@ struct SoundTable {
 
 extern SoundTable g_sound;
 
-// Zeroes the table and marks no music loaded (program start, and tests).
+// Zeroes the table and marks every handle -1: no sound effect and no music
+// loaded (program start, and tests). Touches no kit handle.
 void ResetSound();
 
 // Kit volume for a step 0..4 and a base volume.
@@ -37,12 +40,16 @@ int VolumeFor(int step, int baseVolume);
 int SeBaseVolume(int id);
 
 inline void RequestSe(int id) {
+    if (static_cast<unsigned>(id) >= static_cast<unsigned>(kSeSlots)) return;
     g_sound.seRequest[id].play = 1;
     g_sound.seRequest[id].playType = 1;
 }
 void ClearSeRequests();
 void PlayRequestedSe();
+// The music control for the scene the frame's handler left (g_game.scene)
+// and the current stage index.
 void UpdateMusic();
+void UpdateMusic(int scene, int stageIndex);
 void StopAllSe();
 void ApplySeVolume();
 void LoadSoundEffects();

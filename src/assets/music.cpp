@@ -1,0 +1,103 @@
+// The music control: a small state machine that follows the scene and
+// loads, starts and releases the music pieces.
+#include <cstdio>
+
+#include "app/game_state.h"
+#include "assets/sound.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+namespace {
+
+enum class MusicAction {
+    Load,     // stop and release the current piece, load the next one
+    Play,     // play the loaded piece looping from the start
+    Release,  // stop and release the current piece
+};
+
+constexpr int kAnyState = -1;
+constexpr int kByStage = -1;  // the piece number is the stage index
+
+struct MusicRow {
+    int state;
+    int scene;
+    MusicAction action;
+    const char* piece;
+    int number;
+    int next;
+};
+
+// Looked up in order; the first row matching the state and the scene runs,
+// so a frame makes at most one transition and the game-over row applies only
+// when no other row did.
+constexpr MusicRow kMusicRows[] = {
+    {0, SCENE_TITLE, MusicAction::Load, "ttl", 0, 1},
+    {1, SCENE_MENU, MusicAction::Play, nullptr, 0, 2},
+    {2, SCENE_STORY_LOAD_1, MusicAction::Load, "adv", 0, 3},
+    {2, SCENE_STORY_LOAD_4, MusicAction::Load, "end", 0, 18},
+    {3, SCENE_STORY_1, MusicAction::Play, nullptr, 0, 4},
+    {4, SCENE_STAGE_LOAD, MusicAction::Load, "stg", kByStage, 5},
+    {5, SCENE_STAGE, MusicAction::Play, nullptr, 0, 8},
+    {8, SCENE_BOSS_LOAD, MusicAction::Load, "boss", kByStage, 9},
+    {9, SCENE_BOSS, MusicAction::Play, nullptr, 0, 2},
+    {18, SCENE_STORY_4, MusicAction::Play, nullptr, 0, 0},
+    {kAnyState, SCENE_GAME_OVER, MusicAction::Release, nullptr, 0, 0},
+};
+
+constexpr int kLoopType = plat::DX_PLAYTYPE_LOOP;
+
+void ReleaseMusic() {
+    if (g_sound.bgmHandle >= 0) {
+        plat::StopSoundMem(g_sound.bgmHandle);
+        plat::DeleteSoundMem(g_sound.bgmHandle);
+    }
+    g_sound.bgmHandle = -1;
+    g_sound.bgmName[0] = '\0';
+    g_sound.bgmNumber = 0;
+}
+
+}  // namespace
+
+void LoadMusic(const char* name, int number) {
+    // A replaced piece is released here, so no transition leaks its handle.
+    ReleaseMusic();
+    char file[64];
+    std::snprintf(file, sizeof file, "dat/bgm/%s_%d.dat", name, number);
+    g_sound.bgmHandle = plat::LoadSoundMem(file, 3, -1);
+    if (g_sound.bgmHandle < 0) return;
+    std::snprintf(g_sound.bgmName, sizeof g_sound.bgmName, "%s", name);
+    g_sound.bgmNumber = number;
+    ApplyBgmVolume();
+}
+
+void ApplyBgmVolume() {
+    if (g_sound.bgmHandle >= 0)
+        plat::ChangeVolumeSoundMem(VolumeFor(g_sound.bgmVolumeStep, 255), g_sound.bgmHandle);
+}
+
+void UpdateMusic(int scene, int stageIndex) {
+    for (const MusicRow& row : kMusicRows) {
+        if (row.scene != scene || (row.state != kAnyState && row.state != g_sound.musicState)) continue;
+        switch (row.action) {
+            case MusicAction::Load:
+                LoadMusic(row.piece, row.number == kByStage ? stageIndex : row.number);
+                if (g_sound.bgmHandle >= 0) plat::SetLoopPosSoundMem(0, g_sound.bgmHandle);
+                break;
+            case MusicAction::Play:
+                if (g_sound.bgmHandle >= 0) plat::PlaySoundMem(g_sound.bgmHandle, kLoopType, 1);
+                break;
+            case MusicAction::Release:
+                ReleaseMusic();
+                break;
+        }
+        g_sound.musicState = row.next;
+        return;
+    }
+}
+
+void UpdateMusic() {
+    UpdateMusic(g_game.scene, g_game.stageIndex);
+}
+
+}  // namespace vm
