@@ -1,2 +1,109 @@
-// Temporary entry point; replaced by the harness-aware one.
-int main() { return 0; }
+// Entry point: reads the options, starts the kit (a window, or the headless
+// backend for scripted runs), runs the frame loop and writes the harness
+// outputs.
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "app/main_loop.h"
+#include "app/practice.h"
+#include "assets/sound.h"
+#include "harness/harness.h"
+#include "harness/input_script.h"
+#include "harness/options.h"
+#include "harness/state_dump.h"
+#include "harness/trace.h"
+#include "input/input.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "platform/window/window_backend.h"
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kOutputError = 1;
+
+int UsageError(const std::string& message) {
+    std::fprintf(stderr, "valtmire: %s\n%s", message.c_str(), vm::UsageText());
+    return kUsageError;
+}
+
+// Window mode: the answer to the start-up question, unless an option gave it.
+bool AskFullscreen(vm::ScreenChoice choice) {
+    if (choice != vm::ScreenChoice::Ask) return choice == vm::ScreenChoice::Fullscreen;
+    const int answer = plat::MessageBoxA("フルスクリーンモードで起動しますか?", "スクリーン設定",
+                                         plat::MB_YESNO | plat::MB_ICONQUESTION);
+    return answer == plat::IDYES;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vm::Options options;
+    std::string error;
+    if (!vm::ParseOptions(argc, argv, options, error)) return UsageError(error);
+    if (options.help) {
+        std::fputs(vm::UsageText(), stdout);
+        return 0;
+    }
+
+    if (!options.datDir.empty() && !std::filesystem::is_directory(options.datDir)) {
+        return UsageError("--dat: '" + options.datDir + "' is not a directory");
+    }
+
+    vm::InputScript script;
+    if (!options.inputPath.empty() && !vm::LoadInputScript(options.inputPath, script, error)) {
+        std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+        return kUsageError;
+    }
+    vm::TraceWriter trace;
+    if (!options.tracePath.empty() && !trace.Open(options.tracePath, error)) {
+        std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+        return kUsageError;
+    }
+
+    plat::InitOptions init;
+    init.datDir = options.datDir;
+    if (options.headless) {
+        init.backend = plat::Backend::Headless;
+    } else {
+        plat::RegisterWindowBackend();
+        init.backend = plat::Backend::Window;
+        init.fullscreen = AskFullscreen(options.screen);
+        init.scale = options.scale;
+        init.title = "ヴァルトミーレ";
+    }
+    if (plat::DxLib_Init(init) != 0) return -1;
+
+    // Headless runs are reproducible (seed 1 unless given); a played game
+    // gets a fresh sequence each start.
+    uint32_t seed = options.seed;
+    if (!options.headless && !options.seedGiven) seed = static_cast<uint32_t>(std::time(nullptr));
+    plat::SRand(seed);
+    if (options.headless) plat::headless::SetDrawingEnabled(false);
+
+    vm::ResetSound();
+    vm::ResetInput();
+    vm::g_practice.kind = options.practice;
+    vm::g_practice.stageIndex = options.practiceStage;
+    // The extra stage is always played by two.
+    vm::g_practice.players = options.practiceStage == 6 ? 2 : options.players;
+
+    vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
+                        std::move(options.shots), trace.IsOpen() ? &trace : nullptr);
+    int rc = vm::RunFrameLoop(harness, /*timingLog=*/!options.headless);
+
+    bool outputsOk = !harness.Failed();
+    if (!options.stateOut.empty() && !vm::WriteStateFile(options.stateOut, harness.LastFrame(), error)) {
+        std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+        outputsOk = false;
+    }
+    if (!trace.Close(error)) {
+        std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+        outputsOk = false;
+    }
+    plat::DxLib_End();
+    if (rc == 0 && !outputsOk) rc = kOutputError;
+    return rc;
+}

@@ -1,0 +1,49 @@
+#include "harness/harness.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/headless.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+Harness::Harness(int frames, const InputScript* script, std::vector<ShotRequest> shots, TraceWriter* trace)
+    : frames_(frames), input_(script ? *script : emptyScript_), shots_(std::move(shots)), trace_(trace) {
+    std::stable_sort(shots_.begin(), shots_.end(),
+                     [](const ShotRequest& a, const ShotRequest& b) { return a.frame < b.frame; });
+}
+
+void Harness::BeforeInput(int frame) {
+    input_.Apply(frame);
+    // Only captured frames are drawn; the others skip every draw call.
+    while (nextShot_ < shots_.size() && shots_[nextShot_].frame < frame) ++nextShot_;
+    capturing_ = nextShot_ < shots_.size() && shots_[nextShot_].frame == frame;
+    if (capturing_) {
+        plat::headless::SetDrawingEnabled(true);
+        // Start from black whatever the loop cleared while drawing was off.
+        plat::ClearDrawScreen();
+    }
+}
+
+void Harness::AfterStep(int frame) {
+    lastFrame_ = frame;
+    if (trace_) trace_->WriteFrame(frame);
+    if (!capturing_) return;
+    for (; nextShot_ < shots_.size() && shots_[nextShot_].frame == frame; ++nextShot_) {
+        const std::string& path = shots_[nextShot_].path;
+        if (!plat::headless::SaveScreenshot(path.c_str())) {
+            std::fprintf(stderr, "valtmire: %s: cannot write the screenshot of frame %d\n", path.c_str(),
+                         frame);
+            failed_ = true;
+        }
+    }
+    plat::headless::SetDrawingEnabled(false);
+    capturing_ = false;
+}
+
+bool Harness::Done(int frame) {
+    return frames_ > 0 && frame >= frames_;
+}
+
+}  // namespace vm

@@ -1,0 +1,43 @@
+// The headless driver: watches the frame loop through its hooks, feeds the
+// scripted input, captures screenshots, writes the trace and stops the loop
+// after the requested number of frames.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/main_loop.h"
+#include "harness/input_script.h"
+#include "harness/options.h"
+#include "harness/trace.h"
+
+namespace vm {
+
+class Harness : public FrameHooks {
+   public:
+    // script and trace may be null (no input, no trace). `frames` 0 runs
+    // until the loop ends by itself.
+    Harness(int frames, const InputScript* script, std::vector<ShotRequest> shots, TraceWriter* trace);
+
+    void BeforeInput(int frame) override;
+    void AfterStep(int frame) override;
+    bool Done(int frame) override;
+
+    // The last frame that completed its step (0 before the first).
+    int LastFrame() const { return lastFrame_; }
+    // True once a screenshot could not be written.
+    bool Failed() const { return failed_; }
+
+   private:
+    int frames_;
+    InputScript emptyScript_;
+    InputPlayer input_;
+    std::vector<ShotRequest> shots_;  // sorted by frame
+    size_t nextShot_ = 0;
+    TraceWriter* trace_;
+    bool capturing_ = false;
+    int lastFrame_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace vm

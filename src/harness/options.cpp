@@ -1,0 +1,206 @@
+#include "harness/options.h"
+
+#include <charconv>
+#include <string_view>
+
+namespace vm {
+
+namespace {
+
+// A whole decimal integer in [lo, hi], nothing else.
+bool ParseInt(std::string_view text, long long lo, long long hi, long long& value) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end && value >= lo && value <= hi;
+}
+
+std::string Quoted(std::string_view s) {
+    return "'" + std::string(s) + "'";
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: valtmire [--windowed | --fullscreen] [--scale N] [--practice stage:K|boss:K]\n"
+           "                [--players 1|2]\n"
+           "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
+           "                [--practice stage:K|boss:K] [--players 1|2]\n"
+           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH]\n";
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    out = Options{};
+    bool framesGiven = false, scaleGiven = false, practiceGiven = false;
+    bool datGiven = false, inputGiven = false, stateGiven = false, traceGiven = false;
+
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        std::string_view name = arg, value;
+        bool inlineValue = false;
+        if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+            size_t eq = arg.find('=');
+            if (eq != std::string_view::npos) {
+                name = arg.substr(0, eq);
+                value = arg.substr(eq + 1);
+                inlineValue = true;
+            }
+        }
+        // Fetches the option's value, from "--name=value" or the next argument.
+        auto takeValue = [&]() -> bool {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        auto once = [&](bool& given) -> bool {
+            if (given) {
+                error = std::string(name) + " given twice";
+                return false;
+            }
+            given = true;
+            return true;
+        };
+        auto noValue = [&]() -> bool {
+            if (!inlineValue) return true;
+            error = std::string(name) + " takes no value";
+            return false;
+        };
+
+        long long n = 0;
+        if (name == "--help" || name == "-h") {
+            if (!noValue()) return false;
+            out.help = true;
+        } else if (name == "--headless") {
+            if (!noValue()) return false;
+            out.headless = true;
+        } else if (name == "--windowed" || name == "--fullscreen") {
+            if (!noValue()) return false;
+            ScreenChoice choice = name == "--windowed" ? ScreenChoice::Windowed : ScreenChoice::Fullscreen;
+            if (out.screen != ScreenChoice::Ask && out.screen != choice) {
+                error = "--windowed and --fullscreen exclude each other";
+                return false;
+            }
+            out.screen = choice;
+        } else if (name == "--frames") {
+            if (!once(framesGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 1, 100000000, n)) {
+                error = "--frames needs a whole number of frames from 1 up, not " + Quoted(value);
+                return false;
+            }
+            out.frames = static_cast<int>(n);
+        } else if (name == "--seed") {
+            if (!once(out.seedGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 0, UINT32_MAX, n)) {
+                error = "--seed needs a whole number from 0 to 4294967295, not " + Quoted(value);
+                return false;
+            }
+            out.seed = static_cast<uint32_t>(n);
+        } else if (name == "--dat") {
+            if (!once(datGiven) || !takeValue()) return false;
+            if (value.empty()) {
+                error = "--dat needs a directory";
+                return false;
+            }
+            out.datDir = value;
+        } else if (name == "--input") {
+            if (!once(inputGiven) || !takeValue()) return false;
+            if (value.empty()) {
+                error = "--input needs a file";
+                return false;
+            }
+            out.inputPath = value;
+        } else if (name == "--practice") {
+            if (!once(practiceGiven) || !takeValue()) return false;
+            size_t colon = value.find(':');
+            std::string_view kind = value.substr(0, colon);
+            bool ok = colon != std::string_view::npos && (kind == "stage" || kind == "boss") &&
+                      ParseInt(value.substr(colon + 1), 0, 6, n);
+            if (!ok) {
+                error = "--practice needs stage:K or boss:K with K from 0 to 6, not " + Quoted(value);
+                return false;
+            }
+            out.practice = kind == "stage" ? PracticeKind::Stage : PracticeKind::Boss;
+            out.practiceStage = static_cast<int>(n);
+        } else if (name == "--players") {
+            if (!once(out.playersGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 1, 2, n)) {
+                error = "--players needs 1 or 2, not " + Quoted(value);
+                return false;
+            }
+            out.players = static_cast<int>(n);
+        } else if (name == "--shot") {
+            if (!takeValue()) return false;
+            size_t colon = value.find(':');
+            bool ok = colon != std::string_view::npos && colon + 1 < value.size() &&
+                      ParseInt(value.substr(0, colon), 1, 100000000, n);
+            if (!ok) {
+                error = "--shot needs F:PATH with a frame from 1 up and a file, not " + Quoted(value);
+                return false;
+            }
+            out.shots.push_back({static_cast<int>(n), std::string(value.substr(colon + 1))});
+        } else if (name == "--state-out") {
+            if (!once(stateGiven) || !takeValue()) return false;
+            if (value.empty()) {
+                error = "--state-out needs a file";
+                return false;
+            }
+            out.stateOut = value;
+        } else if (name == "--trace") {
+            if (!once(traceGiven) || !takeValue()) return false;
+            if (value.empty()) {
+                error = "--trace needs a file";
+                return false;
+            }
+            out.tracePath = value;
+        } else if (name == "--scale") {
+            if (!once(scaleGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 1, 8, n)) {
+                error = "--scale needs a whole number from 1 to 8, not " + Quoted(value);
+                return false;
+            }
+            out.scale = static_cast<int>(n);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + Quoted(name);
+            return false;
+        } else {
+            error = "unexpected argument " + Quoted(arg);
+            return false;
+        }
+    }
+
+    if (out.help) return true;
+    if (out.headless) {
+        if (!framesGiven) {
+            error = "--headless needs --frames N";
+            return false;
+        }
+        if (out.screen != ScreenChoice::Ask || scaleGiven) {
+            error = "--windowed, --fullscreen and --scale are window options, not for --headless";
+            return false;
+        }
+    } else {
+        // Scripted input and screenshots go through the headless backend.
+        if (inputGiven || !out.shots.empty()) {
+            error = "--input and --shot need --headless";
+            return false;
+        }
+    }
+    for (const ShotRequest& shot : out.shots) {
+        if (shot.frame > out.frames) {
+            error = "--shot frame " + std::to_string(shot.frame) + " is after the last frame " +
+                    std::to_string(out.frames);
+            return false;
+        }
+    }
+    if (out.playersGiven && out.practice == PracticeKind::None) {
+        error = "--players needs --practice (the menu chooses the players otherwise)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vm

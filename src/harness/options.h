@@ -1,0 +1,46 @@
+// Command-line options of the program: the headless harness and the window
+// extensions. Nothing here touches the kit, so the parser runs before start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/practice.h"
+
+namespace vm {
+
+struct ShotRequest {
+    int frame;
+    std::string path;
+};
+
+enum class ScreenChoice { Ask, Windowed, Fullscreen };
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    int frames = 0;  // passes to run; 0 = until the window closes (window mode only)
+    bool seedGiven = false;
+    uint32_t seed = 1;
+    std::string datDir;  // empty = "dat" beside the executable
+    std::string inputPath;
+    PracticeKind practice = PracticeKind::None;
+    int practiceStage = 0;
+    bool playersGiven = false;
+    int players = 1;
+    std::vector<ShotRequest> shots;  // in the order given
+    std::string stateOut;
+    std::string tracePath;
+    ScreenChoice screen = ScreenChoice::Ask;
+    int scale = 1;
+};
+
+// Parses argv[1..argc-1]. On a bad option or value returns false with a
+// one-line message in `error` (without the program name).
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+// The usage text printed by --help and after an option error.
+const char* UsageText();
+
+}  // namespace vm
