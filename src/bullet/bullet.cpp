@@ -1,0 +1,155 @@
+#include "bullet/bullet.h"
+
+#include <cmath>
+
+#include "assets/assets.h"
+#include "bullet/effect.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+int FindFreeBullet(const Bullet* bank, int n) {
+    for (int i = 0; i < n; ++i) {
+        if (bank[i].active == 0) return i;
+    }
+    return -1;
+}
+
+void PlaceBullet(Bullet& b, double x, double y, double width, double height) {
+    b.active = 1;
+    b.age = 0;
+    b.x = x;
+    b.y = y;
+    b.width = width;
+    b.height = height;
+    b.boxX1 = x - width / 2;
+    b.boxY1 = y - height / 2;
+    b.boxX2 = x + width / 2;
+    b.boxY2 = y + height / 2;
+}
+
+void StepBullet(Bullet& b) {
+    const double dx = b.vx + std::cos(b.heading) * b.polarSpeed;
+    const double dy = b.vy + std::sin(b.heading) * b.polarSpeed;
+    b.x += dx;
+    b.y += dy;
+    b.boxX1 += dx;
+    b.boxY1 += dy;
+    b.boxX2 += dx;
+    b.boxY2 += dy;
+    b.age += 1;
+}
+
+bool EnemyBulletLeftField(const Bullet& b) {
+    return b.x >= 660 || b.x < -20 || b.y > 500 || b.y < -20;
+}
+
+bool BossBulletLeftField(const Bullet& b) {
+    if (b.age >= b.cullWindow) return false;
+    return b.x >= 700 || b.x < -60 || b.y >= 540 || b.y < -60;
+}
+
+int FindFreeShooter(const BossShooter (&shooters)[kBossShooters]) {
+    for (int i = 0; i < kBossShooters; ++i) {
+        if (shooters[i].state == 0) return i;
+    }
+    return -1;
+}
+
+int StartShooter(BossShooter (&shooters)[kBossShooters], int pattern, int duration) {
+    const int i = FindFreeShooter(shooters);
+    if (i < 0) return -1;
+    BossShooter& s = shooters[i];
+    s.state = 1;
+    s.counter = 0;
+    s.flag = 0;
+    s.duration = duration;
+    s.pattern = pattern;
+    return i;
+}
+
+void StartEnemyShooter(EnemyShooter& shooter, int pattern) {
+    ClearShooter(shooter);
+    shooter.state = 1;
+    shooter.counter = 0;
+    shooter.pattern = pattern;
+}
+
+void StepEnemyShooterBullets(EnemyShooter& shooter) {
+    bool any = false;
+    for (Bullet& b : shooter.bullets) {
+        if (!b.active) continue;
+        StepBullet(b);
+        if (EnemyBulletLeftField(b)) {
+            b.active = 0;
+        } else {
+            any = true;
+        }
+    }
+    if (!any) shooter.state = 0;
+}
+
+void StepBossShooterBullets(BossShooter& shooter, bool bossBeaten) {
+    for (Bullet& b : shooter.bullets) {
+        if (!b.active) continue;
+        if (bossBeaten) b.active = 0;
+        StepBullet(b);
+        if (BossBulletLeftField(b)) b.active = 0;
+    }
+}
+
+void FinishBossShooterFrame(BossShooter& shooter) {
+    // A shooter whose time is up is all zeros again, ready for the next attack.
+    if (shooter.counter >= shooter.duration) {
+        ClearShooter(shooter);
+    } else {
+        shooter.counter += 1;
+    }
+}
+
+int EnemyBulletImage(const Bullet& b) {
+    const int index = b.graphic * 10 + b.colour;
+    if (b.colour < 0 || b.colour > 9 || index < 0 || index >= 10) return -1;
+    return g_assets.enemyBulletImage[index];
+}
+
+int BossBulletImage(const Bullet& b) {
+    if (b.graphic == 10) {
+        // A new saucer frame every 10 frames, cycling through the four.
+        int age = b.age % 40;
+        if (age < 0) age += 40;
+        return g_assets.ufoImage[age / 10];
+    }
+    if (b.graphic < 0 || b.graphic >= 8 || b.colour < 0 || b.colour > 9) return -1;
+    return g_assets.bulletImage[b.graphic][b.colour];
+}
+
+void DrawBullet(const Bullet& b, int image, float offsetX, float offsetY, int mirrored) {
+    if (b.blendKind == 1) {
+        plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, b.blendParam);
+    } else if (b.blendKind == 2) {
+        plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, b.blendParam);
+    }
+    plat::DrawRotaGraphF(static_cast<float>(b.x) + offsetX, static_cast<float>(b.y) + offsetY, b.scale,
+                         b.angle, image, 1, mirrored);
+    if (b.blendKind > 0) plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+}
+
+void DrawEnemyShooterBullets(const EnemyShooter& shooter) {
+    const float sx = static_cast<float>(g_shake.shakeX);
+    const float sy = static_cast<float>(g_shake.shakeY);
+    for (const Bullet& b : shooter.bullets) {
+        if (b.active) DrawBullet(b, EnemyBulletImage(b), sx, sy, 0);
+    }
+}
+
+void DrawBossShooter(const BossShooter& shooter) {
+    if (shooter.state <= 0) return;
+    const float sx = static_cast<float>(g_shake.shakeX);
+    const float sy = static_cast<float>(g_shake.shakeY);
+    for (const Bullet& b : shooter.bullets) {
+        if (b.active) DrawBullet(b, BossBulletImage(b), sx, sy, b.mirrored == 1 ? 1 : 0);
+    }
+}
+
+}  // namespace vm

@@ -1,0 +1,84 @@
+// The decorative effect pool (explosions, rings, flashes, auras, charge
+// particles, laser beams, dust and debris) and the screen shake.
+//
+// An effect is spawned with a position, an image and a blend, then lives by
+// itself: each frame its kind routine (one of 34) may change its brightness,
+// size, angle or motion, the common motion step moves it, and it is freed
+// when its age reaches its lifetime or its kind routine ends it. Effects
+// never hit anything.
+#pragma once
+
+namespace vm {
+
+struct Effect {
+    int active;      // 1 while in use, 0 free
+    int age;         // frames since the spawn
+    int imageGroup;  // row of effectImage
+    int frame;       // column within the row
+    int lifetime;    // freed when age equals it; -1 = no limit
+    int blendKind;   // 0 none, 1 additive, 2 alpha
+    int blendParam;  // may run outside 0..255; passed on as it is
+    int drawStyle;   // 0 centred image, 1 cut rectangle, 2 beam
+    int kind;        // kind routine 0..33, also the draw layer
+    int owner;       // the boss, enemy slot or player the kind follows
+    int mirrored;    // mirror flag for drawing (low byte)
+    double polarSpeed;
+    double scale;
+    double heading;
+    double angle;  // draw angle; beam direction for style 2
+    double work;   // owned by the kind routine
+    double x, y;   // centre (style 0), top-left (style 1), beam start (style 2)
+    double vx, vy;
+    double srcX, srcY;     // style 1: top-left of the cut rectangle
+    double width, height;  // style 1: cut size; style 2: beam length and thickness
+};
+
+struct ShakeState {
+    int shaking;  // 1 while a shake runs
+    int shakeCounter;
+    int shakeDuration;
+    int shakeAmplitude;
+    int shakeX, shakeY;  // the offsets the playfield drawing adds
+};
+
+constexpr int kEffectSlots = 512;
+constexpr int kEffectKinds = 34;
+
+extern Effect g_effects[kEffectSlots];
+extern ShakeState g_shake;
+
+// Every effect slot and the shake set to zeros (return to the title, new game).
+void ClearEffects();
+// The first slot whose active is 0, or -1 when all are in use.
+int FindFreeEffect();
+// Takes the first free slot, clears it, copies `fields` into it and marks it
+// active with age 0. Returns the slot, or -1 (nothing created) when the pool
+// is full. Used by every part that spawns its own kinds.
+int SpawnEffect(const Effect& fields);
+
+// Spawns of this pool's own kinds. A full pool skips them silently.
+void SpawnEnemyExplosion(double x, double y);
+void SpawnHitSpark(double x, double y);
+void SpawnBulletFlash(double x, double y);
+void SpawnBossAura(double x, double y, int frame, int owner);
+void SpawnEnemyAura(double x, double y, int slot);
+void SpawnDustPuff(double x, double y);
+void SpawnDebris(double x, double y);
+
+// Starts a shake of the given amplitude for `duration` frames, only when no
+// shake is running.
+void StartShake(int amplitude, int duration);
+
+// Once per frame in the stage and the boss battle: every active effect's kind
+// routine, motion and lifetime, then the emitters, then the shake.
+void StepEffects();
+// The shake part of the step (new offsets each frame, 0 when it ends).
+void StepShake();
+
+// Draws the active effects of one kind in slot order.
+void DrawEffects(int kind);
+
+// How many slots are in use.
+int CountActiveEffects();
+
+}  // namespace vm
