@@ -7,6 +7,9 @@
 file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*)
 find_program(ICONV iconv REQUIRED)
 foreach(rel ${files})
+  if(rel MATCHES "\\.md$")
+    continue()  # notes for the developers, not game content
+  endif()
   set(src ${SRC}/${rel})
   get_filename_component(dir ${rel} DIRECTORY)
   file(MAKE_DIRECTORY ${DST}/${dir})
