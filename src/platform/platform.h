@@ -63,6 +63,10 @@ int LoadDivGraph(const char* path, int allNum, int xNum, int yNum, int w, int h,
 // Writes the image's size. Returns 0, or -1 for an invalid handle (w, h = 0).
 int GetGraphSize(int handle, int* w, int* h);
 
+// Releases an image. A texture of its own is freed with its last image; room
+// on a shared atlas page is not reused. Returns 0, or -1 for an invalid handle.
+int DeleteGraph(int handle);
+
 // Makes an off-screen 640x480-style image of the given size; returns a handle.
 int MakeScreen(int w, int h);
 // Copies the given rectangle of the back buffer into an image made by MakeScreen.
@@ -109,6 +113,8 @@ int GetDrawFormatStringWidthToHandle(int fontHandle, const char* fmt, ...)
 // Appends to the on-screen debug overlay (drawn over the frame at ScreenFlip)
 // and echoes to stderr.
 int printfDx(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+// Clears the on-screen debug text (the log below keeps everything).
+int clsDx();
 // Everything printed with printfDx since start-up (for the harness).
 const std::vector<std::string>& DebugTextLog();
 
@@ -184,8 +190,8 @@ int GetVisualRand(int n);
 
 // ----------------------------------------------------- message box, misc ---
 
-enum MessageBoxType { MB_OK = 0, MB_YESNO = 4 };
-enum MessageBoxIcon { MB_ICONQUESTION = 0x20 };
+// One enumeration, so that MB_YESNO | MB_ICONQUESTION combines without a warning.
+enum MessageBoxFlags { MB_OK = 0, MB_YESNO = 4, MB_ICONQUESTION = 0x20 };
 enum MessageBoxAnswer { IDOK = 1, IDYES = 6, IDNO = 7 };
 // Shows a modal message box (type MB_OK or MB_YESNO, optionally | MB_ICONQUESTION).
 // The headless backend records the box and answers IDOK / IDNO.

@@ -1,0 +1,29 @@
+// Rectangle packing for the atlas pages: a skyline packer that places each
+// rectangle at the lowest free spot (then the leftmost).
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace plat::detail {
+
+class SkylinePacker {
+   public:
+    SkylinePacker() = default;
+    SkylinePacker(int width, int height) { Reset(width, height); }
+    void Reset(int width, int height);
+    // Finds room for a w x h rectangle; false when the page is full.
+    bool Place(int w, int h, int* x, int* y);
+
+   private:
+    struct Segment {
+        int x, y, w;
+    };
+    // Lowest y at which a rectangle of width w fits starting at segment i, or -1.
+    int FitAt(size_t i, int w, int h) const;
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<Segment> sky_;
+};
+
+}  // namespace plat::detail

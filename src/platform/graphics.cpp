@@ -1,0 +1,748 @@
+// Images and drawing over SDL_Renderer.
+//
+// Images are packed into a few large atlas pages so that a frame that draws
+// many different small images in turn keeps sending the same texture, which
+// SDL's batching turns into a handful of draw calls. An image too large for
+// a page gets a texture of its own. A handle is an index into the image
+// table; a strip cut by LoadDivGraph is one placed image with a source
+// rectangle per cell.
+//
+// The window backend draws through SDL_Renderer into an off-screen 640x480
+// frame. The headless backend keeps a copy of every page in memory and draws
+// images with the built-in rasterizer straight into its surface (boxes,
+// text and clearing still go through SDL's software renderer).
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/atlas.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+#include "platform/raster.h"
+
+namespace plat {
+namespace detail {
+namespace {
+
+constexpr Uint32 kTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+constexpr int kPad = 1;  // extruded border around each packed image (bilinear sampling)
+constexpr int kMaxImages = 1 << 16;
+constexpr Uint32 kColourKey = 0xEA7A62;  // (234, 122, 98)
+constexpr SDL_FRect kScreenRect{0.0f, 0.0f, static_cast<float>(kScreenW), static_cast<float>(kScreenH)};
+
+struct Page {
+    SDL_Texture* tex = nullptr;
+    int w = 0;
+    int h = 0;
+    bool atlas = false;
+    SkylinePacker packer;
+    SDL_ScaleMode scale = SDL_ScaleModeNearest;
+    int users = 0;            // images on a single-image page; it goes when the last one does
+    std::vector<Uint32> cpu;  // the same pixels for the built-in rasterizer (headless)
+    bool screenCopy = false;  // made by MakeScreen: GetDrawScreenGraph may write to it
+};
+
+struct Image {
+    bool used = false;
+    int page = -1;
+    SDL_Rect src{};  // in the page's pixels
+};
+
+struct DrawState {
+    int blendMode = DX_BLENDMODE_NOBLEND;
+    int blendParam = 255;
+    int drawMode = DX_DRAWMODE_NEAREST;
+    Uint8 r = 255, g = 255, b = 255;
+};
+
+struct Graphics {
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* screen = nullptr;     // off-screen 640x480 frame (window backend)
+    bool windowDirect = false;         // drawing straight into a window (no off-screen frame)
+    SDL_Surface* cpuTarget = nullptr;  // headless back buffer, drawn by the built-in rasterizer
+    bool useCpu = true;
+    int pageSize = 2048;
+    bool atlas = true;
+    bool gate = true;
+    std::vector<Page> pages;
+    std::vector<Image> images;
+    DrawState st;
+    DrawState saved;
+};
+
+Graphics G;
+
+// ---------------------------------------------------------------- loading --
+
+// Loads a PNG (any file name) as 32-bit ARGB with the colour key turned
+// transparent. Transparent pixels take the colour of their opaque
+// neighbours so that filtered edges do not bleed the key colour.
+SDL_Surface* LoadKeyedSurface(const char* path) {
+    std::string real = ResolvePath(path);
+    if (real.empty()) return nullptr;
+    SDL_Surface* raw = IMG_Load(real.c_str());
+    if (!raw) return nullptr;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, kTextureFormat, 0);
+    SDL_FreeSurface(raw);
+    if (!s) return nullptr;
+    const int w = s->w, h = s->h;
+    auto px = [&](int x, int y) -> Uint32& {
+        return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch)[x];
+    };
+    bool anyClear = false;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Uint32& p = px(x, y);
+            if ((p & 0xFFFFFF) == kColourKey) p = 0;
+            if ((p >> 24) == 0) anyClear = true;
+        }
+    }
+    if (anyClear) {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                Uint32& p = px(x, y);
+                if ((p >> 24) != 0) continue;
+                unsigned r = 0, g = 0, b = 0, n = 0;
+                const int nx[4] = {x - 1, x + 1, x, x};
+                const int ny[4] = {y, y, y - 1, y + 1};
+                for (int k = 0; k < 4; ++k) {
+                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= w || ny[k] >= h) continue;
+                    Uint32 q = px(nx[k], ny[k]);
+                    if ((q >> 24) == 0) continue;
+                    r += (q >> 16) & 0xFF;
+                    g += (q >> 8) & 0xFF;
+                    b += q & 0xFF;
+                    ++n;
+                }
+                p = n ? ((r / n) << 16) | ((g / n) << 8) | (b / n) : 0;
+            }
+        }
+    }
+    return s;
+}
+
+int NewPage(int w, int h, bool atlas, int access) {
+    SDL_Texture* tex = SDL_CreateTexture(G.renderer, kTextureFormat, access, w, h);
+    if (!tex) {
+        std::fprintf(stderr, "kit: cannot create a %dx%d texture: %s\n", w, h, SDL_GetError());
+        return -1;
+    }
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    Page p;
+    p.tex = tex;
+    p.w = w;
+    p.h = h;
+    p.atlas = atlas;
+    if (atlas) p.packer.Reset(w, h);
+    if (G.cpuTarget) p.cpu.assign(static_cast<size_t>(w) * h, 0);
+    G.pages.push_back(std::move(p));
+    return static_cast<int>(G.pages.size()) - 1;
+}
+
+// Copies s into the page at (x, y) with a kPad border that repeats its edge pixels.
+bool UploadPadded(Page& page, SDL_Surface* s, int x, int y) {
+    const int w = s->w, h = s->h;
+    const int pw = w + 2 * kPad, ph = h + 2 * kPad;
+    std::vector<Uint32> buf(static_cast<size_t>(pw) * ph);
+    for (int yy = 0; yy < ph; ++yy) {
+        const int sy = std::clamp(yy - kPad, 0, h - 1);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
+        for (int xx = 0; xx < pw; ++xx) {
+            buf[static_cast<size_t>(yy) * pw + xx] = row[std::clamp(xx - kPad, 0, w - 1)];
+        }
+    }
+    if (!page.cpu.empty()) {
+        for (int yy = 0; yy < ph; ++yy) {
+            std::copy_n(&buf[static_cast<size_t>(yy) * pw], pw,
+                        &page.cpu[static_cast<size_t>(y + yy) * page.w + x]);
+        }
+    }
+    SDL_Rect r{x, y, pw, ph};
+    return SDL_UpdateTexture(page.tex, &r, buf.data(), pw * 4) == 0;
+}
+
+// Puts a loaded surface on a page; writes the page and the source rectangle.
+bool Place(SDL_Surface* s, int* pageOut, SDL_Rect* src) {
+    const int pw = s->w + 2 * kPad, ph = s->h + 2 * kPad;
+    if (G.atlas && pw <= G.pageSize && ph <= G.pageSize) {
+        int x = 0, y = 0;
+        int found = -1;
+        for (size_t i = 0; i < G.pages.size(); ++i) {
+            if (G.pages[i].atlas && G.pages[i].packer.Place(pw, ph, &x, &y)) {
+                found = static_cast<int>(i);
+                break;
+            }
+        }
+        if (found < 0) {
+            found = NewPage(G.pageSize, G.pageSize, true, SDL_TEXTUREACCESS_STATIC);
+            if (found < 0 || !G.pages[found].packer.Place(pw, ph, &x, &y)) return false;
+        }
+        if (!UploadPadded(G.pages[found], s, x, y)) return false;
+        *pageOut = found;
+        *src = SDL_Rect{x + kPad, y + kPad, s->w, s->h};
+        return true;
+    }
+    int page = NewPage(s->w, s->h, false, SDL_TEXTUREACCESS_STATIC);
+    if (page < 0) return false;
+    if (SDL_UpdateTexture(G.pages[page].tex, nullptr, s->pixels, s->pitch) != 0) return false;
+    std::vector<Uint32>& cpu = G.pages[page].cpu;
+    for (int y = 0; !cpu.empty() && y < s->h; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        std::copy_n(row, s->w, &cpu[static_cast<size_t>(y) * s->w]);
+    }
+    *pageOut = page;
+    *src = SDL_Rect{0, 0, s->w, s->h};
+    return true;
+}
+
+int NewImage(int page, const SDL_Rect& src) {
+    int handle = -1;
+    for (size_t i = 0; i < G.images.size(); ++i) {
+        if (!G.images[i].used) {
+            handle = static_cast<int>(i);
+            break;
+        }
+    }
+    if (handle < 0) {
+        if (static_cast<int>(G.images.size()) >= kMaxImages) return -1;
+        G.images.emplace_back();
+        handle = static_cast<int>(G.images.size()) - 1;
+    }
+    Image& img = G.images[handle];
+    img.used = true;
+    img.page = page;
+    img.src = src;
+    ++G.pages[page].users;
+    return handle;
+}
+
+const Image* Lookup(int handle) {
+    if (handle < 0 || handle >= static_cast<int>(G.images.size())) return nullptr;
+    const Image& img = G.images[handle];
+    return img.used ? &img : nullptr;
+}
+
+// ---------------------------------------------------------------- drawing --
+
+// The SDL blend mode and alpha for the current blend state. False when the
+// draw would leave no mark (strength 0).
+bool BlendFor(bool trans, SDL_BlendMode* mode, Uint8* alpha) {
+    switch (G.st.blendMode) {
+        case DX_BLENDMODE_ALPHA:
+            *mode = SDL_BLENDMODE_BLEND;
+            *alpha = static_cast<Uint8>(G.st.blendParam);
+            break;
+        case DX_BLENDMODE_ADD:
+            *mode = SDL_BLENDMODE_ADD;
+            *alpha = static_cast<Uint8>(G.st.blendParam);
+            break;
+        default:
+            *mode = trans ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+            *alpha = 255;
+            break;
+    }
+    return *mode == SDL_BLENDMODE_NONE || *alpha > 0;
+}
+
+// Sets the filtering the current draw mode asks for. A texture's filtering
+// applies to every queued draw of it, so the queue is flushed first; the draw
+// that follows must be one that SDL does not drop, so that the texture SDL
+// binds for the filter change is also the one it believes is bound.
+void ApplyScaleMode(Page& page) {
+    const SDL_ScaleMode want =
+        G.st.drawMode == DX_DRAWMODE_BILINEAR ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    if (page.scale == want) return;
+    SDL_RenderFlush(G.renderer);
+    SDL_SetTextureScaleMode(page.tex, want);
+    page.scale = want;
+}
+
+bool CpuActive() {
+    return G.cpuTarget && G.useCpu;
+}
+
+// Draws with the built-in rasterizer: the source rectangle onto the corners
+// top-left, top-right, bottom-right, bottom-left.
+int CpuDraw(const Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip, bool trans) {
+    SDL_BlendMode mode;
+    Uint8 alpha;
+    if (!BlendFor(trans, &mode, &alpha) || page.cpu.empty()) return 0;
+    SDL_RenderFlush(G.renderer);  // keep the order with what SDL drew before
+    SDL_Surface* out = G.cpuTarget;
+    const RasterTarget dst{static_cast<uint32_t*>(out->pixels), out->pitch / 4, out->w, out->h};
+    const RasterSource from{page.cpu.data(), page.w, src.x, src.y, src.w, src.h};
+    RasterParams prm;
+    prm.blend = mode == SDL_BLENDMODE_NONE  ? RasterBlend::None
+                : mode == SDL_BLENDMODE_ADD ? RasterBlend::Add
+                                            : RasterBlend::Alpha;
+    prm.r = G.st.r;
+    prm.g = G.st.g;
+    prm.b = G.st.b;
+    prm.a = alpha;
+    prm.bilinear = G.st.drawMode == DX_DRAWMODE_BILINEAR;
+    float u0 = static_cast<float>(src.x), u1 = static_cast<float>(src.x + src.w);
+    const float v0 = static_cast<float>(src.y), v1 = static_cast<float>(src.y + src.h);
+    if (flip) std::swap(u0, u1);
+    const RasterPoint P[4] = {
+        {pos[0].x, pos[0].y}, {pos[1].x, pos[1].y}, {pos[2].x, pos[2].y}, {pos[3].x, pos[3].y}};
+    const RasterPoint T[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+    const bool parallelogram = std::fabs(P[0].x + P[2].x - P[1].x - P[3].x) < 1e-3f &&
+                               std::fabs(P[0].y + P[2].y - P[1].y - P[3].y) < 1e-3f;
+    if (parallelogram) {
+        const RasterPoint p3[3] = {P[0], P[1], P[3]}, t3[3] = {T[0], T[1], T[3]};
+        RasterPolygon(dst, from, P, 4, p3, t3, prm);
+        return 0;
+    }
+    // Any other quadrilateral: two triangles, each with its own mapping.
+    const RasterPoint a[3] = {P[0], P[1], P[2]}, ta[3] = {T[0], T[1], T[2]};
+    const RasterPoint b[3] = {P[0], P[2], P[3]}, tb[3] = {T[0], T[2], T[3]};
+    RasterPolygon(dst, from, a, 3, a, ta, prm);
+    RasterPolygon(dst, from, b, 3, b, tb, prm);
+    return 0;
+}
+
+// An axis-aligned copy: the fast path of both renderers.
+int CopyDraw(Page& page, const SDL_Rect& src, const SDL_FRect& dst, bool trans) {
+    if (dst.w <= 0 || dst.h <= 0 || !SDL_HasIntersectionF(&dst, &kScreenRect)) return 0;
+    if (CpuActive()) {
+        const SDL_FPoint pos[4] = {
+            {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+        return CpuDraw(page, src, pos, false, trans);
+    }
+    SDL_BlendMode mode;
+    Uint8 alpha;
+    if (!BlendFor(trans, &mode, &alpha)) return 0;
+    ApplyScaleMode(page);
+    SDL_SetTextureBlendMode(page.tex, mode);
+    SDL_SetTextureColorMod(page.tex, G.st.r, G.st.g, G.st.b);
+    SDL_SetTextureAlphaMod(page.tex, alpha);
+    return SDL_RenderCopyF(G.renderer, page.tex, &src, &dst) == 0 ? 0 : -1;
+}
+
+// A textured quad with free corners (top-left, top-right, bottom-right,
+// bottom-left); flip mirrors the source left to right.
+int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip, bool trans) {
+    float minX = pos[0].x, maxX = pos[0].x, minY = pos[0].y, maxY = pos[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, pos[i].x);
+        maxX = std::max(maxX, pos[i].x);
+        minY = std::min(minY, pos[i].y);
+        maxY = std::max(maxY, pos[i].y);
+    }
+    if (maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH) return 0;
+    if (CpuActive()) return CpuDraw(page, src, pos, flip, trans);
+    SDL_BlendMode mode;
+    Uint8 alpha;
+    if (!BlendFor(trans, &mode, &alpha)) return 0;
+    float u0 = static_cast<float>(src.x) / page.w;
+    float u1 = static_cast<float>(src.x + src.w) / page.w;
+    const float v0 = static_cast<float>(src.y) / page.h;
+    const float v1 = static_cast<float>(src.y + src.h) / page.h;
+    if (flip) std::swap(u0, u1);
+    const SDL_Color c{G.st.r, G.st.g, G.st.b, alpha};
+    const SDL_Vertex v[4] = {
+        {pos[0], c, {u0, v0}},
+        {pos[1], c, {u1, v0}},
+        {pos[2], c, {u1, v1}},
+        {pos[3], c, {u0, v1}},
+    };
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    ApplyScaleMode(page);
+    SDL_SetTextureBlendMode(page.tex, mode);
+    // Geometry takes its colour from the vertices; keep the texture's own
+    // modulation neutral for the renderers that would apply both.
+    SDL_SetTextureColorMod(page.tex, 255, 255, 255);
+    SDL_SetTextureAlphaMod(page.tex, 255);
+    return SDL_RenderGeometry(G.renderer, page.tex, v, 4, kIndices, 6) == 0 ? 0 : -1;
+}
+
+// Resolves a handle for drawing; nullptr when nothing is to be drawn.
+Page* DrawablePage(int handle, const Image** img) {
+    if (!G.renderer || !G.gate) return nullptr;
+    const Image* i = Lookup(handle);
+    if (!i) return nullptr;
+    Page& p = G.pages[i->page];
+    if (!p.tex) return nullptr;
+    *img = i;
+    return &p;
+}
+
+int RotaDraw(float x, float y, double scale, double angle, int handle, int trans, int turn) {
+    const Image* img;
+    Page* page = DrawablePage(handle, &img);
+    if (!page) return handle < 0 || !Lookup(handle) ? -1 : 0;
+    const float hw = static_cast<float>(img->src.w * scale * 0.5);
+    const float hh = static_cast<float>(img->src.h * scale * 0.5);
+    if (angle == 0.0 && !turn && scale > 0) {
+        return CopyDraw(*page, img->src, SDL_FRect{x - hw, y - hh, 2 * hw, 2 * hh}, trans != 0);
+    }
+    const float c = static_cast<float>(std::cos(angle));
+    const float s = static_cast<float>(std::sin(angle));
+    const float dx[4] = {-hw, hw, hw, -hw};
+    const float dy[4] = {-hh, -hh, hh, hh};
+    SDL_FPoint pos[4];
+    for (int i = 0; i < 4; ++i) pos[i] = {x + dx[i] * c - dy[i] * s, y + dx[i] * s + dy[i] * c};
+    return QuadDraw(*page, img->src, pos, turn != 0, trans != 0);
+}
+
+void DestroyAll() {
+    for (Page& p : G.pages) {
+        if (p.tex) SDL_DestroyTexture(p.tex);
+    }
+    G.pages.clear();
+    G.images.clear();
+}
+
+}  // namespace
+
+// ------------------------------------------------------- backend hooks ----
+
+bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen, SDL_Surface* cpuTarget) {
+    G.renderer = renderer;
+    G.cpuTarget = cpuTarget;
+    G.useCpu = true;
+    G.pageSize = atlasPageSize;
+    G.gate = true;
+    G.windowDirect = false;
+    G.pages.reserve(64);
+    G.images.reserve(4096);
+    if (offscreen) {
+        if (SDL_RenderTargetSupported(renderer)) {
+            G.screen =
+                SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
+        }
+        if (G.screen && SDL_SetRenderTarget(renderer, G.screen) == 0) {
+            SDL_SetTextureBlendMode(G.screen, SDL_BLENDMODE_NONE);
+            SDL_SetTextureScaleMode(G.screen, SDL_ScaleModeNearest);
+        } else {
+            if (G.screen) SDL_DestroyTexture(G.screen);
+            G.screen = nullptr;
+            G.windowDirect = true;
+        }
+    }
+    ResetDrawState();
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    return true;
+}
+
+void DetachRenderer() {
+    if (!G.renderer) return;
+    ClearTextCache();
+    DestroyAll();
+    if (G.screen) {
+        SDL_SetRenderTarget(G.renderer, nullptr);
+        SDL_DestroyTexture(G.screen);
+        G.screen = nullptr;
+    }
+    G.renderer = nullptr;
+    G.cpuTarget = nullptr;
+}
+
+SDL_Renderer* Renderer() {
+    return G.renderer;
+}
+
+int PresentOffscreen() {
+    if (!G.renderer) return -1;
+    DrawDebugOverlay();
+    if (!G.screen) {
+        SDL_RenderPresent(G.renderer);
+        return 0;
+    }
+    SDL_SetRenderTarget(G.renderer, nullptr);
+    // A whole-number enlargement stays crisp; any other is smoothed.
+    int ow = kScreenW, oh = kScreenH;
+    SDL_GetRendererOutputSize(G.renderer, &ow, &oh);
+    const double scale = std::min(static_cast<double>(ow) / kScreenW, static_cast<double>(oh) / kScreenH);
+    const SDL_ScaleMode want = scale == std::floor(scale) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    SDL_ScaleMode have = SDL_ScaleModeNearest;
+    SDL_GetTextureScaleMode(G.screen, &have);
+    if (have != want) SDL_SetTextureScaleMode(G.screen, want);
+    SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(G.renderer);
+    SDL_RenderCopy(G.renderer, G.screen, nullptr, nullptr);
+    SDL_RenderPresent(G.renderer);
+    SDL_SetRenderTarget(G.renderer, G.screen);
+    return 0;
+}
+
+void SetDrawGate(bool enabled) {
+    G.gate = enabled;
+}
+bool DrawGate() {
+    return G.renderer && G.gate;
+}
+void SetAtlasEnabled(bool enabled) {
+    G.atlas = enabled;
+}
+void SetBuiltInRasterizer(bool enabled) {
+    G.useCpu = enabled;
+}
+void ResetDrawState() {
+    G.st = DrawState{};
+}
+void PushPlainDrawState() {
+    G.saved = G.st;
+    G.st = DrawState{};
+}
+void PopDrawState() {
+    G.st = G.saved;
+}
+
+int TextureCount() {
+    int n = 0;
+    for (const Page& p : G.pages) n += p.tex != nullptr;
+    return n;
+}
+
+int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color) {
+    if (!G.renderer || !G.gate || !tex) return 0;
+    SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
+    if (!SDL_HasIntersectionF(&dst, &kScreenRect)) return 0;
+    SDL_BlendMode mode;
+    Uint8 alpha;
+    if (!BlendFor(true, &mode, &alpha)) return 0;
+    SDL_SetTextureBlendMode(tex, mode);
+    SDL_SetTextureColorMod(tex, static_cast<Uint8>(((color >> 16) & 0xFF) * G.st.r / 255),
+                           static_cast<Uint8>(((color >> 8) & 0xFF) * G.st.g / 255),
+                           static_cast<Uint8>((color & 0xFF) * G.st.b / 255));
+    SDL_SetTextureAlphaMod(tex, alpha);
+    return SDL_RenderCopyF(G.renderer, tex, nullptr, &dst) == 0 ? 0 : -1;
+}
+
+}  // namespace detail
+
+using detail::G;
+
+// ------------------------------------------------------------- interface ---
+
+int LoadGraph(const char* path) {
+    if (!G.renderer) return -1;
+    SDL_Surface* s = detail::LoadKeyedSurface(path);
+    if (!s) return -1;
+    int page;
+    SDL_Rect src;
+    int handle = detail::Place(s, &page, &src) ? detail::NewImage(page, src) : -1;
+    SDL_FreeSurface(s);
+    return handle;
+}
+
+int LoadDivGraph(const char* path, int allNum, int xNum, int yNum, int w, int h, int* handles) {
+    if (!handles || allNum <= 0) return -1;
+    std::fill(handles, handles + allNum, -1);
+    if (!G.renderer || xNum <= 0 || w <= 0 || h <= 0) return -1;
+    SDL_Surface* s = detail::LoadKeyedSurface(path);
+    if (!s) return -1;
+    int page;
+    SDL_Rect base;
+    const bool placed = detail::Place(s, &page, &base);
+    SDL_FreeSurface(s);
+    if (!placed) return -1;
+    for (int k = 0; k < allNum; ++k) {
+        const int col = k % xNum, row = k / xNum;
+        if (yNum > 0 && row >= yNum) break;
+        // Cells that the image does not wholly cover stay invalid.
+        if ((col + 1) * w > base.w || (row + 1) * h > base.h) continue;
+        handles[k] = detail::NewImage(page, SDL_Rect{base.x + col * w, base.y + row * h, w, h});
+    }
+    return 0;
+}
+
+int GetGraphSize(int handle, int* w, int* h) {
+    const detail::Image* img = detail::Lookup(handle);
+    if (w) *w = img ? img->src.w : 0;
+    if (h) *h = img ? img->src.h : 0;
+    return img ? 0 : -1;
+}
+
+int DeleteGraph(int handle) {
+    if (!detail::Lookup(handle)) return -1;
+    detail::Image& img = G.images[handle];
+    detail::Page& page = G.pages[img.page];
+    // Room on an atlas page is not reclaimed; a texture of its own is freed
+    // with its last image.
+    if (--page.users == 0 && !page.atlas && page.tex) {
+        SDL_DestroyTexture(page.tex);
+        page.tex = nullptr;
+        std::vector<Uint32>().swap(page.cpu);
+    }
+    img = detail::Image{};
+    return 0;
+}
+
+int MakeScreen(int w, int h) {
+    if (!G.renderer || w <= 0 || h <= 0 || w > 4096 || h > 4096) return -1;
+    // Reuse a page freed by DeleteGraph when one is free, so that a copy made
+    // at every pause does not grow the table.
+    int page = -1;
+    for (size_t i = 0; i < G.pages.size(); ++i) {
+        if (!G.pages[i].tex && G.pages[i].users == 0) {
+            page = static_cast<int>(i);
+            break;
+        }
+    }
+    const int access = G.screen ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+    int fresh = detail::NewPage(w, h, false, access);
+    if (fresh < 0) return -1;
+    if (page >= 0) {
+        G.pages[page] = std::move(G.pages[fresh]);
+        G.pages.pop_back();
+    } else {
+        page = fresh;
+    }
+    G.pages[page].screenCopy = true;
+    SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 255);
+    if (G.screen) {
+        SDL_SetRenderTarget(G.renderer, G.pages[page].tex);
+        SDL_RenderClear(G.renderer);
+        SDL_SetRenderTarget(G.renderer, G.screen);
+    }
+    return detail::NewImage(page, SDL_Rect{0, 0, w, h});
+}
+
+int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
+    const detail::Image* img = detail::Lookup(handle);
+    if (!G.renderer || !img || G.windowDirect) return -1;
+    detail::Page& page = G.pages[img->page];
+    if (!page.tex || !page.screenCopy) return -1;
+    if (!detail::DrawGate()) return 0;
+    SDL_Rect src{x1, y1, x2 - x1, y2 - y1};
+    const SDL_Rect screen{0, 0, detail::kScreenW, detail::kScreenH};
+    if (!SDL_IntersectRect(&src, &screen, &src)) return 0;
+    src.w = std::min(src.w, page.w);
+    src.h = std::min(src.h, page.h);
+    SDL_Rect dst{0, 0, src.w, src.h};
+    if (G.screen) {
+        SDL_SetRenderTarget(G.renderer, page.tex);
+        SDL_RenderCopy(G.renderer, G.screen, &src, &dst);
+        SDL_SetRenderTarget(G.renderer, G.screen);
+        return 0;
+    }
+    // Headless: the back buffer is a surface in memory.
+    SDL_RenderFlush(G.renderer);
+    std::vector<Uint32>& cpu = page.cpu;
+    const SDL_Surface* out = G.cpuTarget;
+    if (!out || cpu.empty()) return -1;
+    for (int y = 0; y < src.h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(out->pixels) +
+                                                            (src.y + y) * out->pitch) +
+                            src.x;
+        Uint32* to = &cpu[static_cast<size_t>(y) * page.w];
+        for (int x = 0; x < src.w; ++x) to[x] = row[x] | 0xFF000000u;
+    }
+    return SDL_UpdateTexture(page.tex, &dst, cpu.data(), page.w * 4) == 0 ? 0 : -1;
+}
+
+int DrawGraphF(float x, float y, int handle, int trans) {
+    const detail::Image* img;
+    detail::Page* page = detail::DrawablePage(handle, &img);
+    if (!page) return detail::Lookup(handle) ? 0 : -1;
+    const SDL_FRect dst{x, y, static_cast<float>(img->src.w), static_cast<float>(img->src.h)};
+    return detail::CopyDraw(*page, img->src, dst, trans != 0);
+}
+
+int DrawGraph(int x, int y, int handle, int trans) {
+    return DrawGraphF(static_cast<float>(x), static_cast<float>(y), handle, trans);
+}
+
+int DrawRotaGraphF(float x, float y, double scale, double angle, int handle, int trans, int turn) {
+    return detail::RotaDraw(x, y, scale, angle, handle, trans, turn);
+}
+
+int DrawRotaGraph(int x, int y, double scale, double angle, int handle, int trans, int turn) {
+    return detail::RotaDraw(static_cast<float>(x), static_cast<float>(y), scale, angle, handle, trans, turn);
+}
+
+int DrawRectGraphF(float x, float y, int srcX, int srcY, int w, int h, int handle, int trans, int turn) {
+    const detail::Image* img;
+    detail::Page* page = detail::DrawablePage(handle, &img);
+    if (!page) return detail::Lookup(handle) ? 0 : -1;
+    // Keep the part of the rectangle that lies on the image.
+    SDL_Rect want{srcX, srcY, w, h};
+    const SDL_Rect whole{0, 0, img->src.w, img->src.h};
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&want, &whole, &part)) return 0;
+    float dx = x + static_cast<float>(turn ? (want.x + want.w) - (part.x + part.w) : part.x - want.x);
+    const float dy = y + static_cast<float>(part.y - want.y);
+    const SDL_Rect src{img->src.x + part.x, img->src.y + part.y, part.w, part.h};
+    if (!turn) {
+        return detail::CopyDraw(*page, src,
+                                SDL_FRect{dx, dy, static_cast<float>(part.w), static_cast<float>(part.h)},
+                                trans != 0);
+    }
+    const float fw = static_cast<float>(part.w), fh = static_cast<float>(part.h);
+    const SDL_FPoint pos[4] = {{dx, dy}, {dx + fw, dy}, {dx + fw, dy + fh}, {dx, dy + fh}};
+    return detail::QuadDraw(*page, src, pos, true, trans != 0);
+}
+
+int DrawModiGraphF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int handle,
+                   int trans) {
+    const detail::Image* img;
+    detail::Page* page = detail::DrawablePage(handle, &img);
+    if (!page) return detail::Lookup(handle) ? 0 : -1;
+    const SDL_FPoint pos[4] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
+    return detail::QuadDraw(*page, img->src, pos, false, trans != 0);
+}
+
+int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int fill) {
+    if (!detail::DrawGate()) return G.renderer ? 0 : -1;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    const int w = x2 - x1, h = y2 - y1;
+    if (w <= 0 || h <= 0) return 0;
+    SDL_BlendMode mode;
+    Uint8 alpha;
+    if (!detail::BlendFor(false, &mode, &alpha)) return 0;
+    SDL_SetRenderDrawBlendMode(G.renderer, mode);
+    SDL_SetRenderDrawColor(G.renderer, static_cast<Uint8>(((color >> 16) & 0xFF) * G.st.r / 255),
+                           static_cast<Uint8>(((color >> 8) & 0xFF) * G.st.g / 255),
+                           static_cast<Uint8>((color & 0xFF) * G.st.b / 255), alpha);
+    if (fill) {
+        const SDL_Rect r{x1, y1, w, h};
+        return SDL_RenderFillRect(G.renderer, &r) == 0 ? 0 : -1;
+    }
+    // The outline as filled strips, so that no pixel is drawn twice under blending.
+    SDL_Rect edges[4];
+    int n = 0;
+    edges[n++] = {x1, y1, w, 1};
+    if (h > 1) edges[n++] = {x1, y2 - 1, w, 1};
+    if (h > 2) {
+        edges[n++] = {x1, y1 + 1, 1, h - 2};
+        if (w > 1) edges[n++] = {x2 - 1, y1 + 1, 1, h - 2};
+    }
+    return SDL_RenderFillRects(G.renderer, edges, n) == 0 ? 0 : -1;
+}
+
+int SetDrawBlendMode(int mode, int param) {
+    if (mode != DX_BLENDMODE_NOBLEND && mode != DX_BLENDMODE_ALPHA && mode != DX_BLENDMODE_ADD) return -1;
+    G.st.blendMode = mode;
+    G.st.blendParam = std::clamp(param, 0, 255);
+    return 0;
+}
+
+int SetDrawMode(int mode) {
+    if (mode != DX_DRAWMODE_NEAREST && mode != DX_DRAWMODE_BILINEAR) return -1;
+    G.st.drawMode = mode;
+    return 0;
+}
+
+int SetDrawBright(int r, int g, int b) {
+    G.st.r = static_cast<Uint8>(std::clamp(r, 0, 255));
+    G.st.g = static_cast<Uint8>(std::clamp(g, 0, 255));
+    G.st.b = static_cast<Uint8>(std::clamp(b, 0, 255));
+    return 0;
+}
+
+unsigned GetColor(int r, int g, int b) {
+    return (static_cast<unsigned>(std::clamp(r, 0, 255)) << 16) |
+           (static_cast<unsigned>(std::clamp(g, 0, 255)) << 8) | static_cast<unsigned>(std::clamp(b, 0, 255));
+}
+
+}  // namespace plat

@@ -1,0 +1,148 @@
+// The headless backend: no window and no audio device. Time is a virtual
+// millisecond clock that only Sleep moves, input comes from the functions of
+// headless.h, and frames are drawn by SDL's software renderer into a
+// 640x480 surface, only while drawing is switched on.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <array>
+#include <cstdio>
+
+#include "platform/headless.h"
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace plat {
+namespace detail {
+namespace {
+
+constexpr int kAtlasPage = 2048;
+
+struct HeadlessState {
+    bool active = false;
+    int nowMs = 0;
+    std::array<int, 2> padBits{};
+    std::array<bool, 2> padConnected{};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+HeadlessState H;
+
+int VirtualClock() {
+    return H.nowMs;
+}
+
+class HeadlessBackend : public BackendImpl {
+   public:
+    int Start(const InitOptions&) override {
+        H = HeadlessState{};
+        H.surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_RGB888);
+        if (!H.surface) return -1;
+        H.renderer = SDL_CreateSoftwareRenderer(H.surface);
+        if (!H.renderer) {
+            SDL_FreeSurface(H.surface);
+            H.surface = nullptr;
+            return -1;
+        }
+        AttachRenderer(H.renderer, kAtlasPage, false, H.surface);
+        // Frames are only drawn when the harness or a test asks for them.
+        SetDrawGate(false);
+        H.active = true;
+        return 0;
+    }
+
+    void Stop() override {
+        DetachRenderer();
+        if (H.renderer) SDL_DestroyRenderer(H.renderer);
+        if (H.surface) SDL_FreeSurface(H.surface);
+        H = HeadlessState{};
+    }
+
+    bool Headless() const override { return true; }
+    int ProcessMessage() override { return 0; }
+    int Present() override { return 0; }
+    int Now() override { return H.nowMs; }
+    void Sleep(int ms) override { H.nowMs += ms; }
+
+    int ShowMessageBox(const char*, const char*, int type) override { return DefaultAnswer(type); }
+
+    int PadState(int pad) override {
+        if (pad < 0 || pad > 1 || !H.padConnected[pad]) return 0;
+        return H.padBits[pad];
+    }
+
+    int PadCount() override {
+        return static_cast<int>(H.padConnected[0]) + static_cast<int>(H.padConnected[1]);
+    }
+
+    SoundDevice& Sound() override { return sound_; }
+
+   private:
+    VirtualSoundDevice sound_{&VirtualClock};
+};
+
+}  // namespace
+
+BackendImpl* MakeHeadlessBackend() {
+    return new HeadlessBackend();
+}
+
+}  // namespace detail
+
+namespace headless {
+
+using detail::H;
+
+void SetKey(int scanCode, bool down) {
+    if (scanCode < 0 || scanCode > 255) return;
+    detail::g_keys[scanCode] = down ? 1 : 0;
+}
+
+void SetPadBit(int pad, int bit, bool down) {
+    if (pad < 0 || pad > 1 || bit < 0 || bit > 15) return;
+    if (down) {
+        H.padBits[pad] |= 1 << bit;
+    } else {
+        H.padBits[pad] &= ~(1 << bit);
+    }
+}
+
+void SetPadConnected(int pad, bool connected) {
+    if (pad < 0 || pad > 1) return;
+    H.padConnected[pad] = connected;
+}
+
+void ReleaseAll() {
+    detail::g_keys.fill(0);
+    H.padBits = {};
+}
+
+void SetDrawingEnabled(bool enabled) {
+    if (H.active) detail::SetDrawGate(enabled);
+}
+
+bool DrawingEnabled() {
+    return H.active && detail::DrawGate();
+}
+
+bool SaveScreenshot(const char* path) {
+    if (!H.active || !path) return false;
+    SDL_RenderFlush(H.renderer);
+    // The overlay goes onto the picture only: the frame itself is put back.
+    SDL_Surface* frame = SDL_DuplicateSurface(H.surface);
+    if (!frame) return false;
+    const bool gate = detail::DrawGate();
+    detail::SetDrawGate(true);
+    detail::DrawDebugOverlay();
+    SDL_RenderFlush(H.renderer);
+    detail::SetDrawGate(gate);
+    const bool ok = IMG_SavePNG(H.surface, path) == 0;
+    SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(frame, nullptr, H.surface, nullptr);
+    SDL_FreeSurface(frame);
+    return ok;
+}
+
+}  // namespace headless
+}  // namespace plat

@@ -1,0 +1,178 @@
+// Internals shared by the kit layer and its two backends. Only files under
+// src/platform/ (and the platform tests and benchmarks) include this header.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace plat::detail {
+
+constexpr int kScreenW = 640;
+constexpr int kScreenH = 480;
+
+// ------------------------------------------------------------- sound -------
+
+constexpr int kMaxVoices = 8;  // overlapping plays of one sound handle
+
+struct VirtualVoice {
+    bool active = false;
+    bool loop = false;
+    int startMs = 0;
+};
+
+// One loaded sound. The shared layer keeps the bookkeeping; the device keeps
+// whatever it needs to play it.
+struct SoundSlot {
+    bool loaded = false;
+    int bufferNum = 1;
+    int volume = 255;  // 0..255
+    int playCount = 0;
+    int loopPosMs = 0;
+    int lengthMs = 0;  // -1 when unknown
+    // Virtual device.
+    std::array<VirtualVoice, kMaxVoices> voices{};
+    // Mixer device.
+    void* chunk = nullptr;  // Mix_Chunk*
+    void* music = nullptr;  // Mix_Music* (long pieces are streamed)
+    std::array<int, kMaxVoices> channels{};
+    std::array<uint32_t, kMaxVoices> channelStart{};
+};
+
+// What the sound table needs from the thing that makes noise.
+class SoundDevice {
+   public:
+    virtual ~SoundDevice() = default;
+    virtual bool Load(SoundSlot& slot, const std::string& path) = 0;
+    virtual void Free(SoundSlot& slot) = 0;
+    virtual void Play(SoundSlot& slot, bool loop) = 0;
+    virtual void Stop(SoundSlot& slot) = 0;
+    virtual bool Playing(SoundSlot& slot) = 0;
+    virtual void ApplyVolume(SoundSlot& slot) = 0;
+};
+
+// A device without audio output: each play lasts the sound's length on the
+// given millisecond clock, so CheckSoundMem answers as a real device would.
+class VirtualSoundDevice : public SoundDevice {
+   public:
+    explicit VirtualSoundDevice(int (*clock)()) : clock_(clock) {}
+    bool Load(SoundSlot& slot, const std::string& path) override;
+    void Free(SoundSlot& slot) override;
+    void Play(SoundSlot& slot, bool loop) override;
+    void Stop(SoundSlot& slot) override;
+    bool Playing(SoundSlot& slot) override;
+    void ApplyVolume(SoundSlot&) override {}
+
+   private:
+    bool VoicePlaying(const SoundSlot& slot, const VirtualVoice& v) const;
+    int (*clock_)();
+};
+
+// Length of a WAV or OGG file in milliseconds (rounded up), or -1 when the
+// file is missing or neither format.
+int ProbeSoundLengthMs(const std::string& path);
+enum class SoundFormat { Unknown, Wav, Ogg };
+SoundFormat ProbeSoundFormat(const std::string& path);
+
+void ResetSounds();  // frees every sound through the current device
+
+// ----------------------------------------------------------- backend -------
+
+// What differs between the window and the headless build of the kit.
+class BackendImpl {
+   public:
+    virtual ~BackendImpl() = default;
+    virtual int Start(const InitOptions& options) = 0;
+    virtual void Stop() = 0;
+    virtual bool Headless() const = 0;
+    virtual int ProcessMessage() = 0;
+    virtual int Present() = 0;
+    virtual int Now() = 0;
+    virtual void Sleep(int ms) = 0;
+    virtual int ShowMessageBox(const char* text, const char* caption, int type) = 0;
+    virtual int PadState(int pad) = 0;
+    virtual int PadCount() = 0;
+    virtual SoundDevice& Sound() = 0;
+};
+
+BackendImpl* Current();  // nullptr before DxLib_Init
+BackendImpl* MakeHeadlessBackend();
+// Set by RegisterWindowBackend().
+extern BackendImpl* (*g_makeWindowBackend)();
+extern int (*g_windowMessageBox)(const char* text, const char* caption, int type);
+
+// Keyboard state shared by both backends, by scan code.
+extern std::array<char, 256> g_keys;
+
+// ------------------------------------------------------------ images -------
+
+// Binds the drawing code to a renderer. offscreen: draw into a 640x480
+// target texture that Present() scales into the window; otherwise draw
+// straight into the renderer's output. cpuTarget: the surface behind a
+// software renderer, into which images are drawn by the built-in
+// rasterizer instead of SDL.
+bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen,
+                    SDL_Surface* cpuTarget = nullptr);
+void DetachRenderer();  // destroys every texture, image and cached string
+SDL_Renderer* Renderer();
+// Window backend: draws the debug overlay, copies the off-screen frame to
+// the window and presents it.
+int PresentOffscreen();
+// Headless: whether draw calls do anything.
+void SetDrawGate(bool enabled);
+bool DrawGate();
+// Whether new images are packed into shared atlas pages (on by default);
+// the benchmark turns it off to measure the difference.
+void SetAtlasEnabled(bool enabled);
+// Headless: images drawn by the built-in rasterizer (on by default) or by
+// SDL's software renderer, the path the window backend takes on the GPU.
+void SetBuiltInRasterizer(bool enabled);
+// Draw state back to its defaults (no blending, nearest, full brightness).
+void ResetDrawState();
+// Default draw state for an overlay, then the game's state back.
+void PushPlainDrawState();
+void PopDrawState();
+// Draws a whole texture (a rendered string) at (x, y), tinted by a 0xRRGGBB
+// colour, under the current blending and brightness.
+int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color);
+// How many textures the image table owns (atlas pages plus single textures).
+int TextureCount();
+
+// ------------------------------------------------------------- text --------
+
+bool StartText();
+void StopText();
+void ClearTextCache();  // before the renderer goes away
+// Draws the last lines of printfDx output over the frame.
+void DrawDebugOverlay();
+// Low-level text draw used by the overlay and DrawFormatStringToHandle.
+int DrawText(int x, int y, unsigned color, int fontHandle, const char* text);
+
+// ------------------------------------------------------------- input -------
+
+// Scan code for an SDL scancode, or 0 when the key has none.
+int ScanCodeFor(SDL_Scancode sc);
+
+// One game controller's inputs as read from SDL.
+struct PadSample {
+    std::array<bool, SDL_CONTROLLER_BUTTON_MAX> button{};
+    std::array<int16_t, SDL_CONTROLLER_AXIS_MAX> axis{};
+};
+// The pad state word (bits 0..15) for a controller's inputs.
+int PadBits(const PadSample& s);
+constexpr int kStickDeadZone = 32767 / 3;
+constexpr int kTriggerThreshold = 32767 / 3;
+
+// ------------------------------------------------------------- misc --------
+
+void ResetFiles();  // closes every open reader
+// Records a message box in the log and echoes it to stderr.
+void LogMessageBox(const char* text, const char* caption);
+// The answer a box gets when nobody can be asked.
+int DefaultAnswer(int type);
+
+}  // namespace plat::detail

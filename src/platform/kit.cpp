@@ -1,0 +1,149 @@
+// Start-up, the frame calls, time, input reads and message boxes: the parts
+// of the kit layer that only forward to whichever backend is running.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/internal.h"
+#include "platform/platform.h"
+
+namespace plat {
+namespace detail {
+
+std::array<char, 256> g_keys{};
+BackendImpl* (*g_makeWindowBackend)() = nullptr;
+int (*g_windowMessageBox)(const char* text, const char* caption, int type) = nullptr;
+
+namespace {
+std::unique_ptr<BackendImpl> g_backend;
+std::vector<std::string> g_boxLog;
+}  // namespace
+
+BackendImpl* Current() {
+    return g_backend.get();
+}
+
+void LogMessageBox(const char* text, const char* caption) {
+    std::string entry = caption;
+    entry += ": ";
+    entry += text;
+    std::fprintf(stderr, "[message box] %s\n", entry.c_str());
+    g_boxLog.push_back(std::move(entry));
+}
+
+int DefaultAnswer(int type) {
+    return (type & 0x0F) == MB_YESNO ? IDNO : IDOK;
+}
+
+}  // namespace detail
+
+using detail::Current;
+
+int DxLib_Init(const InitOptions& options) {
+    if (detail::g_backend) return -1;  // already running
+    detail::BackendImpl* backend = nullptr;
+    if (options.backend == Backend::Headless) {
+        backend = detail::MakeHeadlessBackend();
+    } else if (detail::g_makeWindowBackend) {
+        backend = detail::g_makeWindowBackend();
+    }
+    if (!backend) return -1;
+    std::unique_ptr<detail::BackendImpl> owned(backend);
+
+    if (!options.datDir.empty()) SetDatDir(options.datDir.c_str());
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        std::fprintf(stderr, "kit: PNG support unavailable: %s\n", IMG_GetError());
+    }
+    if (!detail::StartText()) {
+        IMG_Quit();
+        return -1;
+    }
+    detail::g_keys.fill(0);
+    if (owned->Start(options) != 0) {
+        detail::StopText();
+        IMG_Quit();
+        return -1;
+    }
+    detail::g_backend = std::move(owned);
+    detail::ResetDrawState();
+    return 0;
+}
+
+void DxLib_End() {
+    if (!detail::g_backend) return;
+    detail::ResetSounds();
+    detail::ResetFiles();
+    detail::g_backend->Stop();  // detaches the renderer: textures and cached strings go first
+    detail::StopText();
+    detail::g_backend.reset();
+    detail::g_keys.fill(0);
+    IMG_Quit();
+}
+
+bool IsHeadless() {
+    return Current() && Current()->Headless();
+}
+
+int ProcessMessage() {
+    return Current() ? Current()->ProcessMessage() : -1;
+}
+
+int ClearDrawScreen() {
+    SDL_Renderer* r = detail::Renderer();
+    if (!r) return -1;
+    if (!detail::DrawGate()) return 0;
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+    return SDL_RenderClear(r) == 0 ? 0 : -1;
+}
+
+int ScreenFlip() {
+    return Current() ? Current()->Present() : -1;
+}
+
+int GetNowCount() {
+    return Current() ? Current()->Now() : static_cast<int>(SDL_GetTicks());
+}
+
+void Sleep(int ms) {
+    if (ms < 0) ms = 0;
+    if (Current()) {
+        Current()->Sleep(ms);
+    } else {
+        SDL_Delay(static_cast<Uint32>(ms));
+    }
+}
+
+int GetHitKeyStateAll(char keys[256]) {
+    if (!keys) return -1;
+    std::memcpy(keys, detail::g_keys.data(), 256);
+    return 0;
+}
+
+int GetJoypadInputState(int inputType) {
+    if (!Current() || (inputType != 1 && inputType != 2)) return 0;
+    return Current()->PadState(inputType - 1);
+}
+
+int GetJoypadNum() {
+    return Current() ? Current()->PadCount() : 0;
+}
+
+int MessageBoxA(const char* text, const char* caption, int type) {
+    if (!text) text = "";
+    if (!caption) caption = "";
+    detail::LogMessageBox(text, caption);
+    if (Current()) return Current()->ShowMessageBox(text, caption, type);
+    // Before start-up (the full-screen question): the window build can still
+    // show a box without a window.
+    if (detail::g_windowMessageBox) return detail::g_windowMessageBox(text, caption, type);
+    return detail::DefaultAnswer(type);
+}
+
+const std::vector<std::string>& MessageBoxLog() {
+    return detail::g_boxLog;
+}
+
+}  // namespace plat

@@ -1,0 +1,161 @@
+// Content files: the dat/ directory, the readers and atomic writes.
+#include <filesystem>
+#include <vector>
+
+#include "platform/fixtures.h"
+
+namespace plat_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Paths, DatPathsResolveIntoTheContentDirectoryAndEscapesAreRefused) {
+    TempDir dir;
+    struct Case {
+        const char* path;
+        std::string expect;  // empty: refused
+    };
+    const Case cases[] = {
+        {"dat/csv/stage_1.stg", dir.str() + "/csv/stage_1.stg"},
+        {"dat\\adv\\1_1.str", dir.str() + "/adv/1_1.str"},
+        {"dat/..hidden", dir.str() + "/..hidden"},
+        {"txt.txt", "txt.txt"},
+        {"dat/../secret", ""},
+        {"dat/csv/../../secret", ""},
+        {"../secret", ""},
+        {"dat/..", ""},
+        {"/etc/passwd", ""},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(plat::ResolvePath(c.path), c.expect) << c.path;
+    EXPECT_EQ(plat::ResolvePath(nullptr), "");
+
+    // The reader follows the same rules.
+    WriteText(dir / "inside.txt", "x");
+    fs::create_directories(dir / "sub");
+    const int h = plat::FileRead_open("dat/inside.txt");
+    EXPECT_GT(h, 0);
+    plat::FileRead_close(h);
+    EXPECT_EQ(plat::FileRead_open("dat/sub/../inside.txt"), 0);
+    EXPECT_EQ(plat::FileRead_open("dat/sub"), 0) << "a directory is not a file";
+    EXPECT_EQ(plat::FileRead_open("dat/absent.txt"), 0);
+}
+
+TEST(FileReader, GetcReadsEveryByteThenEnds) {
+    TempDir dir;
+    const std::string bytes("\x00\x41\xff\r\n", 5);
+    WriteText(dir / "bytes.bin", bytes);
+    const int h = plat::FileRead_open("dat/bytes.bin");
+    ASSERT_GT(h, 0);
+    for (unsigned char expected : bytes) {
+        EXPECT_EQ(plat::FileRead_eof(h), 0);
+        EXPECT_EQ(plat::FileRead_getc(h), expected);
+    }
+    EXPECT_NE(plat::FileRead_eof(h), 0) << "the end is reached once the last byte is read";
+    EXPECT_EQ(plat::FileRead_getc(h), -1);
+    EXPECT_EQ(plat::FileRead_getc(h), -1);
+    EXPECT_EQ(plat::FileRead_close(h), 0);
+    EXPECT_EQ(plat::FileRead_getc(h), -1);
+    EXPECT_EQ(plat::FileRead_close(h), -1);
+
+    WriteText(dir / "empty.txt", "");
+    const int e = plat::FileRead_open("dat/empty.txt");
+    ASSERT_GT(e, 0);
+    EXPECT_NE(plat::FileRead_eof(e), 0);
+    plat::FileRead_close(e);
+}
+
+TEST(FileReader, GetsSplitsLinesWithinTheBuffer) {
+    TempDir dir;
+    struct Case {
+        std::string content;
+        int bufSize;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"ab\r\ncd\nlast", 64, {"ab", "cd", "last"}},
+        {"\r\n\r\nx\r\n", 64, {"", "", "x"}},
+        {"abcdef\n", 4, {"abc", "def"}},
+        {"abc\r\nx", 4, {"abc", "x"}},
+        {"abc\rXY\n", 4, {"abc", "\rXY"}},
+        {"a\rb\n", 64, {"a\rb"}},
+        {"", 64, {}},
+    };
+    for (const Case& c : cases) {
+        WriteText(dir / "lines.txt", c.content);
+        const int h = plat::FileRead_open("dat/lines.txt");
+        ASSERT_GT(h, 0);
+        std::vector<std::string> got;
+        char buf[64];
+        int n;
+        while ((n = plat::FileRead_gets(buf, c.bufSize, h)) != -1) {
+            ASSERT_LT(n, c.bufSize);
+            ASSERT_EQ(buf[n], '\0');
+            got.emplace_back(buf, static_cast<size_t>(n));
+            ASSERT_LT(got.size(), 20u) << "no progress";
+        }
+        EXPECT_EQ(got, c.lines) << "content " << testing::PrintToString(c.content) << " buffer " << c.bufSize;
+        EXPECT_NE(plat::FileRead_eof(h), 0);
+        plat::FileRead_close(h);
+    }
+    // A buffer with no room for a byte cannot make progress and is refused.
+    WriteText(dir / "lines.txt", "abc\n");
+    const int h = plat::FileRead_open("dat/lines.txt");
+    char one[1];
+    EXPECT_EQ(plat::FileRead_gets(one, 1, h), -1);
+    plat::FileRead_close(h);
+}
+
+TEST(FileReader, TheHandleTableIsBoundedAndSlotsComeBack) {
+    TempDir dir;
+    WriteText(dir / "a.txt", "a");
+    std::vector<int> open;
+    int h;
+    while ((h = plat::FileRead_open("dat/a.txt")) > 0) {
+        open.push_back(h);
+        ASSERT_LT(open.size(), 1000u);
+    }
+    EXPECT_FALSE(open.empty());
+    plat::FileRead_close(open.back());
+    open.pop_back();
+    h = plat::FileRead_open("dat/a.txt");
+    EXPECT_GT(h, 0);
+    open.push_back(h);
+    for (int o : open) plat::FileRead_close(o);
+}
+
+TEST(AtomicWrite, ReplacesTheFileAndLeavesNoTemporary) {
+    TempDir dir;
+    fs::create_directories(dir / "control");
+    ASSERT_TRUE(plat::WriteFileAtomic("dat/control/sp.cnt", "first\r\n"));
+    EXPECT_EQ(ReadText(dir / "control/sp.cnt"), "first\r\n");
+    ASSERT_TRUE(plat::WriteFileAtomic("dat/control/sp.cnt", "second"));
+    EXPECT_EQ(ReadText(dir / "control/sp.cnt"), "second");
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(dir / "control")) {
+        ++entries;
+        EXPECT_EQ(e.path().filename(), "sp.cnt");
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(AtomicWrite, FailuresReportFalseAndKeepWhatWasThere) {
+    TempDir dir;
+    // The target is a directory: the rename fails, the directory stays.
+    fs::create_directories(dir / "taken/inner");
+    WriteText(dir / "taken/inner/keep.txt", "kept");
+    EXPECT_FALSE(plat::WriteFileAtomic("dat/taken", "new"));
+    EXPECT_EQ(ReadText(dir / "taken/inner/keep.txt"), "kept");
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.str())) {
+        ++entries;
+        EXPECT_EQ(e.path().filename(), "taken") << "a temporary file was left behind";
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(plat::WriteFileAtomic("dat/no/such/dir/x.cfg", "x"));
+    EXPECT_FALSE(plat::WriteFileAtomic("dat/../escape.cfg", "x"));
+    EXPECT_FALSE(fs::exists(fs::path(dir.str()).parent_path() / "escape.cfg"));
+}
+
+}  // namespace
+}  // namespace plat_test

@@ -1,0 +1,345 @@
+// Images and drawing, checked on the pixels of the headless back buffer.
+#include <cmath>
+
+#include "platform/atlas.h"
+#include "platform/fixtures.h"
+#include "platform/internal.h"
+
+namespace plat_test {
+namespace {
+
+constexpr Rgb kKey{234, 122, 98};
+constexpr Rgb kRed{255, 0, 0};
+constexpr Rgb kBlue{0, 0, 255};
+constexpr Rgb kGreen{0, 255, 0};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kWhite{255, 255, 255};
+
+class GraphicsTest : public testing::Test {
+   protected:
+    std::string Shot() { return dir_ / "shot.png"; }
+    TempDir dir_;
+    DrawingScope drawing_;
+};
+
+// Pixel checks run twice: through the built-in rasterizer that draws the
+// headless frames, and through SDL's renderer, the path the window takes.
+class DrawPathTest : public GraphicsTest, public testing::WithParamInterface<bool> {
+   protected:
+    void SetUp() override { plat::detail::SetBuiltInRasterizer(GetParam()); }
+    void TearDown() override { plat::detail::SetBuiltInRasterizer(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, DrawPathTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "BuiltIn" : "SdlRenderer";
+                         });
+
+TEST_P(DrawPathTest, ColourKeyTurnsTransparentAndOpaqueDrawIgnoresIt) {
+    // Left half key colour, right half green.
+    WritePng(dir_ / "keyed.img", 8, 8, [](int x, int) { return x < 4 ? kKey : kGreen; });
+    const int img = plat::LoadGraph("dat/keyed.img");
+    ASSERT_GE(img, 0);
+    plat::DrawBox(0, 0, 640, 480, plat::GetColor(0, 0, 255), 1);
+    plat::DrawGraph(100, 100, img, 1);
+    plat::DrawGraph(200, 100, img, 0);
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(101, 101), kBlue)) << s.At(101, 101);  // key: background shows
+    EXPECT_TRUE(Near(s.At(105, 101), kGreen)) << s.At(105, 101);
+    // Without transparency the keyed half covers the background.
+    EXPECT_FALSE(Near(s.At(201, 101), kBlue, 40)) << s.At(201, 101);
+    EXPECT_TRUE(Near(s.At(205, 101), kGreen)) << s.At(205, 101);
+}
+
+TEST_P(DrawPathTest, DivGraphNumbersCellsRowByRowAndLeavesMissingCellsInvalid) {
+    // 3 columns x 2 rows of 8x8 cells, each its own colour.
+    const Rgb cellColour[6] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                               {255, 255, 0}, {0, 255, 255}, {255, 0, 255}};
+    WritePng(dir_ / "strip.img", 24, 16, [&](int x, int y) { return cellColour[(y / 8) * 3 + x / 8]; });
+    int handles[9];
+    ASSERT_EQ(plat::LoadDivGraph("dat/strip.img", 9, 3, 3, 8, 8, handles), 0);
+    for (int k = 0; k < 6; ++k) {
+        ASSERT_GE(handles[k], 0) << "cell " << k;
+        int w = 0, h = 0;
+        EXPECT_EQ(plat::GetGraphSize(handles[k], &w, &h), 0);
+        EXPECT_EQ(w, 8);
+        EXPECT_EQ(h, 8);
+        plat::DrawGraph(20 * k, 0, handles[k], 1);
+    }
+    for (int k = 6; k < 9; ++k) EXPECT_EQ(handles[k], -1) << "cell " << k << " lies below the image";
+    Screen s(Shot());
+    for (int k = 0; k < 6; ++k) {
+        // Every pixel of the drawn cell, corners included, is that cell's colour.
+        EXPECT_TRUE(Near(s.At(20 * k, 0), cellColour[k])) << "cell " << k << " " << s.At(20 * k, 0);
+        EXPECT_TRUE(Near(s.At(20 * k + 7, 7), cellColour[k])) << "cell " << k << " " << s.At(20 * k + 7, 7);
+        EXPECT_TRUE(Near(s.At(20 * k + 8, 7), kBlack)) << "cell " << k << " is wider than 8";
+    }
+
+    int missing[4] = {5, 5, 5, 5};
+    EXPECT_EQ(plat::LoadDivGraph("dat/absent.img", 4, 2, 2, 8, 8, missing), -1);
+    for (int h : missing) EXPECT_EQ(h, -1);
+}
+
+TEST_F(GraphicsTest, InvalidHandlesDrawNothing) {
+    WriteText(dir_ / "not_an_image.img", "plain text, no picture");
+    EXPECT_EQ(plat::LoadGraph("dat/not_an_image.img"), -1);
+    EXPECT_EQ(plat::LoadGraph("dat/absent.img"), -1);
+    int w = 7, h = 7;
+    EXPECT_EQ(plat::GetGraphSize(-1, &w, &h), -1);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 0);
+    for (int bad : {-1, 1 << 20}) {
+        EXPECT_EQ(plat::DrawGraph(10, 10, bad, 1), -1);
+        EXPECT_EQ(plat::DrawGraphF(10, 10, bad, 1), -1);
+        EXPECT_EQ(plat::DrawRotaGraphF(50, 50, 2.0, 1.0, bad, 1, 1), -1);
+        EXPECT_EQ(plat::DrawRectGraphF(10, 10, 0, 0, 8, 8, bad, 1), -1);
+        EXPECT_EQ(plat::DrawModiGraphF(0, 0, 100, 0, 100, 100, 0, 100, bad, 1), -1);
+    }
+    Screen s(Shot());
+    for (int y = 0; y < 120; y += 7) {
+        for (int x = 0; x < 120; x += 7) ASSERT_TRUE(Near(s.At(x, y), kBlack, 0)) << x << "," << y;
+    }
+}
+
+TEST_P(DrawPathTest, DrawBrightIsClampedPerChannel) {
+    WritePngSolid(dir_ / "white.img", 4, 4, kWhite);
+    const int img = plat::LoadGraph("dat/white.img");
+    ASSERT_GE(img, 0);
+    struct Case {
+        int r, g, b;
+        Rgb expect;
+    };
+    const Case cases[] = {
+        {300, -20, 128, {255, 0, 128}},
+        {1000, 1000, 1000, {255, 255, 255}},
+        {-1, 64, 256, {0, 64, 255}},
+    };
+    for (int i = 0; i < 3; ++i) {
+        plat::SetDrawBright(cases[i].r, cases[i].g, cases[i].b);
+        plat::DrawGraph(10 * i, 0, img, 1);
+        plat::DrawBox(10 * i, 10, 10 * i + 4, 14, plat::GetColor(255, 255, 255), 1);
+    }
+    Screen s(Shot());
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Near(s.At(10 * i + 1, 1), cases[i].expect))
+            << "image case " << i << " " << s.At(10 * i + 1, 1);
+        EXPECT_TRUE(Near(s.At(10 * i + 1, 11), cases[i].expect))
+            << "box case " << i << " " << s.At(10 * i + 1, 11);
+    }
+}
+
+TEST_P(DrawPathTest, BlendModesMixWithTheBackground) {
+    WritePngSolid(dir_ / "white.img", 6, 6, kWhite);
+    WritePngSolid(dir_ / "dim.img", 6, 6, Rgb{100, 50, 0});
+    const int white = plat::LoadGraph("dat/white.img");
+    const int dim = plat::LoadGraph("dat/dim.img");
+    ASSERT_GE(white, 0);
+    ASSERT_GE(dim, 0);
+    struct Case {
+        int mode, param, img;
+        Rgb expect;
+    };
+    // Over a (100, 100, 100) background.
+    const Case cases[] = {
+        {plat::DX_BLENDMODE_ALPHA, 128, white, {178, 178, 178}},
+        {plat::DX_BLENDMODE_ALPHA, 0, white, {100, 100, 100}},
+        {plat::DX_BLENDMODE_ALPHA, 255, dim, {100, 50, 0}},
+        {plat::DX_BLENDMODE_ADD, 255, dim, {200, 150, 100}},
+        {plat::DX_BLENDMODE_ADD, 128, dim, {150, 125, 100}},
+        {plat::DX_BLENDMODE_ADD, 255, white, {255, 255, 255}},
+        {plat::DX_BLENDMODE_NOBLEND, 0, dim, {100, 50, 0}},
+    };
+    plat::DrawBox(0, 0, 640, 480, plat::GetColor(100, 100, 100), 1);
+    for (int i = 0; i < 7; ++i) {
+        plat::SetDrawBlendMode(cases[i].mode, cases[i].param);
+        plat::DrawGraph(10 * i, 0, cases[i].img, 1);
+        // The same through the rotated path (geometry) and for boxes.
+        plat::DrawRotaGraphF(10 * i + 3, 23, 1.0, 0.3, cases[i].img, 1);
+    }
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 255);
+    Screen s(Shot());
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_TRUE(Near(s.At(10 * i + 2, 2), cases[i].expect, 3))
+            << "copy case " << i << " " << s.At(10 * i + 2, 2);
+        EXPECT_TRUE(Near(s.At(10 * i + 3, 23), cases[i].expect, 3))
+            << "quad case " << i << " " << s.At(10 * i + 3, 23);
+    }
+}
+
+TEST_P(DrawPathTest, BoxesExcludeTheirRightAndBottomEdges) {
+    plat::DrawBox(10, 10, 20, 15, plat::GetColor(255, 0, 0), 1);
+    plat::DrawBox(40, 30, 30, 40, plat::GetColor(0, 255, 0), 0);  // corners given in any order
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(10, 10), kRed));
+    EXPECT_TRUE(Near(s.At(19, 14), kRed));
+    EXPECT_TRUE(Near(s.At(20, 14), kBlack));
+    EXPECT_TRUE(Near(s.At(19, 15), kBlack));
+    // Outline: the border pixels only.
+    EXPECT_TRUE(Near(s.At(30, 30), kGreen));
+    EXPECT_TRUE(Near(s.At(39, 39), kGreen));
+    EXPECT_TRUE(Near(s.At(30, 35), kGreen));
+    EXPECT_TRUE(Near(s.At(39, 35), kGreen));
+    EXPECT_TRUE(Near(s.At(35, 35), kBlack));
+    EXPECT_TRUE(Near(s.At(40, 35), kBlack));
+    EXPECT_TRUE(Near(s.At(35, 40), kBlack));
+}
+
+TEST_P(DrawPathTest, RotationScaleAndMirrorPlaceTheImageAroundItsCentre) {
+    // Left half red, right half blue, 8x4.
+    WritePng(dir_ / "halves.img", 8, 4, [](int x, int) { return x < 4 ? kRed : kBlue; });
+    const int img = plat::LoadGraph("dat/halves.img");
+    ASSERT_GE(img, 0);
+    const double pi = 3.14159265358979;
+    struct Case {
+        double scale, angle;
+        int turn;
+        int probeX, probeY;  // offsets from the centre
+        Rgb expect;
+    };
+    const Case cases[] = {
+        {1.0, 0.0, 0, -3, 0, kRed},    {1.0, 0.0, 0, 2, 0, kBlue},     // as loaded
+        {1.0, 0.0, 1, -3, 0, kBlue},   {1.0, 0.0, 1, 2, 0, kRed},      // mirrored
+        {1.0, pi / 2, 0, 0, -3, kRed}, {1.0, pi / 2, 0, 0, 2, kBlue},  // quarter turn: right points down
+        {2.0, 0.0, 0, -7, 0, kRed},    {2.0, 0.0, 0, 7, 0, kBlue},     // doubled
+        {2.0, 0.0, 0, -9, 0, kBlack},  {1.0, pi, 0, 2, 0, kRed},       // outside; half turn
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        plat::ClearDrawScreen();
+        plat::DrawRotaGraphF(100.0f, 100.0f, c.scale, c.angle, img, 1, c.turn);
+        Screen s(Shot());
+        EXPECT_TRUE(Near(s.At(100 + c.probeX, 100 + c.probeY), c.expect, 10))
+            << "case " << i << " " << s.At(100 + c.probeX, 100 + c.probeY);
+    }
+}
+
+TEST_P(DrawPathTest, RectAndModiDrawsTakeTheRightPartOfTheImage) {
+    WritePng(dir_ / "halves.img", 8, 4, [](int x, int) { return x < 4 ? kRed : kBlue; });
+    const int img = plat::LoadGraph("dat/halves.img");
+    ASSERT_GE(img, 0);
+    plat::DrawRectGraphF(10, 10, 4, 0, 4, 4, img, 1);                      // the blue half only
+    plat::DrawRectGraphF(30, 10, 2, 0, 4, 4, img, 1, 1);                   // red|blue, mirrored: blue|red
+    plat::DrawModiGraphF(100, 100, 180, 100, 180, 140, 100, 140, img, 1);  // stretched 10x
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(10, 10), kBlue));
+    EXPECT_TRUE(Near(s.At(13, 13), kBlue));
+    EXPECT_TRUE(Near(s.At(14, 13), kBlack));
+    EXPECT_TRUE(Near(s.At(30, 11), kBlue));
+    EXPECT_TRUE(Near(s.At(33, 11), kRed));
+    EXPECT_TRUE(Near(s.At(105, 120), kRed, 10));
+    EXPECT_TRUE(Near(s.At(175, 120), kBlue, 10));
+    EXPECT_TRUE(Near(s.At(185, 120), kBlack));
+}
+
+TEST_P(DrawPathTest, BilinearFilteringBlendsNeighboursAndNearestDoesNot) {
+    WritePng(dir_ / "pair.img", 2, 1, [](int x, int) { return x == 0 ? kBlack : kWhite; });
+    const int img = plat::LoadGraph("dat/pair.img");
+    ASSERT_GE(img, 0);
+    plat::SetDrawMode(plat::DX_DRAWMODE_BILINEAR);
+    plat::DrawGraphF(0, 0, img, 1);  // unscaled, right after a switch: still exact
+    plat::DrawRotaGraphF(100, 50, 32.0, 0.0, img, 1);
+    plat::SetDrawMode(plat::DX_DRAWMODE_NEAREST);
+    plat::DrawRotaGraphF(100, 150, 32.0, 0.0, img, 1);
+    Screen s(Shot());
+    auto greys = [&](int y) {
+        int n = 0;
+        for (int x = 70; x < 130; ++x) n += s.At(x, y).r > 30 && s.At(x, y).r < 225;
+        return n;
+    };
+    EXPECT_GT(greys(50), 8);
+    EXPECT_EQ(greys(150), 0);
+    EXPECT_TRUE(Near(s.At(1, 0), kWhite));
+}
+
+TEST_F(GraphicsTest, SmallImagesShareAnAtlasPageAndLargeOnesGetTheirOwn) {
+    const int before = plat::detail::TextureCount();
+    for (int i = 0; i < 5; ++i) {
+        const std::string leaf = "small" + std::to_string(i) + ".img";
+        WritePngSolid(dir_ / leaf, 16 + i, 16, Rgb{40 * i, 255 - 40 * i, 100});
+        ASSERT_GE(plat::LoadGraph(("dat/" + leaf).c_str()), 0);
+    }
+    EXPECT_LE(plat::detail::TextureCount() - before, 1);
+
+    // Wider than any page: a texture of its own, drawn like any other.
+    WritePng(dir_ / "wide.img", 4100, 4, [](int x, int) { return x < 4096 ? kRed : kGreen; });
+    const int wide = plat::LoadGraph("dat/wide.img");
+    ASSERT_GE(wide, 0);
+    int w = 0, h = 0;
+    plat::GetGraphSize(wide, &w, &h);
+    EXPECT_EQ(w, 4100);
+    EXPECT_EQ(h, 4);
+    plat::DrawGraph(600 - 4096, 0, wide, 1);
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(590, 1), kRed));
+    EXPECT_TRUE(Near(s.At(601, 1), kGreen));
+    EXPECT_EQ(plat::DeleteGraph(wide), 0);
+    EXPECT_EQ(plat::DeleteGraph(wide), -1);
+    EXPECT_EQ(plat::DrawGraph(0, 0, wide, 1), -1);
+}
+
+TEST_P(DrawPathTest, ScreenCopyKeepsTheFrameForLater) {
+    plat::DrawBox(0, 0, 320, 480, plat::GetColor(255, 0, 0), 1);
+    const int copy = plat::MakeScreen(640, 480);
+    ASSERT_GE(copy, 0);
+    ASSERT_EQ(plat::GetDrawScreenGraph(0, 0, 640, 480, copy), 0);
+    plat::ClearDrawScreen();
+    plat::DrawGraph(0, 0, copy, 0);
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(100, 100), kRed));
+    EXPECT_TRUE(Near(s.At(400, 100), kBlack));
+    EXPECT_EQ(plat::DeleteGraph(copy), 0);
+    EXPECT_EQ(plat::GetDrawScreenGraph(0, 0, 640, 480, copy), -1);
+    // Only images made by MakeScreen take a copy.
+    WritePngSolid(dir_ / "white.img", 4, 4, kWhite);
+    const int loaded = plat::LoadGraph("dat/white.img");
+    ASSERT_GE(loaded, 0);
+    EXPECT_EQ(plat::GetDrawScreenGraph(0, 0, 4, 4, loaded), -1);
+}
+
+TEST_F(GraphicsTest, NothingIsDrawnWhileDrawingIsOff) {
+    WritePngSolid(dir_ / "white.img", 4, 4, kWhite);
+    const int img = plat::LoadGraph("dat/white.img");
+    ASSERT_GE(img, 0);
+    plat::headless::SetDrawingEnabled(false);
+    EXPECT_FALSE(plat::headless::DrawingEnabled());
+    EXPECT_EQ(plat::DrawGraph(0, 0, img, 1), 0);
+    EXPECT_EQ(plat::DrawBox(0, 0, 50, 50, plat::GetColor(255, 255, 255), 1), 0);
+    plat::headless::SetDrawingEnabled(true);
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(1, 1), kBlack, 0));
+    EXPECT_TRUE(Near(s.At(20, 20), kBlack, 0));
+}
+
+TEST(AtlasPacker, PlacesRectanglesWithoutOverlapUntilThePageIsFull) {
+    plat::detail::SkylinePacker packer(256, 256);
+    struct Placed {
+        int x, y, w, h;
+    };
+    std::vector<Placed> placed;
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(n));
+    };
+    for (int i = 0; i < 2000; ++i) {
+        Placed p{0, 0, 1 + next(40), 1 + next(40)};
+        if (!packer.Place(p.w, p.h, &p.x, &p.y)) continue;
+        ASSERT_GE(p.x, 0);
+        ASSERT_GE(p.y, 0);
+        ASSERT_LE(p.x + p.w, 256);
+        ASSERT_LE(p.y + p.h, 256);
+        for (const Placed& q : placed) {
+            const bool apart = p.x + p.w <= q.x || q.x + q.w <= p.x || p.y + p.h <= q.y || q.y + q.h <= p.y;
+            ASSERT_TRUE(apart) << "overlap at " << p.x << "," << p.y;
+        }
+        placed.push_back(p);
+    }
+    int area = 0;
+    for (const Placed& p : placed) area += p.w * p.h;
+    EXPECT_GT(area, 256 * 256 * 3 / 4) << "the page is mostly wasted";
+    int x, y;
+    EXPECT_FALSE(packer.Place(257, 1, &x, &y));
+}
+
+}  // namespace
+}  // namespace plat_test
