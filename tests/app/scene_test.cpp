@@ -153,7 +153,9 @@ TEST_F(StageAdvanceTest, ChoosesTheNextStageOrTheEnding) {
             EXPECT_EQ(ReadFile(dir / "control/sp.cnt"),
                       "/EX,S,A\n0," + std::to_string(c.flagS) + "," + std::to_string(c.flagA) + "\n");
         }
-        if (c.extra) EXPECT_EQ(ReadFile(dir / "control/extra.cnt"), "1\n");
+        if (c.extra) {
+            EXPECT_EQ(ReadFile(dir / "control/extra.cnt"), "1\n");
+        }
     }
 }
 

@@ -11,7 +11,7 @@
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"
-#include "input/temp_dat_dir.h"
+#include "support/temp_dat_dir.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

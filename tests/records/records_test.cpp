@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/game_state.h"
-#include "input/temp_dat_dir.h"
+#include "support/temp_dat_dir.h"
 #include "platform/platform.h"
 
 namespace vm {

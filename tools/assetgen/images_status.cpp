@@ -154,13 +154,13 @@ void GenerateStatusImages(Writer& out) {
         const char* subtitle;
         uint32_t tint;
     } kNames[] = {
-        {"img/state/stage/stage1.img", "STAGE 1", "黄昏の森", 0xE08A60},
-        {"img/state/stage/stage2.img", "STAGE 2", "水鏡の湖", 0x70B0E8},
-        {"img/state/stage/stage3.img", "STAGE 3", "砂塵の廃都", 0xD8B070},
-        {"img/state/stage/stage4.img", "STAGE 4", "天空回廊", 0xA8D0FF},
-        {"img/state/stage/stage5.img", "STAGE 5", "紅蓮の火山", 0xFF6040},
-        {"img/state/stage/stage6.img", "STAGE 6", "月影の湖城", 0xB0A0FF},
-        {"img/state/stage/stageex.img", "EXTRA", "星霜の迷宮", 0xFFD84A},
+        {"img/state/stage/stage1.img", "STAGE 1", "鳴り潮の入り江", 0xE08A60},
+        {"img/state/stage/stage2.img", "STAGE 2", "鉄くず浅瀬", 0x70B0E8},
+        {"img/state/stage/stage3.img", "STAGE 3", "珊瑚の大通り", 0xD8B070},
+        {"img/state/stage/stage4.img", "STAGE 4", "潮の庭", 0xA8D0FF},
+        {"img/state/stage/stage5.img", "STAGE 5", "沈鐘の塔", 0xFF6040},
+        {"img/state/stage/stage6.img", "STAGE 6", "雲上の鐘楼", 0xB0A0FF},
+        {"img/state/stage/stageex.img", "EXTRA", "海の底", 0xFFD84A},
     };
     for (const auto& n : kNames) {
         SaveSingle(out, n.file, 88, 38,

@@ -1,0 +1,63 @@
+// The first character: main volley, charge, companion and charged shot, and
+// the option rules (appearance, formations, option shots) that the second
+// character shares.
+#pragma once
+
+#include "player/player.h"
+
+namespace vm {
+
+// The first character's companion, drawn beside the 1P record.
+struct CompanionRecord {
+    int active;     // 1 once placed; updated only while 1
+    int frame;      // frames since the last release of a charge of 5 or more
+    int animFrame;  // (frame mod 20) div 5
+    int mode;       // 0 hidden, 1 shown, 2 attacking
+    int scale;      // 1
+    int alpha;      // alpha-blend strength for drawing, 200
+    double x, y;    // always (player x - 50, player y - 20)
+    double angle;   // 0
+};
+
+extern CompanionRecord g_companion;
+
+// Power needed for options 1, 2 and 3.
+constexpr int kOptionPower[kOptions] = {20, 30, 60};
+// Charge at which a release launches the charged shot.
+constexpr int kFullCharge = 80;
+// Smallest charge that a release resets (a smaller one is kept).
+constexpr int kMinCharge = 5;
+// Frames an option takes to glide to a new place in its formation.
+constexpr int kGlideFrames = 30;
+
+// Places the companion next to the 1P record (every reset).
+void PlaceCompanion();
+
+// One volley to the right: one shot of 10, or from power 10 two shots of 8.
+void FireMainShot(PlayerRecord& record);
+void MoveMainShots(PlayerRecord& record);
+// Charge while the shot button is held, release on letting go (1P record).
+void UpdateCharge(PlayerRecord& record);
+// The companion's large shot from the player's position.
+void FireChargedShot(PlayerRecord& record);
+void MoveChargedShot(PlayerRecord& record);
+
+// Options appear and vanish with power (either record).
+void UpdateOptions(PlayerRecord& record);
+// Formation handlers (either record): each active option glides to its place.
+void FormationTrail(PlayerRecord& record, const PositionHistory& history);
+void FormationFront(PlayerRecord& record, const PositionHistory& history);
+void FormationBack(PlayerRecord& record, const PositionHistory& history);
+// The handler chosen by the record's formation (0 trail, 1 front, 2 back).
+void RunFormation(PlayerRecord& record, PositionHistory& history);
+// Each active option fires two shots when the shot button is pressed.
+void FireOptionShots(PlayerRecord& record);
+void MoveOptionShots(PlayerRecord& record);
+
+// Follows the 1P record and fires the charged shot three frames after release.
+void UpdateCompanion();
+
+// The whole first-player part of a stage or boss frame, in its fixed order.
+void StepFirstPlayer();
+
+}  // namespace vm

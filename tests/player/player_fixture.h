@@ -1,0 +1,54 @@
+// Shared set-up of the player tests: default button maps, no input, fresh
+// records, an empty effect pool and no pending sound requests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/game_state.h"
+#include "assets/sound.h"
+#include "bullet/effect.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "player/first_character.h"
+#include "player/player.h"
+#include "player/player_ops.h"
+#include "support/frame_input.h"
+
+namespace vm::testing {
+
+class PlayerTest : public ::testing::Test {
+   protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset() {
+        g_game = GameState{};
+        SetDefaultButtonMaps();
+        ReleaseAllInput();
+        ResetSound();
+        ClearEffects();
+        for (PlayerRecord& p : g_players) p = PlayerRecord{};
+        for (PositionHistory& h : g_history) h = PositionHistory{};
+        g_companion = CompanionRecord{};
+        plat::SRand(1);
+    }
+
+    static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }
+
+    // One first-player step as the stage frame runs it, with the shot button
+    // held for `shotFrames` frames (0 = up).
+    static void FirstPlayerFrame(int shotFrames) {
+        ClearSeRequests();
+        SetHeld(0, &ButtonMap::shot, shotFrames);
+        StepFirstPlayer();
+    }
+
+    // Holds the shot button for n frames, then releases it; returns after the
+    // release frame.
+    static void HoldAndRelease(int n) {
+        for (int i = 1; i <= n; ++i) FirstPlayerFrame(i);
+        FirstPlayerFrame(0);
+    }
+};
+
+}  // namespace vm::testing
