@@ -5,11 +5,16 @@
 #include "app/game_state.h"
 #include "app/main_loop.h"
 #include "app/practice.h"
+#include "app/stage_loop.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/config.h"
 #include "input/input.h"
+#include "bullet/effect.h"
+#include "bullet/emitter.h"
+#include "enemy/enemy.h"
 #include "player/player.h"
+#include "player/player_ops.h"
 #include "screens/ending.h"
 #include "screens/front.h"
 #include "screens/records.h"
@@ -37,8 +42,10 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     t[SCENE_STORY_3] = StoryScene<3, SCENE_STAGE_ADVANCE>;
     t[SCENE_STORY_LOAD_4] = StoryLoadScene<4, SCENE_STORY_4>;
     t[SCENE_STORY_4] = StoryScene<4, SCENE_RESULT>;
-    // TODO(stage): scenes 18, 20, 23 and 24 (stage and boss set-up and frame
-    // loops) come with the stage.
+    t[SCENE_STAGE_LOAD] = StageLoad;
+    t[SCENE_STAGE] = StageFrame;
+    t[SCENE_BOSS_LOAD] = BossLoad;
+    t[SCENE_BOSS] = BossFrame;
     t[SCENE_STAGE_ADVANCE] = StageAdvance;
     t[SCENE_RESULT] = ResultScene;
     // TODO(screens): 38 game over, 40/41 pause and 43/44 continue question
@@ -50,15 +57,6 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
 
 const std::array<SceneHandler, SCENE_COUNT> kSceneTable = MakeSceneTable();
 static_assert(std::tuple_size_v<decltype(kSceneTable)> == 45, "one slot per scene number 0..44");
-
-// Both players leave the last game behind: the 1P record always plays, the
-// 2P record only in a two-player game.
-void PlacePlayersForNewGame() {
-    // TODO(player): InitPlayer(1P, pad 0, y 150) with a kind-6 effect at its
-    // position; InitPlayer(2P, pad 1, y 330) with a kind-7 effect when two
-    // play, ClearPlayer(2P) otherwise; then place the companion beside the
-    // 1P record. These come with the player records' operations and effects.
-}
 
 // Sends a practice start straight to the stage or its bosses. Applied once,
 // on the first visit to the title.
@@ -103,9 +101,11 @@ void ResetToTitle() {
     ReadExtraUnlock();
     g_game.stageIndex = 0;
     ReadClearFlags();
-    // TODO(enemy, bullet): clear the enemy script table, the enemy table,
-    // the effect pool and the emitter pool once they exist.
-    PlacePlayersForNewGame();
+    ClearEnemyScript();
+    ClearEnemies();
+    ClearEffects();
+    ClearEmitters();
+    ResetPlayersForNewGame();
     g_sound.musicState = 0;
     // TODO(boss): clear both boss records once they exist.
     ApplySeVolume();
@@ -114,8 +114,9 @@ void ResetToTitle() {
 }
 
 void StartGame() {
-    // TODO(bullet): clear the effect pool and the emitter pool once they exist.
-    PlacePlayersForNewGame();
+    ClearEffects();
+    ClearEmitters();
+    ResetPlayersForNewGame();
     // TODO(boss): clear both boss records once they exist.
     if (g_practice.kind != PracticeKind::None) {
         // Practice skips the first story and goes straight to the stage load;

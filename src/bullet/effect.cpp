@@ -6,6 +6,7 @@
 #include "app/game_state.h"
 #include "assets/assets.h"
 #include "bullet/effect_kinds.h"
+#include "bullet/emitter.h"
 #include "bullet/random_util.h"
 #include "platform/platform.h"
 
@@ -213,9 +214,9 @@ void StepEffects() {
         e.age += 1;
     }
 
-    // TODO(emitters): run the emitter pool here (StepEmitters()) once the
-    // emitters exist; they spawn their timed effect sequences and start the
-    // boss-explosion shake, so they must run before the shake step below.
+    // The emitters spawn their timed effect sequences (and start the
+    // boss-explosion shake), so they run before the shake step.
+    StepEmitters();
 
     StepShake();
 }

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "bullet/random_util.h"
+#include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player.h"
 
@@ -82,8 +83,14 @@ void BossAura(Effect& e) {
 
 void EnemyAura(Effect& e) {
     e.angle += PI / 30;
-    // TODO(enemy records): place the aura on the owner enemy's centre each frame
-    // and end it (active = 0) once that enemy's alive is 0.
+    if (e.owner < 0 || e.owner >= kEnemySlots) {
+        e.active = 0;
+        return;
+    }
+    const EnemyRecord& enemy = g_enemies[e.owner];
+    e.x = enemy.x;
+    e.y = enemy.y;
+    if (enemy.alive <= 0) e.active = 0;
 }
 
 // ---- the ring around each player, spinning faster as the charge grows -------

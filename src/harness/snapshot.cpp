@@ -3,12 +3,35 @@
 // in its function here once the subsystem exists.
 #include "harness/snapshot.h"
 
+#include "bullet/effect.h"
+#include "bullet/emitter.h"
+#include "bullet/item.h"
+#include "enemy/enemy.h"
+#include "player/player.h"
+#include "player/player_ops.h"
+#include "stage/terrain.h"
+
 namespace vm {
 
-// Players: zeros until the player records are wired up here.
 PlayerSnapshot SnapshotPlayer(int slot) {
-    (void)slot;
-    return PlayerSnapshot{};
+    const PlayerRecord& p = g_players[slot == 1 ? 1 : 0];
+    PlayerSnapshot s;
+    s.lifeState = p.lifeState;
+    s.stateFrame = p.stateFrame;
+    s.blinkCount = p.blinkCount;
+    s.power = p.power;
+    s.lives = p.lives;
+    s.charge = p.charge;
+    s.formation = p.formation;
+    s.continues = p.continues;
+    s.speed = p.speed;
+    s.x = p.x;
+    s.y = p.y;
+    s.shots = CountActive(p.shots, kMainShots);
+    s.optionShots = CountActive(p.optionShots, kOptionShots);
+    s.options = CountActiveOptions(p);
+    s.chargedShot = p.chargedShot.active > 0 ? 1 : 0;
+    return s;
 }
 
 // Bosses: zeros and free shooters until the boss records are wired up here.
@@ -17,15 +40,18 @@ BossSnapshot SnapshotBoss(int slot) {
     return BossSnapshot{};
 }
 
-// Terrain scroll: zeros until the stage control step is wired up here.
 ScrollSnapshot SnapshotScroll() {
-    return ScrollSnapshot{};
+    return ScrollSnapshot{g_scroll.scrollX, g_scroll.scrollY, g_scroll.scrollVX, g_scroll.scrollVY};
 }
 
-// Enemies, bullets, items, effects, emitters and turret bullets: zeros until
-// each table is wired up here.
 PoolCounts SnapshotPools() {
     PoolCounts counts;
+    counts.enemies = CountAliveEnemies();
+    counts.enemyBullets = CountEnemyBullets();
+    counts.items = CountActiveItems();
+    counts.emitters = CountActiveEmitters();
+    counts.effects = CountActiveEffects();
+    counts.turretBullets = CountActiveTurretBullets();
     return counts;
 }
 

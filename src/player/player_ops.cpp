@@ -5,8 +5,8 @@
 #include "app/game_state.h"
 #include "bullet/effect.h"
 #include "input/input.h"
-#include "player/hits.h"
 #include "player/first_character.h"
+#include "player/hits.h"
 
 namespace vm {
 

@@ -1,0 +1,161 @@
+#include "app/stage_loop.h"
+
+#include "app/game_state.h"
+#include "app/practice.h"
+#include "assets/sound.h"
+#include "bullet/effect.h"
+#include "bullet/item.h"
+#include "enemy/enemy.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "player/first_character.h"
+#include "player/lives.h"
+#include "player/player.h"
+#include "player/player_ops.h"
+#include "screens/records.h"
+#include "stage/playfield.h"
+#include "stage/stage_step.h"
+#include "stage/terrain.h"
+
+namespace vm {
+namespace {
+
+// Frames of the stage counter that run on after both bosses are beaten.
+constexpr int kAfterBossFrames = 300;
+
+bool g_practiceBossJumpTaken = false;
+int g_pausedFrame = -1;
+
+// The second player's part of a stage or boss frame.
+void StepSecondPlayer() {
+    PlayerRecord& p = g_players[1];
+    StepPlayerMotion(p);
+    // TODO(second character): FireMainShot for the 2P record when its
+    // lifeState is above 0 and its pad's shot counter is exactly 1;
+    // MoveShots2; MoveShotBoxes2; UpdateCharge2; UpdateAnchors.
+    if (p.chargedShot.active > 0) {
+        // The anchor point's box moves with it (its velocity is 0).
+        p.chargedShot.boxX1 += p.chargedShot.vx;
+        p.chargedShot.boxY1 += p.chargedShot.vy;
+        p.chargedShot.boxX2 += p.chargedShot.vx;
+        p.chargedShot.boxY2 += p.chargedShot.vy;
+    }
+    // TODO(second character): UpdateOptions for the 2P record (options are
+    // lost silently).
+    RunFormation(p, g_history[1]);
+    RecordHistory(p, g_history[1]);
+    // TODO(second character): FireOptionShots for the 2P record (its own
+    // damage values and image).
+    MoveOptionShots(p);
+}
+
+// The players' part of a stage or boss frame: both players, then the lives check.
+void StepPlayers() {
+    StepFirstPlayer();
+    StepSecondPlayer();
+    // May store 38, 43 or 44; the rest of the frame still runs.
+    LivesCheck();
+}
+
+// Only the first player's pause button pauses the game. The frame just drawn
+// is kept for the pause screen, always in the same image.
+void PauseEntry(int pauseScene) {
+    if (CheckStatePad(0, g_buttonMap[0].pause) != 1) return;
+    g_game.scene = pauseScene;
+    if (g_pausedFrame < 0) g_pausedFrame = plat::MakeScreen(640, 480);
+    plat::GetDrawScreenGraph(0, 0, 640, 480, g_pausedFrame);
+}
+
+}  // namespace
+
+bool BossesBeaten() {
+    // TODO(boss): both boss records' state >= 2. Until the boss records
+    // exist the battle has no bosses, and an absent boss counts as beaten:
+    // the stage counter runs on and the battle ends after 300 frames.
+    return true;
+}
+
+int PausedFrameImage() {
+    return g_pausedFrame;
+}
+
+void ResetPracticeBossJump() {
+    g_practiceBossJumpTaken = false;
+}
+
+void StageLoad() {
+    LoadStageTerrain();
+    EnterStage(g_players[0], 150);
+    if (g_game.playerCount == 2) EnterStage(g_players[1], 330);
+    LoadEnemyScript();
+    if (g_practice.kind == PracticeKind::Boss && !g_practiceBossJumpTaken) {
+        // Practice at the bosses: straight to the boss set-up, with the stage
+        // counter and the view where the scrolling part would have left them
+        // (so the battle ends 299 frames after the last boss as usual), and
+        // the music control where the story before the bosses would have
+        // left it, so that the boss music loads at the boss set-up.
+        g_practiceBossJumpTaken = true;
+        SkipScrollingPart();
+        g_game.scene = SCENE_BOSS_LOAD;
+        g_sound.musicState = 8;
+        return;
+    }
+    g_game.scene = SCENE_STAGE;
+}
+
+void StageFrame() {
+    StepPlayers();
+    SpawnEnemies();
+    MoveEnemies();
+    MoveEnemyBoxes();
+    HitEnemies();
+    KillEnemies();
+    StepEnemyShooters();
+    StepEffects();
+    MoveItems();
+    MoveItemBoxes();
+    DrawPlayfield();
+    PauseEntry(SCENE_PAUSE_STAGE);
+    // The scrolling part is over: the story before the bosses. This overrides
+    // any scene stored earlier in the frame.
+    if (g_game.stageFrame > g_game.stageLength) g_game.scene = SCENE_STORY_LOAD_2;
+    StageControlStep();
+    g_game.frameClock += 1;
+}
+
+void BossLoad() {
+    // The enemy steps do not run in the battle: what is left of the stage's
+    // enemies and their bullets would hang frozen on the field.
+    ClearEnemies();
+    // TODO(boss): SetUpBosses(g_game.stageIndex);
+    // Drawn before the players are moved to their boss places.
+    DrawPlayfield();
+    if (g_players[0].lifeState > 0) PlaceForBoss(g_players[0]);
+    if (g_players[1].lifeState > 0) PlaceForBoss(g_players[1]);
+    g_game.scene = SCENE_BOSS;
+}
+
+void BossFrame() {
+    StepPlayers();
+    // TODO(boss): RunBossBehaviours(); MoveBossBoxes(); HitBoss(0); HitBoss(1);
+    // StepBossAttacks(); MoveBossBulletBoxes(); UpdateBossDefeats();
+    StepEffects();
+    DrawPlayfield();
+    PauseEntry(SCENE_PAUSE_BOSS);
+    // While a boss still fights, the stage counter and the scroll stand still.
+    if (BossesBeaten()) {
+        if (g_game.stageFrame >= g_game.stageLength + kAfterBossFrames) {
+            if (g_game.stageIndex >= 6) {
+                g_game.clearFlags[CLEAR_EX] = 1;
+                g_game.scene = SCENE_RESULT;
+                WriteClearFlags();
+            } else {
+                g_game.scene = SCENE_STORY_LOAD_3;
+            }
+        }
+        StageControlStep();
+    }
+    g_game.frameClock += 1;
+}
+
+}  // namespace vm

@@ -1,0 +1,71 @@
+// Effect emitters: timed sequences of effects (a beaten boss bursting, a boss
+// laser's warning, beam and flash, the particles gathering before a boss
+// attack, the sparkle of an extra life). Each sequence is a small record in a
+// pool of 16 that spawns effects at fixed ages of its own; the effects then
+// live on by themselves in the effect pool.
+#pragma once
+
+namespace vm {
+
+struct Emitter {
+    int active;   // 1 while running
+    int age;      // steps done since the start
+    int kind;     // see the kind numbers below
+    int owner;    // boss index (boss kinds) or player pad index (life sparkle)
+    double x, y;  // where the sequence takes place
+};
+
+constexpr int kEmitterSlots = 16;
+constexpr int kEmitterKinds = 10;
+
+// Kind numbers. 1 is not used by any sequence.
+constexpr int kEmitterBossExplosion = 0;
+constexpr int kEmitterSideLaserLeft = 2;
+constexpr int kEmitterSideLaserRight = 3;
+constexpr int kEmitterLongLaserDown = 4;
+constexpr int kEmitterLongLaserUp = 5;
+constexpr int kEmitterShortLaserDown = 6;
+constexpr int kEmitterShortLaserUp = 7;
+constexpr int kEmitterGather = 8;
+constexpr int kEmitterLifeSparkle = 9;
+
+extern Emitter g_emitters[kEmitterSlots];
+
+// Every slot to zeros (return to the title, new game).
+void ClearEmitters();
+// The first slot whose active is 0 (lowest index), or -1 when all 16 run.
+int FindFreeEmitter();
+
+// The sparkle over the status strip when an extra life is picked up, at the
+// new life mark, with the player's pad index as owner. Dropped when the pool
+// is full.
+void StartLifeSparkle(double x, double y, int owner);
+
+// TODO(boss): the starts of the boss sequences come with the bosses:
+//   boss explosion (kind 0) at the beaten boss's centre, no owner;
+//   StartLaserEmitter(x, y, owner, kind) for kinds 4..7;
+//   StartSideLaserEmitter(kind, x, y, owner), which accepts only kind 2 or 3;
+//   StartGatherEmitter(x, y, owner), kind 8.
+
+// Once per frame, from StepEffects after the effects have moved: one pass
+// over the pool per kind, in the kind order 0, 4, 5, 6, 7, 2, 3, 8, 9. Each
+// running emitter of the pass's kind does the step of its age, is freed once
+// its age has reached the kind's end age, and then counts its age up.
+void StepEmitters();
+
+// One entry of the kind table: the routine that spawns the effects of an age
+// (null while the kind's sequence is not built yet) and the age at which the
+// emitter is freed, after that age's step.
+struct EmitterKind {
+    void (*step)(Emitter& emitter);
+    int endAge;
+};
+extern const EmitterKind kEmitterKindTable[kEmitterKinds];
+
+// StepEmitters over another kind table (tests watch the passes with it).
+void StepEmitters(const EmitterKind (&table)[kEmitterKinds]);
+
+// How many slots are running.
+int CountActiveEmitters();
+
+}  // namespace vm

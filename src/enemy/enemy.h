@@ -1,0 +1,98 @@
+// The enemies of the scrolling part: the stage's enemy script, the table of
+// 64 live enemies with their motion, damage and death, their shooters and
+// drawing.
+//
+// Each stage has a text file listing every enemy with the frame it enters,
+// where, how it moves, how tough it is, when and how it shoots and what it
+// drops. The stage set-up loads it into a table of 400 entries; each stage
+// frame the spawner turns the entries due in that frame into live enemies.
+#pragma once
+
+#include "bullet/bullet.h"
+
+namespace vm {
+
+constexpr int kEnemyScriptEntries = 400;
+constexpr int kEnemySlots = 64;
+constexpr int kMovePatterns = 73;
+constexpr int kShotPatterns = 4;
+
+// One line of an enemy script, fields in file-column order.
+struct EnemyScriptEntry {
+    int spawnFrame;   // stageFrame at which the enemy spawns (0 never does)
+    int movePattern;  // 0..72
+    int graphic;      // enemy image set 0..4
+    double x, y;      // spawn centre, read in single precision
+    int hitPoints;    // the enemy dies when they fall below 0
+    int shotFrame;    // age at which the shooter starts; <= 0 never
+    int shotPattern;  // 0..3, -1 starts no pattern
+    int spareValue;   // stored, never read
+    double height;    // hit box height (column 9)
+    double width;     // hit box width (column 10)
+    int dropItem;     // item kind 0..2 dropped at death, -1 none
+};
+
+struct EnemyRecord {
+    int alive;        // 1 while the enemy exists, 0 = free slot
+    int movePattern;  // 0..72
+    int hitPoints;
+    int animFrame;  // 0..2
+    int age;        // motion steps done since spawn (0 during the first)
+    int graphic;    // image set 0..4
+    int shotFrame;
+    int shotPattern;
+    int spareValue;
+    int slot;  // the record's own index
+    int scale;
+    int dropItem;
+    double heading;  // direction of the polar part of the motion
+    double angle;    // draw angle
+    double polarSpeed;
+    EnemyShooter shooter;  // the enemy's 10 bullets
+    double boxX1, boxY1, boxX2, boxY2;
+    double width, height;
+    double x, y;    // centre
+    double vx, vy;  // straight part of the motion
+};
+
+extern EnemyScriptEntry g_enemyScript[kEnemyScriptEntries];
+extern EnemyRecord g_enemies[kEnemySlots];
+
+// Every script entry to zeros (return to the title).
+void ClearEnemyScript();
+// Every enemy slot, shooter and bullets included, to zeros. Called on return
+// to the title, and by the boss set-up: the enemy steps do not run in the boss
+// battle, so bullets still in flight (and an enemy spawned too late for the
+// stage-end removal) would otherwise hang frozen on the field, still deadly.
+void ClearEnemies();
+
+// Reads "dat/csv/stage_<stageIndex>.stg" into the script table, which is
+// cleared first so that a shorter script replays nothing of an earlier one.
+// At most 400 entries are taken; the rest of the file is not read. A missing
+// file prints "enemy read error\n" and leaves the table empty.
+void LoadEnemyScript(int stageIndex);
+// The same for g_game.stageIndex (the stage set-up).
+void LoadEnemyScript();
+
+// The stage frame's enemy steps, in this order.
+void SpawnEnemies();
+void MoveEnemies();
+void MoveEnemyBoxes();
+void HitEnemy(int slot);
+// HitEnemy for each of the 64 slots in slot order.
+void HitEnemies();
+void KillEnemies();
+void StepEnemyShooters();
+// The whole enemy step of a stage frame: spawn, move, boxes, hits, deaths,
+// shooters.
+void StepEnemies();
+
+// Playfield drawing: live enemies, then every active enemy bullet.
+void DrawEnemies();
+void DrawEnemyBullets();
+
+// Live enemies; active bullets of all enemy shooters.
+int CountAliveEnemies();
+int CountEnemyBullets();
+
+}  // namespace vm

@@ -1,0 +1,205 @@
+// The stage's enemy script: the reader of "dat/csv/stage_%d.stg" and the
+// spawner that turns the entries due in a stage frame into live enemies.
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/game_state.h"
+#include "bullet/effect.h"
+#include "enemy/enemy.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+EnemyScriptEntry g_enemyScript[kEnemyScriptEntries];
+
+namespace {
+
+constexpr int kColumns = 12;
+constexpr int kFieldChars = 64;
+
+// What FileRead_getc gives at the end; a 0xFF byte ends the file the same way.
+bool EndOfFile(int c) {
+    return c < 0 || c == 0xFF;
+}
+
+// atoi without its undefined overflow: leading blanks, a sign, digits; no
+// number reads 0, and values beyond int are held at the int limits.
+int ReadInt(const char* text) {
+    const long v = std::strtol(text, nullptr, 10);
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+// atof, held in single precision as the positions are.
+double ReadReal(const char* text) {
+    return static_cast<double>(static_cast<float>(std::strtod(text, nullptr)));
+}
+
+void StoreField(EnemyScriptEntry& e, int column, const char* text) {
+    switch (column) {
+        case 0:
+            e.spawnFrame = ReadInt(text);
+            break;
+        case 1:
+            e.movePattern = ReadInt(text);
+            break;
+        case 2:
+            e.graphic = ReadInt(text);
+            break;
+        case 3:
+            e.x = ReadReal(text);
+            break;
+        case 4:
+            e.y = ReadReal(text);
+            break;
+        case 5:
+            e.hitPoints = ReadInt(text);
+            break;
+        case 6:
+            e.shotFrame = ReadInt(text);
+            break;
+        case 7:
+            e.shotPattern = ReadInt(text);
+            break;
+        case 8:
+            e.spareValue = ReadInt(text);
+            break;
+        case 9:
+            e.height = ReadInt(text);
+            break;
+        case 10:
+            e.width = ReadInt(text);
+            break;
+        case 11:
+            e.dropItem = ReadInt(text);
+            break;
+        default:
+            break;
+    }
+}
+
+// Skips up to and including the next newline. False when the file ends first.
+bool SkipLine(int fh) {
+    for (;;) {
+        const int c = plat::FileRead_getc(fh);
+        if (EndOfFile(c)) return false;
+        if (c == '\n') return true;
+    }
+}
+
+// Reads the next field into `text` (at most 64 characters kept; the rest of
+// a longer field is dropped). A '/' discards the field and the rest of its
+// line, and the field is read again from the next line. Returns false when
+// the file ended before the field did; `text` then holds what was read.
+bool ReadField(int fh, char (&text)[kFieldChars + 1]) {
+    int n = 0;
+    for (;;) {
+        const int c = plat::FileRead_getc(fh);
+        if (EndOfFile(c)) {
+            text[n] = '\0';
+            return false;
+        }
+        if (c == ',' || c == '\n') {
+            text[n] = '\0';
+            return true;
+        }
+        if (c == '/') {
+            n = 0;
+            if (!SkipLine(fh)) {
+                text[0] = '\0';
+                return false;
+            }
+            continue;
+        }
+        if (n < kFieldChars) text[n++] = static_cast<char>(c);
+    }
+}
+
+void ReadScript(int fh) {
+    if (!SkipLine(fh) || !SkipLine(fh)) return;
+    char text[kFieldChars + 1];
+    for (int field = 0; field < kEnemyScriptEntries * kColumns; ++field) {
+        EnemyScriptEntry& e = g_enemyScript[field / kColumns];
+        const bool ended = ReadField(fh, text);
+        // A last value cut off by the end of the file (no final newline)
+        // still counts; an empty tail changes nothing.
+        if (ended || text[0] != '\0') StoreField(e, field % kColumns, text);
+        if (!ended) return;
+    }
+    // 400 entries read: the rest of the file is not accepted.
+}
+
+}  // namespace
+
+void ClearEnemyScript() {
+    std::memset(static_cast<void*>(g_enemyScript), 0, sizeof g_enemyScript);
+}
+
+void LoadEnemyScript(int stageIndex) {
+    // A shorter script than the last stage's must not replay its enemies.
+    ClearEnemyScript();
+    char path[32];
+    std::snprintf(path, sizeof path, "dat/csv/stage_%d.stg", stageIndex);
+    const int fh = plat::FileRead_open(path);
+    if (fh == 0) {
+        plat::printfDx("enemy read error\n");
+        return;
+    }
+    ReadScript(fh);
+    plat::FileRead_close(fh);
+}
+
+void LoadEnemyScript() {
+    LoadEnemyScript(g_game.stageIndex);
+}
+
+namespace {
+
+int FindFreeEnemy() {
+    for (int i = 0; i < kEnemySlots; ++i) {
+        if (g_enemies[i].alive <= 0) return i;
+    }
+    return -1;
+}
+
+void SpawnEnemy(const EnemyScriptEntry& s, int slot) {
+    EnemyRecord& e = g_enemies[slot];
+    // The whole record, shooter and bullets included: whatever the slot's
+    // last enemy left in flight vanishes here.
+    std::memset(static_cast<void*>(&e), 0, sizeof e);
+    e.movePattern = s.movePattern;
+    e.hitPoints = s.hitPoints;
+    e.graphic = s.graphic;
+    e.shotFrame = s.shotFrame;
+    e.shotPattern = s.shotPattern;
+    e.spareValue = s.spareValue;
+    e.dropItem = s.dropItem;
+    e.alive = 1;
+    e.slot = slot;
+    e.scale = 1;
+    e.x = s.x;
+    e.y = s.y;
+    e.width = s.width;
+    e.height = s.height;
+    e.boxX1 = e.x - e.width / 2;
+    e.boxY1 = e.y - e.height / 2;
+    e.boxX2 = e.x + e.width / 2;
+    e.boxY2 = e.y + e.height / 2;
+    SpawnEnemyAura(e.x, e.y, slot);
+}
+
+}  // namespace
+
+void SpawnEnemies() {
+    for (const EnemyScriptEntry& s : g_enemyScript) {
+        if (s.spawnFrame != g_game.stageFrame) continue;
+        // No free slot: this enemy is lost for good.
+        const int slot = FindFreeEnemy();
+        if (slot >= 0) SpawnEnemy(s, slot);
+    }
+}
+
+}  // namespace vm

@@ -1,0 +1,141 @@
+#include "player/hits.h"
+
+#include "assets/sound.h"
+#include "bullet/bullet.h"
+#include "bullet/effect.h"
+#include "bullet/emitter.h"
+#include "enemy/enemy.h"
+#include "stage/terrain.h"
+
+namespace vm {
+
+namespace {
+
+constexpr int kSeDeath = 2;
+constexpr int kSeExtraLife = 3;
+constexpr int kSePower = 7;
+constexpr int kSeSpeed = 8;
+
+constexpr double kSpeedStep = 0.5;
+constexpr int kPowerStep = 4;
+
+// Where the status strip draws its life marks: column 276 per pad, the new
+// mark at 22 + 18 x lives from the column's left, on the line y = 467.
+constexpr double kStatusColumnWidth = 276;
+constexpr double kLifeMarkStep = 18;
+constexpr double kLifeMarkOffset = 22;
+constexpr double kLifeMarkY = 467;
+
+// The player's hit box, in screen or in world coordinates.
+struct HitBox {
+    double x1, y1, x2, y2;
+
+    bool Touches(double bx1, double by1, double bx2, double by2) const {
+        return BoxesTouch(x1, y1, x2, y2, bx1, by1, bx2, by2);
+    }
+    bool Touches(const Bullet& b) const { return Touches(b.boxX1, b.boxY1, b.boxX2, b.boxY2); }
+};
+
+void Hit(PlayerRecord& r) {
+    r.lifeState = 2;
+    r.stateFrame = 0;
+    SpawnPlayerDeath(r.x, r.y);
+    RequestSe(kSeDeath);
+}
+
+void TestEnemies(PlayerRecord& r, const HitBox& box) {
+    for (const EnemyRecord& en : g_enemies) {
+        if (en.alive > 0 && box.Touches(en.boxX1, en.boxY1, en.boxX2, en.boxY2)) Hit(r);
+        // An enemy's bullets fly on after it is gone.
+        for (const Bullet& b : en.shooter.bullets) {
+            if (b.active && box.Touches(b)) Hit(r);
+        }
+    }
+}
+
+void TestItems(PlayerRecord& r, const HitBox& box) {
+    for (Item& it : g_items) {
+        if (it.active != 0 && box.Touches(it.boxX1, it.boxY1, it.boxX2, it.boxY2)) PickUpItem(r, it);
+    }
+}
+
+void TestTerrain(PlayerRecord& r) {
+    // Terrain lives in world coordinates.
+    const HitBox world{r.hitX1 + g_scroll.scrollX, r.hitY1 + g_scroll.scrollY, r.hitX2 + g_scroll.scrollX,
+                       r.hitY2 + g_scroll.scrollY};
+    const ActiveWindow w = CurrentActiveWindow();
+    for (int row = w.rowBegin; row < w.rowEnd; ++row) {
+        for (int column = w.columnBegin; column < w.columnEnd; ++column) {
+            const BlockCell& cell = CellAt(row, column);
+            if (cell.solid && world.Touches(cell.boxX1, cell.boxY1, cell.boxX2, cell.boxY2)) Hit(r);
+            // A destroyed turret's bullets fly on.
+            const Bullet* bank = TurretBullets(cell);
+            if (bank == nullptr) continue;
+            for (int i = 0; i < kTurretBulletSlots; ++i) {
+                if (bank[i].active && world.Touches(bank[i])) Hit(r);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+bool CanBeHit(const PlayerRecord& r) {
+    return r.lifeState == 1 && r.stateFrame > 0 && r.blinkCount == 0;
+}
+
+void SpawnPlayerDeath(double x, double y) {
+    Effect e{};
+    e.kind = 5;
+    e.imageGroup = 5;
+    e.frame = 0;
+    e.scale = 0.4;
+    e.blendParam = 150;
+    e.lifetime = 120;
+    e.x = x;
+    e.y = y;
+    e.blendKind = 2;
+    SpawnEffect(e);
+    e.blendKind = 1;
+    SpawnEffect(e);
+}
+
+void PickUpItem(PlayerRecord& r, Item& it) {
+    switch (it.kind) {
+        case kItemSpeed:
+            r.speed += kSpeedStep;
+            RequestSe(kSeSpeed);
+            break;
+        case kItemPower:
+            r.power += kPowerStep;
+            RequestSe(kSePower);
+            break;
+        case kItemLife:
+            if (r.lives < kMaxLives) r.lives += 1;
+            // The sparkle marks the newest life mark, also when the count
+            // was already full.
+            StartLifeSparkle(r.padIndex * kStatusColumnWidth + r.lives * kLifeMarkStep + kLifeMarkOffset,
+                             kLifeMarkY, r.padIndex);
+            RequestSe(kSeExtraLife);
+            break;
+        default:
+            break;
+    }
+    it.active = 0;
+}
+
+void PlayerHitTest(PlayerRecord& r) {
+    if (!CanBeHit(r)) return;
+    // Every test runs to the end: a second contact in the same pass is a hit
+    // of its own, but the life is taken once, by the life-state step.
+    const HitBox box{r.hitX1, r.hitY1, r.hitX2, r.hitY2};
+    TestEnemies(r, box);
+    TestItems(r, box);
+    // TODO(boss): each alive bullet of both boss records' four shooters
+    // (2 x 4 x 1000), by its box; every contact is a Hit.
+    // TODO(boss): each boss record whose state is 1 and whose body-contact
+    // flag is set (the extra-stage boss): its hit box; a contact is a Hit.
+    TestTerrain(r);
+}
+
+}  // namespace vm

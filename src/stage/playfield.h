@@ -1,0 +1,13 @@
+// Drawing of one whole stage or boss frame, bottom layer first.
+#pragma once
+
+namespace vm {
+
+// The full playfield: backdrop, players and their shots, enemies, bosses,
+// items, terrain, effects in their layers, and the status strip.
+void DrawPlayfield();
+
+// The solid cells of the active window, then the turrets' bullets.
+void DrawTerrain();
+
+}  // namespace vm

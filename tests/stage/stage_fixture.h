@@ -1,0 +1,88 @@
+// Shared set-up of the stage tests: a scratch dat directory for block maps
+// and control scripts, and a game state reset to the start of a stage.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+#include "app/game_state.h"
+#include "app/practice.h"
+#include "app/stage_loop.h"
+#include "assets/sound.h"
+#include "bullet/effect.h"
+#include "bullet/item.h"
+#include "enemy/enemy.h"
+#include "input/input.h"
+#include "player/player.h"
+#include "stage/terrain.h"
+#include "support/temp_dat_dir.h"
+
+namespace vmtest {
+
+// A block map: each row padded with spaces to `width` and ended by a line
+// feed, then the closing line of `width` characters that sets the columns.
+inline std::string MapText(std::initializer_list<std::string> rows, int width) {
+    std::string text;
+    for (const std::string& row : rows) {
+        text += row;
+        text.append(static_cast<size_t>(width) - row.size(), ' ');
+        text += '\n';
+    }
+    text.append(static_cast<size_t>(width), '#');
+    return text;
+}
+
+class StageTest : public testing::Test {
+   protected:
+    void SetUp() override {
+        vm::g_game = vm::GameState{};
+        vm::g_game.scene = vm::SCENE_STAGE;
+        vm::g_game.playerCount = 1;
+        vm::g_game.stageFrame = 1;
+        vm::g_game.stageLength = 8500;
+        vm::g_game.stageBrightness = 255;
+        std::memset(static_cast<void*>(vm::g_players), 0, sizeof(vm::g_players));
+        std::memset(static_cast<void*>(vm::g_history), 0, sizeof(vm::g_history));
+        vm::g_players[1].padIndex = 1;
+        vm::ClearEffects();
+        vm::ClearItems();
+        vm::ClearEnemyScript();
+        vm::ClearEnemies();
+        vm::ClearSeRequests();
+        vm::ClearBlockMap();
+        vm::g_blockMap.mapColumns = 0;
+        vm::g_blockMap.mapRows = 0;
+        std::memset(static_cast<void*>(vm::g_stageEvents), 0, sizeof(vm::g_stageEvents));
+        vm::g_scroll = vm::ScrollState{0, 0, 1, 0};
+        vm::ResetInput();
+        vm::SetDefaultButtonMaps();
+        vm::g_practice = vm::Practice{};
+        vm::ResetPracticeBossJump();
+    }
+
+    // Writes the block map of stage 0 and reads it.
+    void LoadMap(const std::string& text) {
+        dat_.Write("blockmat/stage0.map", text);
+        vm::ReadBlockMap(0);
+    }
+    // Writes the control script of stage 0 and reads it into a cleared table.
+    void LoadScript(const std::string& text) {
+        dat_.Write("stc/stage_0.stc", text);
+        std::memset(static_cast<void*>(vm::g_stageEvents), 0, sizeof(vm::g_stageEvents));
+        vm::ReadStageControlScript(0);
+    }
+
+    static int CountEffects(int kind) {
+        int n = 0;
+        for (const vm::Effect& e : vm::g_effects) n += (e.active && e.kind == kind) ? 1 : 0;
+        return n;
+    }
+    static bool SeRequested(int id) { return vm::g_sound.seRequest[id].play == 1; }
+
+    TempDatDir dat_;
+};
+
+}  // namespace vmtest

@@ -1,0 +1,182 @@
+#include "app/stage_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "player/player_ops.h"
+#include "stage_fixture.h"
+
+namespace vm {
+namespace {
+
+using vmtest::MapText;
+
+class StageLoop : public vmtest::StageTest {
+   protected:
+    void SetUp() override {
+        StageTest::SetUp();
+        for (int stage : {0, 6}) {
+            dat_.Write("blockmat/stage" + std::to_string(stage) + ".map", MapText({"", "      #"}, 40));
+            dat_.Write("stc/stage_" + std::to_string(stage) + ".stc", "h\nh\n");
+        }
+    }
+
+    // Stage load, then stage frames until the scene changes; returns how many ran.
+    int RunStage(int stageLength) {
+        g_game.scene = SCENE_STAGE_LOAD;
+        StageLoad();
+        EXPECT_EQ(g_game.scene, SCENE_STAGE);
+        g_game.stageLength = stageLength;
+        int frames = 0;
+        while (g_game.scene == SCENE_STAGE && frames < stageLength + 10) {
+            StageFrame();
+            ++frames;
+        }
+        return frames;
+    }
+
+    static void SetPause(int pad, int counter) { g_input.padCounter[pad][g_buttonMap[pad].pause] = counter; }
+};
+
+TEST_F(StageLoop, TheFrameThatSeesStageLengthPlusOneEndsTheStage) {
+    const int frames = RunStage(30);
+    // Frames see stageFrame 1..31; the 31st stores the story before the bosses
+    // and its own control step still runs.
+    EXPECT_EQ(frames, 31);
+    EXPECT_EQ(g_game.scene, SCENE_STORY_LOAD_2);
+    EXPECT_EQ(g_game.stageFrame, 32);
+    EXPECT_EQ(g_game.frameClock, 31);
+    EXPECT_EQ(g_scroll.scrollX, 31);
+}
+
+TEST_F(StageLoop, PauseOverridesTheLivesCheckAndTheStageEndOverridesThePause) {
+    struct Case {
+        bool lastLife;   // the 1P record flies into the rock with no life left
+        int continues;   // ... and this many continues
+        int pad0, pad1;  // pause counters
+        bool lastFrame;  // the frame that sees stageLength + 1
+        int expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {false, 0, 1, 0, false, SCENE_PAUSE_STAGE, "pressed this frame"},
+        {false, 0, 2, 0, false, SCENE_STAGE, "held from before"},
+        {false, 0, 0, 1, false, SCENE_STAGE, "the second pad does not pause"},
+        {true, 1, 0, 0, false, SCENE_CONTINUE_STAGE, "last life lost: the continue question"},
+        {true, 0, 0, 0, false, SCENE_GAME_OVER, "no continue left: game over"},
+        {true, 1, 1, 0, false, SCENE_PAUSE_STAGE, "the pause wins over the continue question"},
+        {true, 0, 1, 0, true, SCENE_STORY_LOAD_2, "the stage end wins over everything"},
+    };
+    for (const Case& c : cases) {
+        g_game.scene = SCENE_STAGE_LOAD;
+        StageLoad();
+        g_game.stageLength = 100;
+        g_game.stageFrame = c.lastFrame ? 101 : 50;
+        PlayerRecord& p = g_players[0];
+        if (c.lastLife) {
+            // Inside the rock of cell (1, 6): world x 240..280, y 40..80.
+            p.lifeState = 1;
+            p.stateFrame = 5;
+            p.blinkCount = 0;
+            p.lives = 0;
+            p.continues = c.continues;
+            p.x = 260;
+            p.y = 60;
+            p.moveX = p.moveY = 0;
+            RecomputeHitBox(p);
+        }
+        SetPause(0, c.pad0);
+        SetPause(1, c.pad1);
+        const int frameBefore = g_game.stageFrame;
+        StageFrame();
+        EXPECT_EQ(g_game.scene, c.expected) << c.what;
+        // The rest of the frame runs whatever was stored.
+        EXPECT_EQ(g_game.stageFrame, frameBefore + 1) << c.what;
+    }
+}
+
+TEST_F(StageLoop, TheBossBattleEndsInItsTwoHundredNinetyNinthFrameOnceTheBossesAreGone) {
+    ASSERT_EQ(RunStage(30), 31);
+    g_game.scene = SCENE_BOSS_LOAD;
+    BossLoad();
+    ASSERT_EQ(g_game.scene, SCENE_BOSS);
+    ASSERT_TRUE(BossesBeaten());  // no boss records yet: absent counts as beaten
+    int frames = 0;
+    while (g_game.scene == SCENE_BOSS && frames < 1000) {
+        BossFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 299);
+    EXPECT_EQ(g_game.scene, SCENE_STORY_LOAD_3);
+    EXPECT_EQ(g_game.stageFrame, 30 + 301);
+    EXPECT_EQ(g_game.frameClock, 31 + 299);
+}
+
+TEST_F(StageLoop, TheExtraStageBattleEndsInTheResultWithItsEndingRecorded) {
+    g_game.stageIndex = 6;
+    g_game.playerCount = 2;
+    RunStage(30);
+    g_game.scene = SCENE_BOSS_LOAD;
+    BossLoad();
+    // A pause pressed in the last frame gives way to the end of the battle.
+    g_game.stageFrame = 30 + 299;
+    BossFrame();
+    EXPECT_EQ(g_game.scene, SCENE_BOSS);
+    SetPause(0, 1);
+    BossFrame();
+    EXPECT_EQ(g_game.scene, SCENE_RESULT);
+    EXPECT_EQ(g_game.clearFlags[CLEAR_EX], 1);
+    EXPECT_EQ(g_game.clearFlags[CLEAR_S], 0);
+    EXPECT_TRUE(dat_.Exists("control/sp.cnt"));
+}
+
+TEST_F(StageLoop, PauseInTheBossBattle) {
+    RunStage(30);
+    g_game.scene = SCENE_BOSS_LOAD;
+    BossLoad();
+    SetPause(0, 1);
+    BossFrame();
+    EXPECT_EQ(g_game.scene, SCENE_PAUSE_BOSS);
+    // The frame is kept for the pause screen, in one image reused by every pause.
+    const int kept = PausedFrameImage();
+    EXPECT_GE(kept, 0);
+    g_game.scene = SCENE_BOSS;
+    BossFrame();
+    EXPECT_EQ(g_game.scene, SCENE_PAUSE_BOSS);
+    EXPECT_EQ(PausedFrameImage(), kept);
+}
+
+TEST_F(StageLoop, PracticeAtTheBossesGoesOnceFromTheStageLoadToTheBossSetUp) {
+    dat_.Write("stc/stage_0.stc", "h\nh\n5,2,0\n");
+    g_practice.kind = PracticeKind::Boss;
+    g_sound.musicState = 5;
+    g_game.scene = SCENE_STAGE_LOAD;
+    StageLoad();
+    EXPECT_EQ(g_game.scene, SCENE_BOSS_LOAD);
+    EXPECT_EQ(g_sound.musicState, 8);  // the boss music loads in this frame's epilogue
+    // Where the scrolling part leaves the stage: frames 1..4 at 1 pixel, 5..8501 at 2.
+    EXPECT_EQ(g_game.stageFrame, 8502);
+    EXPECT_EQ(g_scroll.scrollX, 4 + 2 * 8497);
+    EXPECT_EQ(g_game.frameClock, 0);
+    BossLoad();
+    int frames = 0;
+    while (g_game.scene == SCENE_BOSS && frames < 1000) {
+        BossFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 299);
+
+    // Later stage loads of the same run play the stage.
+    g_game.scene = SCENE_STAGE_LOAD;
+    StageLoad();
+    EXPECT_EQ(g_game.scene, SCENE_STAGE);
+    EXPECT_EQ(g_game.stageFrame, 1);
+    g_practice.kind = PracticeKind::Stage;
+    ResetPracticeBossJump();
+    StageLoad();
+    EXPECT_EQ(g_game.scene, SCENE_STAGE);
+}
+
+}  // namespace
+}  // namespace vm
