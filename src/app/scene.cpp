@@ -8,15 +8,16 @@
 #include "app/stage_loop.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
-#include "input/config.h"
-#include "input/input.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
 #include "enemy/enemy.h"
+#include "input/config.h"
+#include "input/input.h"
 #include "player/player.h"
 #include "player/player_ops.h"
 #include "screens/ending.h"
 #include "screens/front.h"
+#include "screens/pause.h"
 #include "screens/records.h"
 #include "story/story.h"
 
@@ -48,10 +49,13 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     t[SCENE_BOSS] = BossFrame;
     t[SCENE_STAGE_ADVANCE] = StageAdvance;
     t[SCENE_RESULT] = ResultScene;
-    // TODO(screens): 38 game over, 40/41 pause and 43/44 continue question
-    // come with the pause and continue screens.
+    t[SCENE_GAME_OVER] = GameOverScene;
     t[SCENE_EXIT] = ExitScene;
+    t[SCENE_PAUSE_STAGE] = PauseStageScene;
+    t[SCENE_PAUSE_BOSS] = PauseBossScene;
     t[SCENE_RECORDS] = GalleryScene;
+    t[SCENE_CONTINUE_STAGE] = ContinueStageScene;
+    t[SCENE_CONTINUE_BOSS] = ContinueBossScene;
     return t;
 }
 
@@ -155,6 +159,8 @@ void StageAdvance() {
     // the scene as it is.
 }
 
-void ExitScene() { RequestExit(); }
+void ExitScene() {
+    RequestExit();
+}
 
 }  // namespace vm

@@ -31,7 +31,9 @@ int FirstFrameOfScene(const std::vector<Value>& trace, int scene, int from = 0) 
     return -1;
 }
 
-const Value& AtFrame(const std::vector<Value>& trace, int frame) { return trace.at(frame - 1); }
+const Value& AtFrame(const std::vector<Value>& trace, int frame) {
+    return trace.at(frame - 1);
+}
 
 // Distinct colours in a screenshot (a blank or black frame has one or two).
 int DistinctColours(const std::string& path) {

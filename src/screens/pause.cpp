@@ -1,0 +1,159 @@
+#include "screens/pause.h"
+
+#include <algorithm>
+
+#include "app/game_state.h"
+#include "app/stage_loop.h"
+#include "assets/assets.h"
+#include "assets/sound.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "player/player.h"
+
+namespace vm {
+
+PauseMenu g_stagePause;
+PauseMenu g_bossPause;
+ContinueScreen g_continue;
+GameOverScreen g_gameOver;
+
+namespace {
+
+constexpr const char* kPauseTitle = "一時停止";
+constexpr const char* kPauseItems[] = {"ゲームに戻る", "タイトルへ戻る"};
+constexpr int kPauseItemCount = 2;
+constexpr const char* kContinueQuestion = "コンティニューしますか？";
+constexpr const char* kContinueAnswers[] = {"はい", "いいえ"};
+// The answer "いいえ" is taken only after the question has been up this long,
+// so a shot button still held from play cannot end the game by accident.
+constexpr int kDeclineAfterFrames = 64;
+
+bool EitherPadPressed(int ButtonMap::*entry) {
+    return CheckStatePad(0, g_buttonMap[0].*entry) == 1 || CheckStatePad(1, g_buttonMap[1].*entry) == 1;
+}
+
+bool PadPressed(int pad, int ButtonMap::*entry) {
+    return CheckStatePad(pad, g_buttonMap[pad].*entry) == 1;
+}
+
+int TextWidth(int font, const char* text) {
+    return plat::GetDrawFormatStringWidthToHandle(font, "%s", text);
+}
+
+void DrawCentred(int y, int font, const char* text, int widthFont) {
+    plat::DrawFormatStringToHandle(320 - TextWidth(widthFont, text) / 2, y, g_assets.colorWhite, font, "%s",
+                                   text);
+}
+
+void DrawPauseMenu(const PauseMenu& menu) {
+    // The last frame of play stays visible, dimmed, under the menu.
+    plat::SetDrawBright(255, 255, 255);
+    if (PausedFrameImage() >= 0) plat::DrawGraph(0, 0, PausedFrameImage(), 0);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 80);
+    plat::DrawBox(0, 0, 640, 480, plat::GetColor(0, 0, 0), 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    DrawCentred(160, g_assets.fontBold, kPauseTitle, g_assets.fontBold);
+
+    int widest = 0;
+    for (const char* item : kPauseItems) widest = std::max(widest, TextWidth(g_assets.fontBold, item));
+    const int left = 320 - widest / 2;
+    const int cursor = std::clamp(menu.cursor, 0, kPauseItemCount - 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 100);
+    plat::DrawBox(left - 10, 210 + 30 * cursor, left + widest + 10, 240 + 30 * cursor, g_assets.colorRed, 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    for (int i = 0; i < kPauseItemCount; ++i)
+        DrawCentred(210 + 30 * i, g_assets.fontText, kPauseItems[i], g_assets.fontText);
+}
+
+void DrawContinueQuestion() {
+    DrawCentred(100, g_assets.fontText, kContinueQuestion, g_assets.fontText);
+    // The answers are centred by their width in the small font.
+    DrawCentred(140, g_assets.fontText, kContinueAnswers[0], g_assets.fontSmall);
+    DrawCentred(172, g_assets.fontText, kContinueAnswers[1], g_assets.fontSmall);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 80);
+    plat::DrawBox(75, 140 + 32 * g_continue.cursor, 91, 156 + 32 * g_continue.cursor, g_assets.colorGreen, 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    const int left = g_players[0].continues + 1;
+    const int w =
+        plat::GetDrawFormatStringWidthToHandle(g_assets.fontSmall, "残り%d回コンティニューできます", left);
+    plat::DrawFormatStringToHandle(320 - w / 2, 200, g_assets.colorWhite, g_assets.fontSmall,
+                                   "残り%d回コンティニューできます", left);
+}
+
+}  // namespace
+
+void ResetPauseScreens() {
+    g_stagePause = PauseMenu{};
+    g_bossPause = PauseMenu{};
+    g_continue = ContinueScreen{};
+    g_gameOver = GameOverScreen{};
+}
+
+void PauseScene(PauseMenu& menu, int resumeScene) {
+    if (EitherPadPressed(&ButtonMap::up))
+        menu.cursor = menu.cursor > 0 ? menu.cursor - 1 : kPauseItemCount - 1;
+    if (EitherPadPressed(&ButtonMap::down))
+        menu.cursor = menu.cursor < kPauseItemCount - 1 ? menu.cursor + 1 : 0;
+    DrawPauseMenu(menu);
+    if (EitherPadPressed(&ButtonMap::shot)) {
+        switch (menu.cursor) {
+            case 0:
+                g_game.scene = resumeScene;
+                break;
+            case 1:
+                g_game.scene = SCENE_RESET_TO_TITLE;
+                break;
+            default:
+                plat::printfDx("不明なメニューが選択されました\n");
+                break;
+        }
+        menu.cursor = 0;
+    }
+    // Pressing pause again resumes, whatever the cursor is on.
+    if (PadPressed(0, &ButtonMap::pause)) g_game.scene = resumeScene;
+}
+
+void ContinueScene(int resumeScene) {
+    if (g_continue.frame == 0) g_continue.cursor = 0;
+    if (PadPressed(0, &ButtonMap::down)) {
+        g_continue.cursor += 1;
+    } else if (PadPressed(0, &ButtonMap::up)) {
+        g_continue.cursor -= 1;
+    }
+    g_continue.cursor = (g_continue.cursor < 0 ? -g_continue.cursor : g_continue.cursor) % 2;
+
+    bool leftToTitle = false;
+    if (PadPressed(0, &ButtonMap::shot)) {
+        if (g_continue.cursor == 0) {
+            // The continue was already taken when the question was asked.
+            g_game.scene = resumeScene;
+        } else if (g_continue.frame >= kDeclineAfterFrames) {
+            g_game.scene = SCENE_RESET_TO_TITLE;
+            g_continue.frame = 0;
+            StopAllSe();
+            leftToTitle = true;
+        }
+    }
+    if (!leftToTitle) g_continue.frame += 1;
+    DrawContinueQuestion();
+}
+
+void GameOverScene() {
+    if (StepPictureScreen(g_gameOver, PadPressed(0, &ButtonMap::shot))) g_game.scene = SCENE_RESET_TO_TITLE;
+    DrawPictureScreen(g_gameOver, g_assets.gameOverImage);
+}
+
+void PauseStageScene() {
+    PauseScene(g_stagePause, SCENE_STAGE);
+}
+void PauseBossScene() {
+    PauseScene(g_bossPause, SCENE_BOSS);
+}
+void ContinueStageScene() {
+    ContinueScene(SCENE_STAGE);
+}
+void ContinueBossScene() {
+    ContinueScene(SCENE_BOSS);
+}
+
+}  // namespace vm
