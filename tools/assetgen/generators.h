@@ -6,15 +6,16 @@
 
 namespace assetgen {
 
-void GenerateFrontImages(Writer& out);      // title, menu, game over
-void GenerateScreenImages(Writer& out);     // configuration screen, gallery, endings
-void GenerateStoryImages(Writer& out);      // story backgrounds, portraits, overlay
-void GenerateCharacterImages(Writer& out);  // players, companion, shots, options
-void GenerateEnemyImages(Writer& out);      // enemies, turrets, bosses, items
-void GenerateBulletImages(Writer& out);     // bullet strips and single bullet images
-void GenerateEffectImages(Writer& out);     // effect rows and single effect images
-void GenerateStageImages(Writer& out);      // blocks and backdrops of every stage folder
-void GenerateStatusImages(Writer& out);     // the status strip pieces
+void GenerateFrontImages(Writer& out);       // title, menu, game over
+void GenerateScreenImages(Writer& out);      // configuration screen, gallery, endings
+void GenerateStoryImages(Writer& out);       // portraits, overlay
+void GenerateStoryBackgrounds(Writer& out);  // the animated place behind each stage's story
+void GenerateCharacterImages(Writer& out);   // players, companion, shots, options
+void GenerateEnemyImages(Writer& out);       // enemies, turrets, bosses, items
+void GenerateBulletImages(Writer& out);      // bullet strips and single bullet images
+void GenerateEffectImages(Writer& out);      // effect rows and single effect images
+void GenerateStageImages(Writer& out);       // blocks and backdrops of every stage folder
+void GenerateStatusImages(Writer& out);      // the status strip pieces
 
 void GenerateSounds(Writer& out);  // every sound effect
 int MusicPieceCount();

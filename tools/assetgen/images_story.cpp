@@ -1,5 +1,5 @@
-// Story scene images: the animated backgrounds of the six stages, the speaker
-// portraits and the black overlay.
+// Story scene images: the speaker portraits and the black overlay (the
+// animated backgrounds are in images_story_back.cpp).
 //
 // A portrait is drawn centred at (320, 370) and the story text is written
 // over it from x 140, y 340 in five rows of 30 pixels. So each portrait is a
@@ -9,7 +9,6 @@
 #include <string>
 
 #include "generators.h"
-#include "scenery.h"
 
 namespace assetgen {
 
@@ -17,45 +16,6 @@ namespace {
 
 const Rgb kWhite = {1, 1, 1};
 const Rgb kInk = Hex(0x1A1020);
-
-// ---- backgrounds -----------------------------------------------------------------
-
-const Scene kStoryScenes[6] = {
-    // Twilight forest.
-    {Hex(0x24183E), Hex(0x7A3E62), Hex(0xE89060), true, 480, 110, 26, Hex(0xFFE8C0), 0.5, 0.3, Hex(0xC08090),
-     Hex(0x4A3458), Hex(0x30243E), Landmark::Forest, Hex(0x140E1C), Hex(0xC8FF90), Particles::Fireflies, 0.3,
-     301},
-    // Moonlit lake.
-    {Hex(0x081834), Hex(0x1E4470), Hex(0x6A9AC0), true, 200, 90, 30, Hex(0xE0F0FF), 0.8, 0.25, Hex(0xA0C0E0),
-     Hex(0x2A4866), Hex(0x1A3048), Landmark::Lake, Hex(0x0C1624), Hex(0xC0E8FF), Particles::Stars, 0.2, 302},
-    // Ruins in the dunes at noon.
-    {Hex(0x3A6AA0), Hex(0xB8A080), Hex(0xF0D0A0), false, 520, 80, 30, Hex(0xFFF4D0), 0.0, 0.2, Hex(0xFFF0E0),
-     Hex(0xB89A78), Hex(0x98785A), Landmark::Ruins, Hex(0x5A4430), Hex(0xFFD890), Particles::Dust, 0.25, 303},
-    // Islands in the sky.
-    {Hex(0x2C6CD0), Hex(0x78B0F0), Hex(0xD8ECFF), false, 150, 70, 28, Hex(0xFFFFF0), 0.0, 0.55, Hex(0xFFFFFF),
-     Hex(0xA0C0E8), Hex(0x88A8D8), Landmark::Islands, Hex(0x5A6A80), Hex(0x90E070), Particles::Petals, 0.0,
-     304},
-    // The crimson volcano.
-    {Hex(0x100406), Hex(0x46100E), Hex(0xB83A1C), false, 360, 150, 20, Hex(0xFF8040), 0.15, 0.4,
-     Hex(0x503030), Hex(0x3A1818), Hex(0x261010), Landmark::Volcano, Hex(0x120808), Hex(0xFF6A20),
-     Particles::Embers, 0.2, 305},
-    // The castle on the lake at night.
-    {Hex(0x0A0820), Hex(0x2A2450), Hex(0x6A5A90), true, 150, 80, 34, Hex(0xF0E8FF), 0.9, 0.2, Hex(0x9088B0),
-     Hex(0x2A2848), Hex(0x1C1A34), Landmark::Castle, Hex(0x0C0A18), Hex(0xFFD070), Particles::Fireflies, 0.35,
-     306},
-};
-
-void StoryBackground(Writer& out, int stage) {
-    Canvas strip(640 * 4, 480);
-    for (int f = 0; f < 4; ++f) {
-        Canvas frame(640, 480);
-        PaintScene(frame, kStoryScenes[stage], f / 4.0);
-        Vignette(frame.cr(), 640, 480, 0.45);
-        cairo_set_source_surface(strip.cr(), frame.surface(), 640.0 * f, 0);
-        cairo_paint(strip.cr());
-    }
-    out.SaveImage(strip, "img/adv/back/stage" + std::to_string(stage + 1) + ".img");
-}
 
 // ---- portraits -------------------------------------------------------------------------
 
@@ -476,7 +436,6 @@ void Portrait(cairo_t* cr, const Speaker& s) {
 }  // namespace
 
 void GenerateStoryImages(Writer& out) {
-    for (int stage = 0; stage < 6; ++stage) StoryBackground(out, stage);
     for (const Speaker& s : kSpeakers) {
         SaveSingle(out, std::string("img/adv/") + s.file + ".img", 640, 220,
                    [&s](cairo_t* cr) { Portrait(cr, s); });

@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
         jobs.push_back([i](assetgen::Writer& w) { assetgen::GenerateMusicPiece(w, i); });
     }
     for (auto* job :
-         {assetgen::GenerateStoryImages, assetgen::GenerateEffectImages, assetgen::GenerateStageImages,
-          assetgen::GenerateFrontImages, assetgen::GenerateScreenImages, assetgen::GenerateCharacterImages,
-          assetgen::GenerateEnemyImages, assetgen::GenerateBulletImages, assetgen::GenerateStatusImages,
-          assetgen::GenerateSounds}) {
+         {assetgen::GenerateStoryBackgrounds, assetgen::GenerateStoryImages, assetgen::GenerateEffectImages,
+          assetgen::GenerateStageImages, assetgen::GenerateFrontImages, assetgen::GenerateScreenImages,
+          assetgen::GenerateCharacterImages, assetgen::GenerateEnemyImages, assetgen::GenerateBulletImages,
+          assetgen::GenerateStatusImages, assetgen::GenerateSounds}) {
         jobs.push_back(job);
     }
 
