@@ -5,6 +5,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -156,6 +157,56 @@ TEST(GameFlow, AStageRunsItsLengthThenTheBossBattleThenTheStoryAfterIt) {
     EXPECT_EQ(afterBoss - firstBattleFrame + 1, 299);
     EXPECT_EQ(AtFrame(trace, afterBoss)["stageFrame"].Int(), 8500 + 300 + 1);
     EXPECT_GT(FirstFrameOfScene(trace, 16, afterBoss), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Stage 0 with nobody at the controls: enemies arrive by the script, fire,
+// and the player dies until the continue question comes up.
+TEST(GameFlow, AnIdlePlayerLosesEveryLifeAndIsAskedToContinue) {
+    const std::string dir = TestDir();
+    const auto r =
+        RunProgram({"--headless", "--frames", "3000", "--dat", MakeDat(dir), "--practice", "stage:0",
+                    "--trace", dir + "/trace.jsonl", "--state-out", dir + "/state.json"},
+                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::vector<Value> trace = ReadTrace(dir + "/trace.jsonl");
+    int maxEnemies = 0, maxBullets = 0, deaths = 0;
+    for (size_t i = 1; i < trace.size(); ++i) {
+        maxEnemies = std::max(maxEnemies, trace[i]["enemies"].Int());
+        maxBullets = std::max(maxBullets, trace[i]["bullets"].Int());
+        const int now = trace[i]["p"].items[0].items[2].Int();
+        const int before = trace[i - 1]["p"].items[0].items[2].Int();
+        if (now == 2 && before != 2) ++deaths;
+    }
+    EXPECT_GT(maxEnemies, 3);
+    EXPECT_GT(maxBullets, 0);
+    EXPECT_EQ(deaths, 4);  // three lives and the last one
+    const Value state = testjson::Parse(ReadFile(dir + "/state.json"));
+    EXPECT_EQ(state["scene"].Int(), 43);
+    EXPECT_EQ(state["players"].items[0]["continues"].Int(), 2);  // the continue on offer is taken
+    EXPECT_EQ(state["messageBoxes"].items.size(), 0u);
+    EXPECT_EQ(state["debugText"].items.size(), 0u);
+}
+
+// The same seed and the same scripted player give the same game, frame for frame.
+TEST(GameFlow, AScriptedFightIsDeterministic) {
+    std::string traces[2];
+    for (int run = 0; run < 2; ++run) {
+        const std::string dir = TestDir() + "/" + std::to_string(run);
+        fs::create_directories(dir);
+        const auto r =
+            RunProgram({"--headless", "--frames", "2000", "--seed", "7", "--dat", MakeDat(dir), "--input",
+                        std::string(VALTMIRE_SOURCE_DIR) + "/tests/replays/stage0.input", "--practice",
+                        "stage:0", "--trace", dir + "/trace.jsonl"},
+                       dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        traces[run] = ReadFile(dir + "/trace.jsonl");
+    }
+    EXPECT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[0], traces[1]);
 }
 
 }  // namespace
