@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/pacer.h"
+#include "support/scratch_dir.h"
 
 namespace vm {
 namespace {
@@ -78,8 +79,9 @@ TEST(PaceFrame, LatenessIsNotCarriedIntoTheNextCycle) {
 }
 
 TEST(PaceFrame, WritesOneLinePerFrameToTheTimingLog) {
-    const std::string path = std::string(VALTMIRE_TEST_TMP) + "/pacer_log.txt";
-    std::filesystem::create_directories(VALTMIRE_TEST_TMP);
+    const std::filesystem::path dir = vmtest::ScratchDir("pacer");
+    std::filesystem::create_directories(dir);
+    const std::string path = (dir / "txt.txt").string();
     FakeClock clock;
     clock.now = 7;
     FramePacer pacer;

@@ -17,6 +17,7 @@
 #include "player/player.h"
 #include "screens/front.h"
 #include "support/frame_input.h"
+#include "support/scratch_dir.h"
 
 namespace vm {
 namespace {
@@ -103,7 +104,7 @@ class StageAdvanceTest : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::path(VALTMIRE_TEST_TMP) / "stage_advance";
+        dir = vmtest::ScratchDir("stage_advance");
         fs::remove_all(dir);
         fs::create_directories(dir / "control");
         plat::SetDatDir(dir.c_str());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "support/scratch_dir.h"
 
 namespace fixture {
 
@@ -88,7 +89,7 @@ inline void WriteWav(const std::filesystem::path& path, int ms) {
 // paths resolve into it while the test runs.
 class DatDir {
    public:
-    explicit DatDir(const char* name) : root_(std::filesystem::path(VALTMIRE_TEST_TMP) / name) {
+    explicit DatDir(const char* name) : root_(vmtest::ScratchDir(name)) {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "story/sjis.h"
 #include "support/frame_input.h"
+#include "support/scratch_dir.h"
 
 namespace vm {
 namespace {
@@ -45,7 +46,7 @@ class Story : public ::testing::Test {
 protected:
     fs::path dir;
     void SetUp() override {
-        dir = fs::path(VALTMIRE_TEST_TMP) / "story";
+        dir = vmtest::ScratchDir("story");
         fs::remove_all(dir);
         fs::create_directories(dir / "adv");
         plat::SetDatDir(dir.c_str());
