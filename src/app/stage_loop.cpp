@@ -12,6 +12,7 @@
 #include "player/lives.h"
 #include "player/player.h"
 #include "player/player_ops.h"
+#include "player/second_character.h"
 #include "screens/records.h"
 #include "stage/playfield.h"
 #include "stage/stage_step.h"
@@ -30,9 +31,11 @@ int g_pausedFrame = -1;
 void StepSecondPlayer() {
     PlayerRecord& p = g_players[1];
     StepPlayerMotion(p);
-    // TODO(second character): FireMainShot for the 2P record when its
-    // lifeState is above 0 and its pad's shot counter is exactly 1;
-    // MoveShots2; MoveShotBoxes2; UpdateCharge2; UpdateAnchors.
+    if (p.lifeState > 0 && CheckStatePad(PadOf(p), g_buttonMap[PadOf(p)].shot) == 1) FireMainShot(p);
+    MoveShots2(p);
+    MoveShotBoxes2(p);
+    UpdateCharge2(p);
+    UpdateAnchors(p);
     if (p.chargedShot.active > 0) {
         // The anchor point's box moves with it (its velocity is 0).
         p.chargedShot.boxX1 += p.chargedShot.vx;
@@ -40,12 +43,10 @@ void StepSecondPlayer() {
         p.chargedShot.boxX2 += p.chargedShot.vx;
         p.chargedShot.boxY2 += p.chargedShot.vy;
     }
-    // TODO(second character): UpdateOptions for the 2P record (options are
-    // lost silently).
+    UpdateOptions(p);
     RunFormation(p, g_history[1]);
     RecordHistory(p, g_history[1]);
-    // TODO(second character): FireOptionShots for the 2P record (its own
-    // damage values and image).
+    FireOptionShots(p);
     MoveOptionShots(p);
 }
 

@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "player/player_ops.h"
+#include "player/shot_util.h"
 
 namespace vm {
 
@@ -50,25 +51,6 @@ constexpr Velocity kOptionShotVelocity[3][2][2] = {
     {{{10, -8}, {10, 8}}, {{-10, -8}, {-10, 8}}},
     {{{-10, 0}, {-10, 0}}, {{-10, 0}, {-10, 0}}},
 };
-
-int FindFreeShot(const PlayerShot* shots, int n) {
-    for (int i = 0; i < n; ++i) {
-        if (shots[i].active == 0) return i;
-    }
-    return -1;
-}
-
-int ShotCounter(const PlayerRecord& r) {
-    const int pad = PadOf(r);
-    return CheckStatePad(pad, g_buttonMap[pad].shot);
-}
-
-void SetBox(PlayerShot& s) {
-    s.boxX1 = s.x - s.width / 2;
-    s.boxY1 = s.y - s.height / 2;
-    s.boxX2 = s.x + s.width / 2;
-    s.boxY2 = s.y + s.height / 2;
-}
 
 void MoveBox(PlayerShot& s) {
     s.boxX1 += s.vx;

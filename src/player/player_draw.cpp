@@ -1,5 +1,7 @@
 #include "player/player_draw.h"
 
+#include <cmath>
+
 #include "assets/assets.h"
 #include "bullet/effect.h"
 #include "platform/platform.h"
@@ -37,6 +39,29 @@ void EndBlend(bool set) {
 template <int N>
 int Entry(const int (&table)[N], int index) {
     return index >= 0 && index < N ? table[index] : -1;
+}
+
+// Spacing of the chain links, and how far behind the anchor's centre the
+// chain ends.
+constexpr double kLinkSpacing = 18;
+constexpr double kChainBehindAnchor = 110;
+
+// Links from the player along the anchor's heading up to the point behind the
+// anchor, each flickering with its own additive strength. The flicker comes
+// from the visual generator so that drawing never changes the game's sequence.
+void DrawChain(const PlayerShot& s, double px, double py) {
+    const double c = std::cos(s.heading);
+    const double sn = std::sin(s.heading);
+    const double dx = s.x - kChainBehindAnchor * c - px;
+    const double dy = s.y - kChainBehindAnchor * sn - py;
+    const int links = static_cast<int>(std::sqrt(dx * dx + dy * dy) / kLinkSpacing);
+    const int image = g_assets.shotImageSet2[2];
+    for (int k = 0; k < links; ++k) {
+        plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, plat::GetVisualRand(100) + 100);
+        plat::DrawRotaGraphF(ShakenX(px + kLinkSpacing * k * c), ShakenY(py + kLinkSpacing * k * sn), 1.0,
+                             s.heading, image, 1);
+    }
+    if (links > 0) plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
 }
 
 }  // namespace
@@ -85,6 +110,19 @@ void DrawPlayerShots1P() {
         const bool blended = BeginBlend(c.blendKind, c.blendParam);
         plat::DrawRotaGraphF(ShakenX(c.x), ShakenY(c.y), c.scale, c.angle,
                              Entry(g_assets.shotImageSet1, 2 + c.imageIndex), 1);
+        EndBlend(blended);
+    }
+}
+
+void DrawShots2P() {
+    const PlayerRecord& p = g_players[1];
+    for (const PlayerShot& s : p.shots) {
+        if (s.active <= 0) continue;
+        // The chain goes first so that the anchor keeps its own blend.
+        if (s.anchored == 1) DrawChain(s, p.x, p.y);
+        const bool blended = BeginBlend(s.blendKind, s.blendParam);
+        plat::DrawRotaGraphF(ShakenX(s.x), ShakenY(s.y), 1.0, s.angle,
+                             Entry(g_assets.shotImageSet2, s.imageIndex), 1);
         EndBlend(blended);
     }
 }

@@ -10,6 +10,9 @@ namespace vm {
 void DrawCompanion();
 // 1P main shots, options, option shots, then the charged shot (layer 5).
 void DrawPlayerShots1P();
+// 2P main shots, each anchor with its chain from the player (layer 7). The
+// anchor point is not drawn.
+void DrawShots2P();
 // A record's options and option shots (shared by both characters).
 void DrawOptions(const PlayerRecord& record);
 void DrawOptionShots(const PlayerRecord& record);

@@ -81,8 +81,7 @@ void DrawPlayfield() {
     DrawEffects(8);
     DrawPlayerShots1P();
     DrawEffects(12);
-    // TODO(second character): DrawShots2P(); — the 2P main shots with the
-    // chains of its anchors (the anchor point itself is not drawn).
+    DrawShots2P();
     DrawOptions(g_players[1]);
     DrawOptionShots(g_players[1]);
     DrawEffects(5);

@@ -1,0 +1,222 @@
+#include "player/second_character.h"
+
+#include <cmath>
+
+#include "assets/sound.h"
+#include "bullet/effect.h"
+#include "bullet/random_util.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "player/first_character.h"
+#include "player/player_ops.h"
+#include "player/shot_util.h"
+
+namespace vm {
+
+namespace {
+
+constexpr int kSeCharging = 14;
+constexpr int kSeAnchorsThrown = 15;
+
+// Charge at which the charging sound starts.
+constexpr int kChargeSoundAt = 20;
+// Anchor ages: trail while flying out, pulled back from kPullFrom, stopped at
+// kStopAt.
+constexpr int kPullFrom = 20;
+constexpr int kStopAt = 40;
+// Distance of a new anchor from the player, and its outward speed.
+constexpr double kAnchorStart = 50;
+constexpr double kAnchorSpeed = 12;
+// The pull closes this fraction of the distance to the player each frame.
+constexpr double kPullDivisor = 20;
+
+bool ShotHeld(const PlayerRecord& r) { return ShotCounter(r) > 0; }
+
+// One frame of a shot's motion: straight velocity plus the polar part.
+double StepX(const PlayerShot& s) {
+    return s.vx + s.polarSpeed * std::cos(s.heading);
+}
+double StepY(const PlayerShot& s) {
+    return s.vy + s.polarSpeed * std::sin(s.heading);
+}
+
+bool OutsideField(const PlayerShot& s) {
+    return s.x < -50 || s.x > 690 || s.y < -50 || s.y > 530;
+}
+
+// Fields every charge particle shares.
+Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale) {
+    Effect e{};
+    e.kind = kind;
+    e.imageGroup = imageGroup;
+    e.frame = frame;
+    e.lifetime = lifetime;
+    e.blendKind = 1;
+    e.blendParam = blendParam;
+    e.scale = scale;
+    e.work = 5.0;
+    return e;
+}
+
+// Five particles on a ring of `radius` around the player, starting at
+// direction `phase`, closing in on it.
+void SpawnClosingRing(const PlayerRecord& r, double radius, double phase) {
+    for (int i = 0; i < 5; ++i) {
+        const double a = 2 * PI * i / 5 + phase;
+        Effect e = ChargeParticle(9, 16, 5, 20, 120, 0.7);
+        e.heading = a;
+        e.polarSpeed = 5;
+        e.x = r.x - radius * std::cos(a);
+        e.y = r.y - radius * std::sin(a);
+        e.owner = plat::GetRand(1);
+        SpawnEffect(e);
+    }
+}
+
+// Five particles that spin out from just above the player at full charge.
+void SpawnFullChargeSparks(const PlayerRecord& r) {
+    for (int i = 0; i < 5; ++i) {
+        Effect e = ChargeParticle(26, 14, 4, 30, 100, 0.1);
+        e.polarSpeed = 0;
+        e.heading = RandomAngle();
+        e.x = r.x;
+        e.y = r.y - 20;
+        e.owner = plat::GetRand(1);
+        SpawnEffect(e);
+    }
+}
+
+void SpawnChargeParticles2(const PlayerRecord& r) {
+    if (r.charge % 20 == 0) SpawnClosingRing(r, 100, 0);
+    if (r.charge % 20 == 10) SpawnClosingRing(r, 90, PI / 5);
+    if (r.charge >= kFullCharge && r.charge % 10 == 0) SpawnFullChargeSparks(r);
+}
+
+// Anchor n of the circle, 50 pixels out from the player in direction n * 2 PI / 10.
+void ThrowAnchor(PlayerRecord& r, int n) {
+    const int slot = FindFreeShot(r.shots, kMainShots);
+    if (slot < 0) return;
+    const double a = n * 2 * PI / kAnchorCount;
+    PlayerShot& s = r.shots[slot];
+    s = PlayerShot{};
+    s.active = 1;
+    s.damage = 50;
+    s.imageIndex = 1;
+    s.blendKind = 2;
+    s.blendParam = 255;
+    s.anchored = 1;
+    s.scale = 1.0;
+    s.heading = a;
+    s.angle = a;
+    s.polarSpeed = kAnchorSpeed;
+    s.x = r.x + kAnchorStart * std::cos(a);
+    s.y = r.y + kAnchorStart * std::sin(a);
+    s.width = 100;
+    s.height = 100;
+    SetBox(s);
+    if (n == 0) RequestSe(kSeAnchorsThrown);
+}
+
+void SpawnAnchorTrail(const PlayerShot& s) {
+    Effect e{};
+    e.kind = 12;
+    e.imageGroup = 15;
+    e.frame = 3;
+    e.lifetime = 10;
+    e.blendKind = 1;
+    e.blendParam = 70;
+    e.scale = 1.0;
+    e.heading = s.heading;
+    e.angle = s.heading;
+    e.polarSpeed = -0.5;
+    e.x = s.x;
+    e.y = s.y;
+    SpawnEffect(e);
+}
+
+// Flies out leaving a trail, then is pulled back by a twentieth of its
+// distance per frame, then stops.
+void SteerAnchor(PlayerShot& s, const PlayerRecord& r) {
+    if (s.age >= 0 && s.age < kPullFrom) {
+        SpawnAnchorTrail(s);
+    } else if (s.age >= kPullFrom && s.age < kStopAt) {
+        const double dx = s.x - r.x;
+        const double dy = s.y - r.y;
+        s.heading = std::atan2(dy, dx);
+        s.angle = s.heading;
+        s.polarSpeed = -std::sqrt(dx * dx + dy * dy) / kPullDivisor;
+    } else if (s.age == kStopAt) {
+        s.polarSpeed = 0;
+    }
+}
+
+}  // namespace
+
+void MoveShots2(PlayerRecord& r) {
+    const bool pointAlive = r.chargedShot.active != 0;
+    for (PlayerShot& s : r.shots) {
+        if (s.active != 1) continue;
+        s.age += 1;
+        s.x += StepX(s);
+        s.y += StepY(s);
+        if (s.anchored == 1 ? !pointAlive : OutsideField(s)) s.active = 0;
+    }
+}
+
+void MoveShotBoxes2(PlayerRecord& r) {
+    for (PlayerShot& s : r.shots) {
+        if (s.active <= 0) continue;
+        const double dx = StepX(s);
+        const double dy = StepY(s);
+        s.boxX1 += dx;
+        s.boxY1 += dy;
+        s.boxX2 += dx;
+        s.boxY2 += dy;
+    }
+}
+
+void UpdateCharge2(PlayerRecord& r) {
+    if (r.lifeState <= 0) return;
+    if (ShotHeld(r)) {
+        if (r.chargedShot.active == 0) r.charge += 1;
+        if (r.charge == kChargeSoundAt) RequestSe(kSeCharging);
+        if (r.charge >= kMinCharge) SpawnChargeParticles2(r);
+        return;
+    }
+    // Up (or a broken mapping, which counts as not pressed): every such frame
+    // silences the charging sound; a small charge is kept for the next press.
+    plat::StopSoundMem(g_sound.seHandle[kSeCharging]);
+    if (r.charge < kMinCharge) return;
+    const bool full = r.charge >= kFullCharge;
+    r.charge = 0;
+    if (full) ThrowAnchors(r);
+}
+
+void ThrowAnchors(PlayerRecord& r) {
+    PlayerShot& s = r.chargedShot;
+    s = PlayerShot{};
+    s.active = 1;
+    s.damage = 200;
+    s.imageIndex = 0;
+    s.blendKind = 1;
+    s.blendParam = 255;
+    s.scale = 1.0;
+    s.x = r.x + 100;
+    s.y = r.y;
+    s.width = 20;
+    s.height = 20;
+    SetBox(s);
+}
+
+void UpdateAnchors(PlayerRecord& r) {
+    PlayerShot& point = r.chargedShot;
+    if (point.active == 0) return;
+    if (point.age >= 0 && point.age < kAnchorCount) ThrowAnchor(r, point.age);
+    for (PlayerShot& s : r.shots) {
+        if (s.active > 0 && s.anchored == 1) SteerAnchor(s, r);
+    }
+    point.age += 1;
+    if (point.age >= kAnchorPointLife) point.active = 0;
+}
+
+}  // namespace vm
