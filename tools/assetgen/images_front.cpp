@@ -1,9 +1,10 @@
-// Title picture, main menu and game-over picture.
+// Title picture, main menu and game-over picture: the drowned kingdom at night.
 #include <cmath>
 #include <string>
 
 #include "generators.h"
 #include "scenery.h"
+#include "vista.h"
 
 namespace assetgen {
 
@@ -11,65 +12,132 @@ namespace {
 
 const Rgb kWhite = {1, 1, 1};
 
-const Scene kTitleScene = {Hex(0x0C0A26),
-                           Hex(0x3A2A5E),
-                           Hex(0xB06A78),
-                           true,
-                           566,
-                           62,
-                           34,
-                           Hex(0xFFF0D8),
-                           0.7,
-                           0.3,
-                           Hex(0xA890C0),
-                           Hex(0x33284E),
-                           Hex(0x221A38),
-                           Landmark::Castle,
-                           Hex(0x0E0A1A),
-                           Hex(0xFFD070),
-                           Particles::Fireflies,
-                           0.45,
-                           901};
+// The drowned kingdom by night: the Sunken Bell Tower under the logo with
+// the bell glowing in its chamber, the capital's tower tips all round, two
+// riders crossing the moon.
+const Vista kTitleVista = {
+    .horizon = 292,
+    .skyTop = Hex(0x060A1E),
+    .skyMid = Hex(0x1A2452),
+    .skyLow = Hex(0x4A4C7E),
+    .stars = 1.0,
+    .moon = true,
+    .orbX = 560,
+    .orbY = 66,
+    .orbR = 30,
+    .orb = Hex(0xF4F0E0),
+    .cloudTop = 150,
+    .cloudBottom = 270,
+    .cloudCover = 0.35,
+    .cloudShade = Hex(0x1E2650),
+    .cloudLit = Hex(0x8A96CC),
+    .seaFar = Hex(0x2E3866),
+    .seaNear = Hex(0x070A1A),
+    .glint = Hex(0xD8E0FF),
+    .glints = 0.6,
+    .stone = {Hex(0x0C1026), Hex(0xA0B0E8), 0.35, 1, Hex(0x9ADCE0), 0.3},
+    .towerRise = 1.0,
+    .bellX = 320,
+    .bellTop = 270,
+    .bellH = 38,
+    .bellInTower = true,
+    .bellTilt = 0,
+    .bellGlow = 1.0,
+    .bronze = Hex(0xB08A48),
+    .bellLight = Hex(0x8AE8E0),
+    .swellY = 392,
+    .swell = Hex(0x101634),
+    .foam = Hex(0xC8D4FF),
+    .flyers = 2,
+    .flyX = 612,
+    .flyY = 48,
+    .vignette = 0.55,
+    .seed = 901,
+};
 
-const Scene kMenuScene = {Hex(0x060818),
-                          Hex(0x1A2448),
-                          Hex(0x4A5A88),
-                          true,
-                          560,
-                          80,
-                          26,
-                          Hex(0xE0E8FF),
-                          0.9,
-                          0.2,
-                          Hex(0x8090B0),
-                          Hex(0x222C4C),
-                          Hex(0x161C34),
-                          Landmark::Lake,
-                          Hex(0x080A16),
-                          Hex(0xB0D0FF),
-                          Particles::Stars,
-                          0.25,
-                          902};
+// The same sea later in the night, calmer: the tower far off on the left,
+// the right side left quiet for the menu panel.
+const Vista kMenuVista = {
+    .horizon = 300,
+    .skyTop = Hex(0x04061A),
+    .skyMid = Hex(0x141C40),
+    .skyLow = Hex(0x34406A),
+    .stars = 0.8,
+    .moon = true,
+    .orbX = 540,
+    .orbY = 84,
+    .orbR = 22,
+    .orb = Hex(0xE0E8FF),
+    .cloudTop = 170,
+    .cloudBottom = 280,
+    .cloudCover = 0.2,
+    .cloudShade = Hex(0x1A2248),
+    .cloudLit = Hex(0x7A88B8),
+    .seaFar = Hex(0x222C52),
+    .seaNear = Hex(0x05081A),
+    .glint = Hex(0xC8D4F8),
+    .glints = 0.35,
+    .stone = {Hex(0x0A0E22), Hex(0x8A9AD0), 0.3, 1, Hex(0x9ADCE0), 0.25},
+    .towerRise = 0.8,
+    .bellX = 150,
+    .bellTop = 282,
+    .bellH = 26,
+    .bellInTower = true,
+    .bellTilt = 0,
+    .bellGlow = 0.6,
+    .bronze = Hex(0x8A7040),
+    .bellLight = Hex(0x8AE8E0),
+    .swellY = 392,
+    .swell = Hex(0x0C1230),
+    .foam = Hex(0xB8C4F0),
+    .flyers = 0,
+    .flyX = 0,
+    .flyY = 0,
+    .vignette = 0.5,
+    .seed = 902,
+};
 
-const Scene kGameOverScene = {Hex(0x050203),
-                              Hex(0x2A0808),
-                              Hex(0x5A1A14),
-                              false,
-                              320,
-                              420,
-                              50,
-                              Hex(0xA02010),
-                              0.1,
-                              0.45,
-                              Hex(0x301818),
-                              Hex(0x201010),
-                              Hex(0x140808),
-                              Landmark::Ruins,
-                              Hex(0x0A0404),
-                              Hex(0x802010),
-                              Particles::Embers,
-                              0.3,
-                              903};
+// Game over: a starless sea under a dim red moon, the towers nearly gone,
+// the bell tipping over and going down.
+const Vista kGameOverVista = {
+    .horizon = 300,
+    .skyTop = Hex(0x030206),
+    .skyMid = Hex(0x120A18),
+    .skyLow = Hex(0x3A1820),
+    .stars = 0.15,
+    .moon = true,
+    .orbX = 470,
+    .orbY = 120,
+    .orbR = 22,
+    .orb = Hex(0xB86050),
+    .cloudTop = 90,
+    .cloudBottom = 260,
+    .cloudCover = 0.5,
+    .cloudShade = Hex(0x140A14),
+    .cloudLit = Hex(0x5A2A30),
+    .seaFar = Hex(0x1E1420),
+    .seaNear = Hex(0x030306),
+    .glint = Hex(0xC07060),
+    .glints = 0.3,
+    .stone = {Hex(0x08060C), Hex(0x804040), 0.25, 1, {}, 0},
+    .towerRise = 0.45,
+    .bellX = 320,
+    .bellTop = 300,
+    .bellH = 96,
+    .bellInTower = false,
+    .bellTilt = 0.42,
+    .bellGlow = 0.35,
+    .bronze = Hex(0x4A3E2C),
+    .bellLight = Hex(0x4AA8A0),
+    .swellY = 362,
+    .swell = Hex(0x0A080E),
+    .foam = Hex(0x8A6A70),
+    .flyers = 0,
+    .flyX = 0,
+    .flyY = 0,
+    .vignette = 0.75,
+    .seed = 903,
+};
 
 // The game's name: large Japanese type with the latin name under it.
 void Logo(cairo_t* cr, double cx, double cy, double scale) {
@@ -108,10 +176,10 @@ void Logo(cairo_t* cr, double cx, double cy, double scale) {
 
 void Title(Writer& out) {
     Canvas c(640, 480);
-    PaintScene(c, kTitleScene, 0.0);
+    PaintVista(c, kTitleVista);
     cairo_t* cr = c.cr();
-    Vignette(cr, 640, 480, 0.6);
-    Logo(cr, 320, 150, 1.0);
+    Vignette(cr, 640, 480, kTitleVista.vignette);
+    Logo(cr, 320, 112, 1.0);
     TextStyle press;
     press.size = 15;
     press.fill = press.fill2 = Hex(0xF0E8FF);
@@ -124,9 +192,9 @@ void Title(Writer& out) {
 
 void MenuBack(Writer& out) {
     Canvas c(640, 480);
-    PaintScene(c, kMenuScene, 0.3);
+    PaintVista(c, kMenuVista);
     cairo_t* cr = c.cr();
-    Vignette(cr, 640, 480, 0.5);
+    Vignette(cr, 640, 480, kMenuVista.vignette);
     Logo(cr, 190, 110, 0.62);
     // The panel the menu items stand on (items are centred on x 460, y 260..440).
     RoundedRect(cr, 330, 236, 260, 214, 14);
@@ -174,9 +242,9 @@ TextStyle MenuText() {
 
 void GameOver(Writer& out) {
     Canvas c(640, 480);
-    PaintScene(c, kGameOverScene, 0.0);
+    PaintVista(c, kGameOverVista);
     cairo_t* cr = c.cr();
-    Vignette(cr, 640, 480, 0.75);
+    Vignette(cr, 640, 480, kGameOverVista.vignette);
     TextStyle big;
     big.size = 60;
     big.fill = Hex(0xFFE0D0);

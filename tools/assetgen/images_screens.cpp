@@ -1,9 +1,11 @@
 // Configuration screen, endings gallery and the ending pictures.
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "generators.h"
 #include "scenery.h"
+#include "vista.h"
 
 namespace assetgen {
 
@@ -22,27 +24,10 @@ TextStyle LabelText(double size) {
     return t;
 }
 
-// Dark backdrop with a faint magic circle, for the menu-like screens.
-void ScreenBack(cairo_t* cr, Rgb top, Rgb bottom, Rgb circle) {
-    FillVertical(cr, 0, 0, 640, 480, top, bottom);
-    Rng rng(17);
-    for (int i = 0; i < 120; ++i) {
-        FillGlow(cr, rng.Range(0, 640), rng.Range(0, 480), rng.Range(0.8, 2), kWhite, rng.Range(0.2, 0.6),
-                 0.3);
-    }
-    cairo_set_line_width(cr, 1.5);
-    SetColor(cr, circle, 0.18);
-    for (int k = 0; k < 3; ++k) {
-        Circle(cr, 520, 360, 120 + k * 40);
-        cairo_stroke(cr);
-    }
-    for (int k = 0; k < 6; ++k) {
-        double a = -kPi / 2 + k * kPi / 3;
-        cairo_line_to(cr, 520 + 200 * std::cos(a), 360 + 200 * std::sin(a));
-    }
-    cairo_close_path(cr);
-    cairo_stroke(cr);
-    Vignette(cr, 640, 480, 0.5);
+// Quiet deep water under the labels of the menu-like screens.
+void ScreenBack(Canvas& c, Rgb top, Rgb bottom, Rgb light, uint32_t seed) {
+    QuietSea(c, top, bottom, light, seed);
+    Vignette(c.cr(), 640, 480, 0.5);
 }
 
 // Translucent highlight bar across the screen.
@@ -62,8 +47,9 @@ void Bar(cairo_t* cr, double h, Rgb c) {
     cairo_pattern_destroy(p);
 }
 
-void ConfigBack(cairo_t* cr) {
-    ScreenBack(cr, Hex(0x0A1030), Hex(0x1E1040), Hex(0x90B0FF));
+void ConfigBack(Canvas& c) {
+    cairo_t* cr = c.cr();
+    ScreenBack(c, Hex(0x12304A), Hex(0x050C1C), Hex(0x9AD8E8), 961);
     // Guide plates behind the rows: buttons (y 50..234) and volumes, save, return.
     for (int k = 0; k < 2; ++k) {
         double y = k == 0 ? 40 : 275, h = k == 0 ? 200 : 165;
@@ -103,72 +89,238 @@ void Digit(Writer& out, const std::string& file, int value, int w, int h, double
 
 // ---- endings -----------------------------------------------------------------------
 
+// Saves a full-screen background painted on a canvas.
+void SaveScreen(Writer& out, const std::string& file, void (*paint)(Canvas&)) {
+    Canvas c(640, 480);
+    paint(c);
+    out.SaveImage(c, file);
+}
+
+// A: home at dawn. Corne's harbour in the foreground with the three of them
+// on the quay; far out the bell tower stands silent above the clouds, the
+// princess alone at its top.
+const Vista kDawnVista = {
+    .horizon = 300,
+    .skyTop = Hex(0x1E2A5A),
+    .skyMid = Hex(0x9A6A88),
+    .skyLow = Hex(0xFFB888),
+    .stars = 0.2,
+    .moon = false,
+    .orbX = 250,
+    .orbY = 296,
+    .orbR = 26,
+    .orb = Hex(0xFFD8A0),
+    .cloudTop = 140,
+    .cloudBottom = 290,
+    .cloudCover = 0.45,
+    .cloudShade = Hex(0x7A5A80),
+    .cloudLit = Hex(0xFFC8A0),
+    .seaFar = Hex(0xC08A8A),
+    .seaNear = Hex(0x2A2440),
+    .glint = Hex(0xFFD8B0),
+    .glints = 0.7,
+    .stone = {Hex(0x3A2C48), Hex(0xFFC090), 0.4, 1, {}, 0},
+    .towerRise = 0.9,
+    .bellX = 510,
+    .bellTop = 104,
+    .bellH = 30,
+    .bellInTower = true,
+    .bellTilt = 0,
+    .bellGlow = 0.3,
+    .bronze = Hex(0xB08A48),
+    .bellLight = Hex(0xFFE0B0),
+    .swellY = 330,
+    .swell = Hex(0x3A3050),
+    .foam = Hex(0xFFE0C8),
+    .flyers = 0,
+    .flyX = 0,
+    .flyY = 0,
+    .vignette = 0.4,
+    .seed = 951,
+};
+
+void EndingA(Canvas& c) {
+    PaintVista(c, kDawnVista);
+    cairo_t* cr = c.cr();
+    // A bank of cloud round the tower's middle: the top stands above it.
+    CloudBand(c, {170, 300, 0.95, 4, 4.5, Hex(0xA07890), Hex(0xFFD0B0), 1, 1.0, 955}, 0);
+    Princess(cr, kDawnVista.bellX + 26, kDawnVista.bellTop + 0.8 * 84, 0.7, Hex(0x2A2038));
+    // Corne's quay and houses, windows still lit from the night of feasting.
+    const Ink town = {Hex(0x1C1426), Hex(0xFFB080), 0.35, 1, Hex(0xFFC070), 0.8};
+    cairo_move_to(cr, 0, 480);
+    cairo_line_to(cr, 0, 360);
+    cairo_line_to(cr, 300, 372);
+    cairo_curve_to(cr, 340, 380, 360, 420, 380, 480);
+    cairo_close_path(cr);
+    SetColor(cr, town.body);
+    cairo_fill(cr);
+    Rng rng(956);
+    for (int i = 0; i < 4; ++i) {
+        Tower(cr, 20 + i * 34, 364, rng.Range(26, 34), rng.Range(30, 60), Roof::Gable, town, rng.Next());
+    }
+    Heroes(cr, 210, 256, 284, 372, 0.9, town.body, town.rim);
+    for (int k = 0; k < 7; ++k) {  // Gorrum's flower crown
+        Circle(cr, 204 + k * 2.5, 286 + std::abs(k - 3) * 0.8, 1.8);
+    }
+    SetColor(cr, Hex(0xFFD0E0));
+    cairo_fill(cr);
+}
+
+// S: the sea ebbing. The towers stand tall out of the water, and the old
+// road runs out between the isles towards the bell tower; Gorrum and the
+// princess walk it side by side.
+const Vista kEbbVista = {
+    .horizon = 250,
+    .skyTop = Hex(0x3A78C8),
+    .skyMid = Hex(0x9AC4EC),
+    .skyLow = Hex(0xFFF0D0),
+    .stars = 0.0,
+    .moon = false,
+    .orbX = 150,
+    .orbY = 150,
+    .orbR = 34,
+    .orb = Hex(0xFFF4D8),
+    .cloudTop = 40,
+    .cloudBottom = 200,
+    .cloudCover = 0.4,
+    .cloudShade = Hex(0xB0C4E0),
+    .cloudLit = Hex(0xFFFFFF),
+    .seaFar = Hex(0x7AA8C8),
+    .seaNear = Hex(0x2A5878),
+    .glint = Hex(0xFFFFFF),
+    .glints = 0.7,
+    .stone = {Hex(0x4A5A70), Hex(0xFFF0D0), 0.45, -1, Hex(0x2A3444), 0.5},
+    .towerRise = 1.8,
+    .bellX = 420,
+    .bellTop = 120,
+    .bellH = 28,
+    .bellInTower = true,
+    .bellTilt = 0,
+    .bellGlow = 0.3,
+    .bronze = Hex(0xC09A58),
+    .bellLight = Hex(0xFFF0C0),
+    .swellY = 268,
+    .swell = Hex(0x5A88A8),
+    .foam = Hex(0xFFFFFF),
+    .flyers = 0,
+    .flyX = 0,
+    .flyY = 0,
+    .vignette = 0.3,
+    .seed = 952,
+};
+
+void EndingS(Canvas& c) {
+    PaintVista(c, kEbbVista);
+    cairo_t* cr = c.cr();
+    // Isles either side, wet rock and houses.
+    const Ink isle = {Hex(0x3A4A4A), Hex(0xFFF0D0), 0.4, -1, Hex(0x22302E), 0.6};
+    for (auto [x0, x1, base, h] : {std::array<double, 4>{-10, 190, 300, 40}, {470, 650, 296, 44}}) {
+        Rubble(cr, x0, x1, base, h, isle.body, 957 + static_cast<uint64_t>(x0 < 0));
+        FillVertical(cr, x0, base + 34, x1 - x0, 10, Hex(0x2A3838), Hex(0x7AA8C8));  // wet foot
+        SetColor(cr, Hex(0xFFFFFF), 0.6);                                            // the waterline
+        cairo_rectangle(cr, x0, base + 40, x1 - x0, 1.5);
+        cairo_fill(cr);
+    }
+    Tower(cr, 60, 280, 30, 40, Roof::Gable, isle, 959);
+    Tower(cr, 560, 274, 34, 50, Roof::Cone, isle, 960);
+    // The old road: paving in perspective from the foot of the picture to the tower.
+    const double vx = 420, vy = 262;
+    cairo_move_to(cr, vx - 10, vy);
+    cairo_line_to(cr, vx + 10, vy);
+    cairo_line_to(cr, 470, 480);
+    cairo_line_to(cr, 150, 480);
+    cairo_close_path(cr);
+    cairo_pattern_t* road = cairo_pattern_create_linear(0, vy, 0, 480);
+    AddStop(road, 0, Hex(0x8A8A80));
+    AddStop(road, 1, Hex(0x4A4A44));
+    cairo_set_source(cr, road);
+    cairo_fill(cr);
+    cairo_pattern_destroy(road);
+    SetColor(cr, Hex(0x2E2E2A), 0.7);  // joints between the paving stones
+    cairo_set_line_width(cr, 1);
+    for (int k = 1; k < 14; ++k) {
+        const double f = std::pow(k / 14.0, 1.8), y = vy + (480 - vy) * f;
+        cairo_move_to(cr, vx - 10 + (150 - vx + 10) * f, y);
+        cairo_line_to(cr, vx + 10 + (470 - vx - 10) * f, y);
+    }
+    for (int k = -2; k <= 2; ++k) {
+        cairo_move_to(cr, vx + k * 3, vy);
+        cairo_line_to(cr, 310 + k * 60, 480);
+    }
+    cairo_stroke(cr);
+    for (int k = 0; k < 6; ++k) {  // puddles left by the ebbing tide, catching the sky
+        const double f = 0.3 + k * 0.12, y = vy + (480 - vy) * f;
+        Ellipse(cr, 300 + std::sin(k * 2.3) * 60 * f + (vx - 300) * (1 - f), y, 18 * f + 4, 3 * f + 1);
+        SetColor(cr, Hex(0xC8E4FF), 0.55);
+        cairo_fill(cr);
+    }
+    Heroes(cr, 282, -1, -1, 440, 1.1, Hex(0x2A2E34), Hex(0xFFF0D0));
+    Princess(cr, 338, 440, 1.5, Hex(0x2A2E34));
+}
+
+// EX: the sea floor. The bell's shadow lies broken in shards on the bottom,
+// light falls from far above, and the two of them look up towards it.
+void EndingEx(Canvas& c) {
+    cairo_t* cr = c.cr();
+    FillVertical(cr, 0, 0, 640, 480, Hex(0x2A7A9A), Hex(0x06121E));
+    SurfaceUnderside(cr, 14, Hex(0xD0F4FF), 0.45, 971, 0);
+    const Ink far = {Hex(0x1E4A60), Hex(0x8AD0E0), 0.25, 1, {}, 0};
+    Arcade(cr, 40, 300, 380, 80, 36, 0.5, far, 972);
+    Tower(cr, 480, 384, 40, 160, Roof::Broken, far, 973);
+    Tower(cr, 560, 384, 28, 110, Roof::Dome, far, 974);
+    HazeBand(cr, 200, 360, 420, Hex(0x2A7A90), 0.5);
+    LightShafts(cr, 6, 480, Hex(0xE0FFF8), 0.35, 975, 0);
+    // The sea floor with the shards of the black bell scattered over it.
+    Rubble(cr, -10, 650, 420, 30, Hex(0x0A1A24), 976);
+    // The shadow itself: a black bell lying on its side, split open, light pouring out of the crack.
+    cairo_save(cr);
+    cairo_translate(cr, 470, 400);
+    cairo_rotate(cr, 1.3);
+    Bell(cr, 0, -55, 110, Hex(0x16161E), Hex(0xE0FFF8), 0);
+    cairo_move_to(cr, -10, -52);
+    for (int k = 1; k <= 6; ++k) cairo_line_to(cr, (k % 2 ? 8 : -8) + k * 2, -52 + k * 19);
+    SetColor(cr, Hex(0xE0FFF8), 0.8);
+    cairo_set_line_width(cr, 2.5);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+    FillGlow(cr, 470, 400, 60, Hex(0xE0FFF8), 0.25);
+    Motes(cr, 24, 250, 410, Hex(0xE0FFF8), 0.7, 120, 983, 0.5);
+    Caustics(c, 380, 480, Hex(0xC0F4F0), 0.18, 977, 0);
+    Rng rng(978);
+    for (int i = 0; i < 14; ++i) {
+        const double x = rng.Range(40, 600), y = rng.Range(418, 470), s = rng.Range(8, 22);
+        const double a = rng.Range(0, 2 * kPi);
+        cairo_move_to(cr, x + s * std::cos(a), y + s * 0.5 * std::sin(a));
+        cairo_line_to(cr, x + s * 0.7 * std::cos(a + 2.2), y + s * 0.4 * std::sin(a + 2.2));
+        cairo_line_to(cr, x + s * 0.9 * std::cos(a + 4.0), y + s * 0.5 * std::sin(a + 4.0));
+        cairo_close_path(cr);
+        SetColor(cr, Hex(0x05060C));
+        cairo_fill(cr);
+        Motes(cr, 3, y - 60, y, Hex(0xE0FFF8), 0.6, 40, rng.Next() & 0xFFFFFF, 0.5);  // fading into light
+    }
+    Kelp(cr, 30, 430, 150, Hex(0x0C2A2A), 0.9, 0, 979);
+    Kelp(cr, 610, 430, 120, Hex(0x0C2A2A), 0.9, 0.3, 980);
+    Coral(cr, 90, 432, 60, {Hex(0x2A1A2A), Hex(0xF0A0B0), 0.4, 1, {}, 0}, 981);
+    Heroes(cr, -1, 300, 336, 440, 1.0, Hex(0x081420), Hex(0xC0F4F0));
+    FillGlow(cr, 320, 0, 240, Hex(0xE8FFFF), 0.35);
+    Motes(cr, 40, 40, 440, Hex(0xD0F8F8), 0.6, 80, 982, 0.3);
+}
+
 struct Ending {
     const char* id;  // "a", "s", "ex"
     const char* caption;
-    Scene scene;
-    double time;
+    void (*paint)(Canvas&);
 };
 
 const Ending kEndings[3] = {
-    {"a",
-     "ENDING A",
-     {Hex(0x2A2050), Hex(0xC06A60), Hex(0xFFB060), false, 420, 300, 40, Hex(0xFFD080), 0.0, 0.4,
-      Hex(0xFFC0A0), Hex(0x7A4A60), Hex(0x4A3048), Landmark::Forest, Hex(0x1C1424), Hex(0xFFE0A0),
-      Particles::Fireflies, 0.3, 951},
-     0.2},
-    {"s",
-     "ENDING S",
-     {Hex(0x3A70C0), Hex(0xA8C8F0), Hex(0xFFE8C0), false, 330, 250, 46, Hex(0xFFF4D0), 0.0, 0.35,
-      Hex(0xFFFFFF), Hex(0x8AA0C8), Hex(0x6A84B0), Landmark::Lake, Hex(0x22344A), Hex(0xFFFFFF),
-      Particles::Petals, 0.15, 952},
-     0.4},
-    {"ex",
-     "EXTRA ENDING",
-     {Hex(0x040418), Hex(0x162050), Hex(0x3A6090), true, 500, 100, 30, Hex(0xE8F0FF), 1.0, 0.15,
-      Hex(0x90B0E0), Hex(0x1C2A50), Hex(0x121C38), Landmark::Islands, Hex(0x202840), Hex(0xA0F0C0),
-      Particles::Stars, 0.0, 953},
-     0.6},
+    {"a", "ENDING A", EndingA},
+    {"s", "ENDING S", EndingS},
+    {"ex", "EXTRA ENDING", EndingEx},
 };
 
-// The two heroines and the golem seen from behind, looking at the view.
-void Watchers(cairo_t* cr, Rgb ink) {
-    SetColor(cr, ink);
-    cairo_move_to(cr, 0, 480);
-    cairo_curve_to(cr, 120, 400, 260, 396, 380, 440);
-    cairo_curve_to(cr, 440, 460, 500, 470, 560, 480);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-    // Golem: a round boulder with a sprout.
-    Ellipse(cr, 120, 392, 34, 30);
-    cairo_fill(cr);
-    cairo_set_line_width(cr, 2);
-    cairo_move_to(cr, 120, 362);
-    cairo_curve_to(cr, 118, 352, 124, 346, 130, 344);
-    cairo_stroke(cr);
-    // Two girls sitting side by side, hair blowing.
-    for (int k = 0; k < 2; ++k) {
-        double x = 190 + k * 34, y = 396 - k * 3;
-        Circle(cr, x, y - 30, 9);
-        cairo_fill(cr);
-        cairo_move_to(cr, x - 11, y + 6);
-        cairo_curve_to(cr, x - 10, y - 22, x + 10, y - 22, x + 11, y + 6);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        cairo_move_to(cr, x - 6, y - 36);
-        cairo_curve_to(cr, x - 20, y - 30, x - 28, y - 22, x - 34 + k * 4, y - 14);
-        cairo_line_to(cr, x - 8, y - 24);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-    }
-}
-
 void EndingPicture(Canvas& c, const Ending& e) {
-    PaintScene(c, e.scene, e.time);
+    e.paint(c);
     cairo_t* cr = c.cr();
-    cairo_save(cr);
-    cairo_scale(cr, c.width() / 640.0, c.height() / 480.0);
-    Watchers(cr, e.scene.silhouette);
     // Darker lower band so the ending text stays readable over the picture.
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 320, 0, 480);
     cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0);
@@ -182,15 +334,15 @@ void EndingPicture(Canvas& c, const Ending& e) {
     t.tracking = 4;
     t.fill2 = Hex(0xFFE8B0);
     DrawTextCentred(cr, e.caption, 540, 24, t);
-    cairo_restore(cr);
 }
 
-void GalleryBack(cairo_t* cr) {
-    ScreenBack(cr, Hex(0x10081E), Hex(0x2A1030), Hex(0xFFC0E0));
+void GalleryBack(Canvas& c) {
+    cairo_t* cr = c.cr();
+    ScreenBack(c, Hex(0x0E1C3A), Hex(0x060818), Hex(0xB8D8F0), 962);
     TextStyle t = LabelText(30);
-    t.fill2 = Hex(0xFFD0E8);
+    t.fill2 = Hex(0xC8E8FF);
     t.glow = 6;
-    t.glowColor = Hex(0xFF80C0);
+    t.glowColor = Hex(0x60B8E0);
     t.tracking = 4;
     DrawTextCentred(cr, "エンディング", 170, 60, t);
     TextStyle s = LabelText(13);
@@ -200,11 +352,11 @@ void GalleryBack(cairo_t* cr) {
     RoundedRect(cr, 245, 131, 336, 256, 8);
     SetColor(cr, Hex(0x000000), 0.6);
     cairo_fill_preserve(cr);
-    SetColor(cr, Hex(0xF0C8E0), 0.8);
+    SetColor(cr, Hex(0xC8E4F4), 0.8);
     cairo_set_line_width(cr, 2);
     cairo_stroke(cr);
     TextStyle q = LabelText(40);
-    q.fill = q.fill2 = Hex(0x50405A);
+    q.fill = q.fill2 = Hex(0x3A5068);
     q.outlineWidth = 0;
     DrawTextCentred(cr, "？", 413, 259, q);
 }
@@ -213,7 +365,7 @@ void GalleryBack(cairo_t* cr) {
 
 void GenerateScreenImages(Writer& out) {
     // Configuration screen.
-    SaveSingle(out, "img/config/b0.img", 640, 480, ConfigBack);
+    SaveScreen(out, "img/config/b0.img", ConfigBack);
     SaveSingle(out, "img/config/b1.img", 280, 64, ConfigTitle);
     SaveSingle(out, "img/config/b2.img", 640, 30, [](cairo_t* cr) { Bar(cr, 30, Hex(0x70A0FF)); });
     const struct {
@@ -235,8 +387,8 @@ void GenerateScreenImages(Writer& out) {
     }
 
     // Endings gallery.
-    SaveSingle(out, "img/special/b0.img", 640, 480, GalleryBack);
-    SaveSingle(out, "img/special/b1.img", 640, 30, [](cairo_t* cr) { Bar(cr, 30, Hex(0xFF90C8)); });
+    SaveScreen(out, "img/special/b0.img", GalleryBack);
+    SaveSingle(out, "img/special/b1.img", 640, 30, [](cairo_t* cr) { Bar(cr, 30, Hex(0x90D8F0)); });
     SaveLabel(out, "img/special/ret.img", "戻る", LabelText(20), 28);
     const char* kEntryNames[3] = {"EXエンディング", "Sエンディング", "Aエンディング"};
     const char* kEntryFiles[3] = {"ex", "s", "a"};
@@ -252,8 +404,11 @@ void GenerateScreenImages(Writer& out) {
         Canvas large(640, 480);
         EndingPicture(large, e);
         out.SaveImage(large, std::string("img/special/large/ed_") + e.id + ".img");
-        Canvas small(320, 240);
-        EndingPicture(small, e);
+        Canvas small(320, 240);  // the gallery's preview: the same picture at half size
+        cairo_scale(small.cr(), 0.5, 0.5);
+        cairo_set_source_surface(small.cr(), large.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(small.cr()), CAIRO_FILTER_GOOD);
+        cairo_paint(small.cr());
         out.SaveImage(small, std::string("img/special/small/ed_") + e.id + ".img");
     }
 }
