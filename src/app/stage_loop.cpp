@@ -106,12 +106,8 @@ void StageLoad() {
 
 void StageFrame() {
     StepPlayers();
-    SpawnEnemies();
-    MoveEnemies();
-    MoveEnemyBoxes();
-    HitEnemies();
-    KillEnemies();
-    StepEnemyShooters();
+    // Spawning, motion, boxes, hits in slot order, deaths, shooters.
+    StepEnemies();
     StepEffects();
     MoveItems();
     MoveItemBoxes();

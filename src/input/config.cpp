@@ -12,7 +12,10 @@
 
 namespace vm {
 
-ConfigScreen g_configScreen = {
+namespace {
+
+// The screen as it starts: cursor on the first row, the default buttons.
+constexpr ConfigScreen kDefaultConfigScreen = {
     .cursor = 0,
     .pendingShot1 = kDefaultShotButton,
     .pendingSkip1 = kDefaultSkipButton,
@@ -21,6 +24,10 @@ ConfigScreen g_configScreen = {
     .pendingSkip2 = kDefaultSkipButton,
     .pendingPause2 = kDefaultPauseButton,
 };
+
+}  // namespace
+
+ConfigScreen g_configScreen = kDefaultConfigScreen;
 
 namespace {
 
@@ -192,17 +199,7 @@ void RowAction() {
 
 }  // namespace
 
-void ResetConfigScreen() {
-    g_configScreen = {
-        .cursor = 0,
-        .pendingShot1 = kDefaultShotButton,
-        .pendingSkip1 = kDefaultSkipButton,
-        .pendingPause1 = kDefaultPauseButton,
-        .pendingShot2 = kDefaultShotButton,
-        .pendingSkip2 = kDefaultSkipButton,
-        .pendingPause2 = kDefaultPauseButton,
-    };
-}
+void ResetConfigScreen() { g_configScreen = kDefaultConfigScreen; }
 
 void ReadConfig() {
     const int file = plat::FileRead_open(kConfigPath);
