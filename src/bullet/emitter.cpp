@@ -95,6 +95,24 @@ void StartLifeSparkle(double x, double y, int owner) {
     StartEmitter(kEmitterLifeSparkle, x, y, owner);
 }
 
+void StartBossExplosion(double x, double y) {
+    StartEmitter(kEmitterBossExplosion, x, y, 0);
+}
+
+void StartLaserEmitter(double x, double y, int owner, int kind) {
+    if (kind < kEmitterLongLaserDown || kind > kEmitterShortLaserUp) return;
+    StartEmitter(kind, x, y, owner);
+}
+
+void StartSideLaserEmitter(int kind, double x, double y, int owner) {
+    if (kind != kEmitterSideLaserLeft && kind != kEmitterSideLaserRight) return;
+    StartEmitter(kind, x, y, owner);
+}
+
+void StartGatherEmitter(double x, double y, int owner) {
+    StartEmitter(kEmitterGather, x, y, owner);
+}
+
 void StepEmitters(const EmitterKind (&table)[kEmitterKinds]) {
     for (const int kind : kStepOrder) {
         const EmitterKind& k = table[kind];

@@ -41,11 +41,15 @@ int FindFreeEmitter();
 // is full.
 void StartLifeSparkle(double x, double y, int owner);
 
-// TODO(boss): the starts of the boss sequences come with the bosses:
-//   boss explosion (kind 0) at the beaten boss's centre, no owner;
-//   StartLaserEmitter(x, y, owner, kind) for kinds 4..7;
-//   StartSideLaserEmitter(kind, x, y, owner), which accepts only kind 2 or 3;
-//   StartGatherEmitter(x, y, owner), kind 8.
+// The boss sequences. Each takes the first free slot; dropped when all run.
+// The burst of a beaten boss at its centre (no owner).
+void StartBossExplosion(double x, double y);
+// The vertical lasers, kind 4..7, following boss `owner`; other kinds start nothing.
+void StartLaserEmitter(double x, double y, int owner, int kind);
+// The horizontal lasers: only kind 2 or 3 is accepted; any other starts nothing.
+void StartSideLaserEmitter(int kind, double x, double y, int owner);
+// The particles gathering on boss `owner` before an attack (kind 8).
+void StartGatherEmitter(double x, double y, int owner);
 
 // Once per frame, from StepEffects after the effects have moved: one pass
 // over the pool per kind, in the kind order 0, 4, 5, 6, 7, 2, 3, 8, 9. Each

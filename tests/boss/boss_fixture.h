@@ -1,0 +1,68 @@
+// Shared set-up of the boss tests: both boss records cleared, no effects,
+// emitters or sound requests, the 1P record playing at (100, 240), the 2P
+// record out of play, and a fixed random seed.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "app/game_state.h"
+#include "assets/sound.h"
+#include "boss/attack.h"
+#include "boss/boss.h"
+#include "bullet/effect.h"
+#include "bullet/emitter.h"
+#include "platform/platform.h"
+#include "player/player.h"
+
+namespace vm::testing {
+
+class BossTest : public ::testing::Test {
+   protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+
+    static void Reset() {
+        g_game = GameState{};
+        g_game.playerCount = 1;
+        ResetSound();
+        ClearEffects();
+        ClearEmitters();
+        ClearBosses();
+        g_sharedVariant = 0;
+        for (PlayerRecord& p : g_players) p = PlayerRecord{};
+        g_players[0].lifeState = 1;
+        g_players[0].x = 100;
+        g_players[0].y = 240;
+        plat::SRand(1);
+    }
+
+    static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }
+
+    // Boss `index` fighting at (x, y) with the usual 40 x 40 box, nothing running.
+    static BossRecord& FightingBoss(int index, double x, double y) {
+        BossRecord& b = g_bosses[index];
+        b.state = kBossFighting;
+        b.slot = index;
+        b.hp = 1000;
+        b.brightness = 255;
+        b.drawScale = 1;
+        b.x = x;
+        b.y = y;
+        b.width = 40;
+        b.height = 40;
+        b.boxX1 = x - 20;
+        b.boxY1 = y - 20;
+        b.boxX2 = x + 20;
+        b.boxY2 = y + 20;
+        return b;
+    }
+
+    // Active bullets in one shooter of a boss.
+    static int Live(const BossRecord& boss, int shooter) {
+        int n = 0;
+        for (const Bullet& b : boss.shooters[shooter].bullets) n += b.active != 0 ? 1 : 0;
+        return n;
+    }
+};
+
+}  // namespace vm::testing
