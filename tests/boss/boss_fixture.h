@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "app/game_state.h"
 #include "assets/sound.h"
 #include "boss/attack.h"
@@ -55,6 +57,36 @@ class BossTest : public ::testing::Test {
         b.boxX2 = x + 20;
         b.boxY2 = y + 20;
         return b;
+    }
+
+    // Seeds the generator so that its next GetRand(n) gives `value`.
+    static void NextDrawGives(int n, int value) {
+        for (uint32_t seed = 1; seed < 10000; ++seed) {
+            plat::SRand(seed);
+            if (plat::GetRand(n) == value) {
+                plat::SRand(seed);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no seed draws " << value << " from GetRand(" << n << ")";
+    }
+
+    // The value the generator's draw `ahead` places on (0: the next one) will
+    // give for GetRand(n), without taking any draw.
+    static int PeekDraw(int n, int ahead = 0) {
+        const uint64_t state = plat::GetRandState();
+        int value = 0;
+        for (int i = 0; i <= ahead; ++i) value = plat::GetRand(n);
+        plat::SetRandState(state);
+        return value;
+    }
+
+    // The behaviour half of `n` boss frames: scripts and motion, then boxes.
+    static void RunFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            RunBossBehaviours();
+            MoveBossBoxes();
+        }
     }
 
     // Active bullets in one shooter of a boss.
