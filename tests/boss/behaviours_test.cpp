@@ -3,6 +3,7 @@
 // that both bosses of a stage share.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "boss/boss_fixture.h"
@@ -565,6 +566,34 @@ TEST_F(ExtraBossTest, TheVelocityChangesOnlyAtTheStartOfTheCycle) {
     RunFrames(50);
     EXPECT_EQ(b.vx, 1.5);
     EXPECT_EQ(b.vy, -2.5);
+}
+
+// ---------------------------------------------------------- whole scripts ---
+
+using WholeScriptTest = BossTest;
+
+TEST_F(WholeScriptTest, EveryStagesBossesStayOnTheFieldForTwoCycles) {
+    // 7000 frames cover two cycles of the longest script (3400).
+    for (int stage = 0; stage <= 6; ++stage) {
+        for (const uint32_t seed : {1u, 2u, 3u}) {
+            Reset();
+            SetUpBosses(stage);
+            plat::SRand(seed);
+            for (int f = 0; f < 7000; ++f) {
+                RunFrames(1);
+                for (const BossRecord& b : g_bosses) {
+                    if (b.state != kBossFighting) continue;
+                    const bool inside = b.x > 0 && b.x < 640 && b.y > 0 && b.y < 480;
+                    if (!inside) {
+                        ADD_FAILURE() << "stage " << stage << " seed " << seed << " boss " << b.slot << " at "
+                                      << b.x << ", " << b.y << " in frame " << f;
+                        f = 7000;
+                        break;
+                    }
+                }
+            }
+        }
+    }
 }
 
 }  // namespace
