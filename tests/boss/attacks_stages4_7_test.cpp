@@ -2,6 +2,7 @@
 // drives them: StartShooter, then one attack step per frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -111,6 +112,52 @@ TEST_F(LateAttackTest, VolleysComeAtTheirFramesWithTheirBulletsAndSounds) {
         Frame();  // counter = duration: the shooter ends with its bullets
         EXPECT_EQ(s.state, 0);
         EXPECT_EQ(Live(boss, 0), 0);
+    }
+}
+
+// Where the volleys go: the spread of the directions of every bullet fired
+// over the attack, and the speed and image of its shots.
+struct DirectionCase {
+    int pattern;
+    int duration;
+    double bossHeading;
+    double lo, hi;  // every direction within [lo, hi]
+    double spread;  // max - min at least this
+    double speed;
+    int graphic;  // of the last bullet of a volley
+    int blendKind;
+};
+
+TEST_F(LateAttackTest, VolleysGoWhereTheirPatternAimsThem) {
+    const DirectionCase cases[] = {
+        {11, 800, 1.0, 1.0 - PI / 2, 1.0 + PI / 2, PI / 2, 5, 2, 0},   // around the boss's heading
+        {16, 800, 1.0, -PI / 2, -PI / 2, 0, 5, 3, 0},                  // straight up
+        {26, 300, 1.0, -PI / 2, PI / 2 + 1e-9, PI - 1e-9, 1.5, 1, 1},  // up through right to down
+    };
+    for (const DirectionCase& t : cases) {
+        SCOPED_TRACE(::testing::Message() << "pattern " << t.pattern);
+        Reset();
+        BossRecord& boss = FightingBoss(0, 320, 240);
+        boss.heading = t.bossHeading;
+        const BossShooter& s = Start(boss, t.pattern, t.duration);
+        double lo = 100, hi = -100;
+        for (int c = 0; c < t.duration; ++c) {
+            Frame();
+            const std::vector<int> fresh = NewSlots(s);
+            for (const int k : fresh) {
+                const Bullet& b = s.bullets[k];
+                lo = std::min(lo, b.heading);
+                hi = std::max(hi, b.heading);
+                EXPECT_EQ(b.polarSpeed, t.speed);
+            }
+            if (!fresh.empty()) {
+                EXPECT_EQ(s.bullets[fresh.back()].graphic, t.graphic);
+                EXPECT_EQ(s.bullets[fresh.back()].blendKind, t.blendKind);
+            }
+        }
+        EXPECT_GE(lo, t.lo);
+        EXPECT_LE(hi, t.hi);
+        EXPECT_GE(hi - lo, t.spread);
     }
 }
 
