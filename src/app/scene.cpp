@@ -8,6 +8,7 @@
 #include "app/stage_loop.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
+#include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
 #include "enemy/enemy.h"
@@ -111,7 +112,7 @@ void ResetToTitle() {
     ClearEmitters();
     ResetPlayersForNewGame();
     g_sound.musicState = 0;
-    // TODO(boss): clear both boss records once they exist.
+    ClearBosses();
     ApplySeVolume();
     g_game.scene = SCENE_TITLE;
     StartPracticeInstead();
@@ -121,7 +122,7 @@ void StartGame() {
     ClearEffects();
     ClearEmitters();
     ResetPlayersForNewGame();
-    // TODO(boss): clear both boss records once they exist.
+    ClearBosses();
     if (g_practice.kind != PracticeKind::None) {
         // Practice skips the first story and goes straight to the stage load;
         // the music control is put where the story would have left it.

@@ -3,6 +3,7 @@
 #include "app/game_state.h"
 #include "app/practice.h"
 #include "assets/sound.h"
+#include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/item.h"
 #include "enemy/enemy.h"
@@ -27,29 +28,6 @@ constexpr int kAfterBossFrames = 300;
 bool g_practiceBossJumpTaken = false;
 int g_pausedFrame = -1;
 
-// The second player's part of a stage or boss frame.
-void StepSecondPlayer() {
-    PlayerRecord& p = g_players[1];
-    StepPlayerMotion(p);
-    if (p.lifeState > 0 && CheckStatePad(PadOf(p), g_buttonMap[PadOf(p)].shot) == 1) FireMainShot(p);
-    MoveShots2(p);
-    MoveShotBoxes2(p);
-    UpdateCharge2(p);
-    UpdateAnchors(p);
-    if (p.chargedShot.active > 0) {
-        // The anchor point's box moves with it (its velocity is 0).
-        p.chargedShot.boxX1 += p.chargedShot.vx;
-        p.chargedShot.boxY1 += p.chargedShot.vy;
-        p.chargedShot.boxX2 += p.chargedShot.vx;
-        p.chargedShot.boxY2 += p.chargedShot.vy;
-    }
-    UpdateOptions(p);
-    RunFormation(p, g_history[1]);
-    RecordHistory(p, g_history[1]);
-    FireOptionShots(p);
-    MoveOptionShots(p);
-}
-
 // The players' part of a stage or boss frame: both players, then the lives check.
 void StepPlayers() {
     StepFirstPlayer();
@@ -67,13 +45,22 @@ void PauseEntry(int pauseScene) {
     plat::GetDrawScreenGraph(0, 0, 640, 480, g_pausedFrame);
 }
 
+// The bosses' part of a battle frame: scripts and motion, the players' shots
+// against boss 0 then boss 1, the attacks, then the defeats.
+void StepBosses() {
+    RunBossBehaviours();
+    MoveBossBoxes();
+    HitBoss(g_bosses[0]);
+    HitBoss(g_bosses[1]);
+    StepBossAttacks();
+    MoveBossBulletBoxes();
+    UpdateBossDefeats();
+}
+
 }  // namespace
 
 bool BossesBeaten() {
-    // TODO(boss): both boss records' state >= 2. Until the boss records
-    // exist the battle has no bosses, and an absent boss counts as beaten:
-    // the stage counter runs on and the battle ends after 300 frames.
-    return true;
+    return BothBossesDone();
 }
 
 int PausedFrameImage() {
@@ -124,7 +111,7 @@ void BossLoad() {
     // The enemy steps do not run in the battle: what is left of the stage's
     // enemies and their bullets would hang frozen on the field.
     ClearEnemies();
-    // TODO(boss): SetUpBosses(g_game.stageIndex);
+    SetUpBosses(g_game.stageIndex);
     // Drawn before the players are moved to their boss places.
     DrawPlayfield();
     if (g_players[0].lifeState > 0) PlaceForBoss(g_players[0]);
@@ -134,8 +121,7 @@ void BossLoad() {
 
 void BossFrame() {
     StepPlayers();
-    // TODO(boss): RunBossBehaviours(); MoveBossBoxes(); HitBoss(0); HitBoss(1);
-    // StepBossAttacks(); MoveBossBulletBoxes(); UpdateBossDefeats();
+    StepBosses();
     StepEffects();
     DrawPlayfield();
     PauseEntry(SCENE_PAUSE_BOSS);

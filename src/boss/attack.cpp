@@ -8,20 +8,57 @@
 
 namespace vm {
 
-const BossAttack kBossAttacks[kBossAttackCount] = {
-    AttackSidewaysRowsA,     AttackSidewaysRowsB,   AttackTorchesUp,         AttackTorchesDown,
-    AttackAimedShots,        AttackSpiralRings,     AttackTrailShots,        AttackBigFan,
-    AttackBeamsDown,         AttackBeamsUp,         AttackHeadingStream,     AttackHeadingSpray,
-    AttackFollowRing,        AttackFallingBurstsDown, AttackFallingBurstsUp, AttackGreatBeam,
-    AttackShotsUp,           AttackCurvingPairs,    AttackBouncingOrbs,      AttackSideBeamLeft,
-    AttackShortFan,          AttackEightWay,        AttackBouncingHeadsDown, AttackBouncingHeadsUp,
-    AttackShortBeamDown,     AttackShortBeamUp,     AttackHalfRingFans,      AttackSaucers,
-    AttackWheel,             AttackSideBeamRight,
+// constexpr so that the check below can look at every entry: an entry left
+// out at the end would otherwise become a silent null.
+constexpr BossAttack kBossAttacks[kBossAttackCount] = {
+    AttackSidewaysRowsA,
+    AttackSidewaysRowsB,
+    AttackTorchesUp,
+    AttackTorchesDown,
+    AttackAimedShots,
+    AttackSpiralRings,
+    AttackTrailShots,
+    AttackBigFan,
+    AttackBeamsDown,
+    AttackBeamsUp,
+    AttackHeadingStream,
+    AttackHeadingSpray,
+    AttackFollowRing,
+    AttackFallingBurstsDown,
+    AttackFallingBurstsUp,
+    AttackGreatBeam,
+    AttackShotsUp,
+    AttackCurvingPairs,
+    AttackBouncingOrbs,
+    AttackSideBeamLeft,
+    AttackShortFan,
+    AttackEightWay,
+    AttackBouncingHeadsDown,
+    AttackBouncingHeadsUp,
+    AttackShortBeamDown,
+    AttackShortBeamUp,
+    AttackHalfRingFans,
+    AttackSaucers,
+    AttackWheel,
+    AttackSideBeamRight,
     nullptr,  // 30: started by no script
-    AttackDoubleRing,        AttackHomingStars,     AttackFountain,
+    AttackDoubleRing,
+    AttackHomingStars,
+    AttackFountain,
 };
-static_assert(sizeof(kBossAttacks) / sizeof(kBossAttacks[0]) == kBossAttackCount,
-              "one entry per attack pattern");
+
+namespace {
+constexpr int kUnusedAttack = 30;
+
+constexpr bool EveryAttackFilledIn() {
+    for (int p = 0; p < kBossAttackCount; ++p) {
+        if ((kBossAttacks[p] == nullptr) != (p == kUnusedAttack)) return false;
+    }
+    return true;
+}
+}  // namespace
+
+static_assert(EveryAttackFilledIn(), "one routine per attack pattern, only 30 left empty");
 
 void StepBossAttacks() {
     for (BossRecord& boss : g_bosses) {
@@ -61,7 +98,12 @@ Bullet* SpawnBossBullet(BossShooter& s, double x, double y, double angle, double
                         const BossBulletLook& look) {
     const int slot = FindFreeBullet(s);
     if (slot < 0) return nullptr;
-    Bullet& b = s.bullets[slot];
+    FillBossBullet(s.bullets[slot], x, y, angle, polarSpeed, look);
+    return &s.bullets[slot];
+}
+
+void FillBossBullet(Bullet& b, double x, double y, double angle, double polarSpeed,
+                    const BossBulletLook& look) {
     b.active = 1;
     b.age = 0;
     b.graphic = look.graphic;
@@ -82,7 +124,6 @@ Bullet* SpawnBossBullet(BossShooter& s, double x, double y, double angle, double
     b.height = look.box;
     CentreBulletBox(b);
     if (look.flash) SpawnBulletFlash(x, y);
-    return &b;
 }
 
 double AimAtTarget(double fromX, double fromY) {
@@ -95,8 +136,8 @@ double AimAtTarget(double fromX, double fromY) {
 namespace {
 
 // Takes a free effect slot with the common values set; null when the pool is full.
-Effect* TakeAttackEffect(int kind, int imageGroup, int frame, int lifetime, int blendParam,
-                         double scale, double x, double y) {
+Effect* TakeAttackEffect(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale,
+                         double x, double y) {
     Effect e{};
     e.kind = kind;
     e.imageGroup = imageGroup;

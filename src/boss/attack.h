@@ -39,6 +39,12 @@ BossShooter* OwnShooter(BossRecord& boss, int i, int pattern);
 Bullet* SpawnBossBullet(BossShooter& s, double x, double y, double angle, double polarSpeed,
                         const BossBulletLook& look);
 
+// The fill of SpawnBossBullet into a slot the pattern has already taken
+// with FindFreeBullet: for patterns whose spawn point needs random values,
+// which are drawn only once a slot is known to be free.
+void FillBossBullet(Bullet& b, double x, double y, double angle, double polarSpeed,
+                    const BossBulletLook& look);
+
 // Re-centres a bullet's box on its position from its width and height.
 void CentreBulletBox(Bullet& b);
 

@@ -1,21 +1,428 @@
+// Attack patterns of the stage 1 to 3 bosses: 0-9 and 20-23 (6 is also used
+// by the second boss of stage 5).
+//
+// Each routine times its volleys by the shooter's counter and then makes one
+// pass over the bank for the bullets that change every frame. Shapes shared
+// by two patterns are one routine with a row of parameters.
+#include <cmath>
+
+#include "assets/sound.h"
 #include "boss/attack.h"
+#include "bullet/emitter.h"
+#include "bullet/random_util.h"
 
 namespace vm {
 
-// SCAFFOLD(boss attacks): patterns 0-9 and 20-23.
-void AttackSidewaysRowsA(BossRecord&, int) {}
-void AttackSidewaysRowsB(BossRecord&, int) {}
-void AttackTorchesUp(BossRecord&, int) {}
-void AttackTorchesDown(BossRecord&, int) {}
-void AttackAimedShots(BossRecord&, int) {}
-void AttackSpiralRings(BossRecord&, int) {}
-void AttackTrailShots(BossRecord&, int) {}
-void AttackBigFan(BossRecord&, int) {}
-void AttackBeamsDown(BossRecord&, int) {}
-void AttackBeamsUp(BossRecord&, int) {}
-void AttackShortFan(BossRecord&, int) {}
-void AttackEightWay(BossRecord&, int) {}
-void AttackBouncingHeadsDown(BossRecord&, int) {}
-void AttackBouncingHeadsUp(BossRecord&, int) {}
+namespace {
+
+// GetRand(10000) scaled onto [0, span] (one draw).
+double RandomSpan(double span) {
+    return plat::GetRand(10000) * span / 10000;
+}
+
+// The quarter and eighth turns of the patterns, as the game's pi gives them.
+constexpr double kEighthTurn = 0.7853981575;  // PI / 4
+constexpr double kQuarterTurn = 1.570796315;  // PI / 2
+
+// The small round bullet most stage 1 and 2 patterns fire.
+constexpr BossBulletLook kRoundBullet{1, 7, 2, 255, 1.3, 15, 0};
+
+// ---- 0, 1: sideways rows -------------------------------------------------------
+
+struct SidewaysRows {
+    int pattern;
+    bool firstRowFromBoss;  // row 0 starts at the boss's y, otherwise at 240
+    double xOffset;         // spawn x around boss x + xOffset
+    int colour;
+};
+constexpr SidewaysRows kSidewaysRowsA{0, false, -50, 7};
+constexpr SidewaysRows kSidewaysRowsB{1, true, 50, 3};
+
+void SidewaysRowsAttack(BossRecord& boss, int i, const SidewaysRows& p) {
+    BossShooter* s = OwnShooter(boss, i, p.pattern);
+    if (s == nullptr) return;
+    const int c = s->counter;
+    if (c == 0) RequestSe(13);
+    if (c <= 4 && s->flag == 0) {
+        // Rows step 20 px on odd volleys and 120 px every second volley;
+        // row 0 goes down the field, row 1 up from the boss.
+        const int step = 20 * (c % 2) + 120 * (c / 2);
+        const BossBulletLook look{1, p.colour, 2, 255, 1.3, 15, 0};
+        for (int row = 0; row < 2; ++row) {
+            for (int dir = 0; dir < 2; ++dir) {
+                const int slot = FindFreeBullet(*s);
+                if (slot < 0) continue;
+                const double jitterY = RandomSpan(10) - 5;
+                const double firstRow = (p.firstRowFromBoss ? boss.y : 240.0) + step;
+                const double y = (row == 0 ? firstRow : boss.y - step) + jitterY;
+                const double x = boss.x + p.xOffset + RandomSpan(100) - 50;
+                Bullet& b = s->bullets[slot];
+                FillBossBullet(b, x, y, dir == 0 ? PI / 2 : -PI / 2, 0, look);
+                b.heading = 0;
+                b.vx = dir == 0 ? 8 : -8;
+            }
+        }
+    }
+    if (c == 20) s->flag = 1;
+    // Twenty frames of braking take the rows from 8 down to 2 px per frame;
+    // the last volley (counter 4) has braked fully by counter 23.
+    if (c > 4 + 19) return;
+    for (Bullet& b : s->bullets) {
+        if (!b.active || b.mode != 0 || b.age > 19) continue;
+        b.vx += b.vx > 0 ? -0.3 : 0.3;
+    }
+}
+
+// ---- 2, 3: orbiting torches ----------------------------------------------------
+
+constexpr int kTorchTurnFrom = 240;
+constexpr int kTorchTurnTo = 959;
+constexpr double kTorchTurn = 0.013089969291666666;  // 1.5 turns over 720 frames
+constexpr double kTorchReach = 40;
+
+// A torch of group 0 stands 40 px from the boss along its angle, one of
+// group 1 40 px the other way.
+void PlaceTorch(Bullet& torch, const BossRecord& boss) {
+    const double reach = torch.mode == 0 ? kTorchReach : -kTorchReach;
+    torch.x = boss.x + reach * std::cos(torch.angle);
+    torch.y = boss.y + reach * std::sin(torch.angle);
+    CentreBulletBox(torch);
+}
+
+void TorchesAttack(BossRecord& boss, int i, int pattern, double startAngle) {
+    BossShooter* s = OwnShooter(boss, i, pattern);
+    if (s == nullptr) return;
+    const int c = s->counter;
+    if (c == 0 && s->flag == 0) {
+        RequestSe(27);
+        // Two torches facing each other across the boss, each drawn three
+        // times on one spot at growing sizes; workReal is its beam's scale.
+        for (int group = 0; group < 2; ++group) {
+            for (int j = 0; j < 3; ++j) {
+                const BossBulletLook look{6, 0, 1, 120, 1 + 0.12 * j * j, 40, group, 100, false};
+                Bullet* t = SpawnBossBullet(*s, boss.x, boss.y, startAngle, 0, look);
+                if (t == nullptr) continue;
+                PlaceTorch(*t, boss);
+                t->heading = 0;
+                t->workInt = j;
+                t->workReal = 0.8;
+            }
+        }
+    }
+    if (c == 1) s->flag = 1;
+    const bool turning = c >= kTorchTurnFrom && c <= kTorchTurnTo;
+    if (!turning && s->flag != 1) return;
+    constexpr BossBulletLook kSegment{0, 6, 1, 100, 0, 16, 2, 100, false};
+    for (Bullet& t : s->bullets) {
+        if (!t.active || t.mode >= 2) continue;
+        if (turning) {
+            t.angle += kTorchTurn;
+            PlaceTorch(t, boss);
+        }
+        if (s->flag != 1) continue;
+        t.mirrored = plat::GetRand(1) != 0 ? 1 : 0;  // the flame flickers
+        if (t.age < 1140) {
+            t.blendParam = static_cast<int>(RandomSpan(100) - 50 + 200);
+            if (t.age >= 60 && t.age <= 89) t.workReal += 1.0 / 15;  // beam widens 0.8 -> 2.8
+            if (t.age >= 1080) {
+                t.scale -= 1.0 / 60;
+                t.blendParam = static_cast<int>(t.blendParam - 8.5);
+            }
+        }
+        if (t.workInt != 0) continue;
+        // The beam: a segment every frame, flying at 12 px across the torch's angle.
+        BossBulletLook segment = kSegment;
+        segment.scale = t.workReal;
+        segment.mode = 2 + (t.mode != 0 ? 1 : 0);
+        if (Bullet* b = SpawnBossBullet(*s, t.x - 10, t.y, t.angle, 0, segment)) {
+            b->heading = 0;
+            b->vx = 12 * std::cos(t.angle - PI / 2);
+            b->vy = 12 * std::sin(t.angle - PI / 2);
+        }
+    }
+}
+
+// ---- 8, 9: three beams and falling shots --------------------------------------
+
+struct BeamsAndShots {
+    int pattern;
+    double beamY;          // beam origins at boss y + beamY
+    int beamBlend;         // additive strength of the beam bullets (255 shows the image)
+    int verticalKind;      // laser emitter of the vertical beams
+    double beamLength;     // vertical box length from the origin, negative upward
+    double shotDirection;  // the single shots spread a quarter turn about it
+};
+constexpr BeamsAndShots kBeamsDown{8, 20, 0, kEmitterLongLaserDown, 2000, PI / 2};
+constexpr BeamsAndShots kBeamsUp{9, -20, 255, kEmitterLongLaserUp, -2000, -PI / 2};
+
+constexpr int kVerticalBeam = 10;
+constexpr int kLeftBeam = 11;
+constexpr int kRightBeam = 12;
+constexpr double kBeamReach = 2000;
+
+// Width (vertical) or height (horizontal) of a beam by its age: opens over
+// 30 frames after a 30-frame warning, holds at 30, then narrows.
+double BeamThickness(double now, int age, int narrowFrom) {
+    if (age >= 30 && age <= 59) return now + 1;
+    if (age >= 60 && age < narrowFrom) return 30;
+    if (age >= narrowFrom && age < narrowFrom + 50) return now - 0.6;
+    return now;
+}
+
+void StepBeam(Bullet& b, const BossRecord& boss, double verticalLength) {
+    b.vx = boss.vx;
+    b.vy = boss.vy;
+    if (b.mode == kVerticalBeam) {
+        if (b.age >= 30 && b.age < 900) b.height = verticalLength;
+        b.width = BeamThickness(b.width, b.age, 850);
+        b.boxX1 = b.x - b.width / 2;
+        b.boxX2 = b.x + b.width / 2;
+        b.boxY1 = b.y + std::fmin(0.0, b.height);
+        b.boxY2 = b.y + std::fmax(0.0, b.height);
+        return;
+    }
+    if (b.age >= 30 && b.age < 840) b.width = kBeamReach;
+    b.height = BeamThickness(b.height, b.age, 790);
+    b.boxY1 = b.y - b.height / 2;
+    b.boxY2 = b.y + b.height / 2;
+    // Each box runs from the origin the way its beam is drawn.
+    b.boxX1 = b.mode == kLeftBeam ? b.x - b.width : b.x;
+    b.boxX2 = b.mode == kLeftBeam ? b.x : b.x + b.width;
+}
+
+void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
+    BossShooter* s = OwnShooter(boss, i, p.pattern);
+    if (s == nullptr) return;
+    const int c = s->counter;
+    if (c == 30 || c == 90) {
+        if (c == 30) RequestSe(22);
+        for (int m = 0; m < 2; ++m) {
+            const double x = boss.x - 50 + 100 * m;
+            const double y = boss.y + p.beamY;
+            const int mode = c == 30 ? kVerticalBeam : kLeftBeam + m;
+            const BossBulletLook look{4, 0, 1, p.beamBlend, 1, 0, mode, 100, false};
+            SpawnBossBullet(*s, x, y, c == 30 ? 0 : m * PI, 0, look);
+            if (c == 30) {
+                StartLaserEmitter(x, y, boss.slot, p.verticalKind);
+            } else {
+                StartSideLaserEmitter(kEmitterSideLaserLeft + m, x, y, boss.slot);
+            }
+        }
+    }
+    if (c >= 121 && c <= 799 && c % 30 == 0 && s->flag == 0) {
+        const int slot = FindFreeBullet(*s);
+        if (slot >= 0) {
+            const double angle = RandomSymmetric(kQuarterTurn) + p.shotDirection;
+            const BossBulletLook look{1, plat::GetRand(8), 1, 255, 1, 10, 1};
+            FillBossBullet(s->bullets[slot], boss.x, boss.y, angle, 3, look);
+        }
+    }
+    for (Bullet& b : s->bullets) {
+        if (b.active && b.mode >= kVerticalBeam) StepBeam(b, boss, p.beamLength);
+    }
+}
+
+// ---- 22, 23: bouncing heads with trails ---------------------------------------
+
+struct BouncingHeads {
+    int pattern;
+    int sound;        // -1: none
+    double upOrDown;  // +1 heads start downward, -1 upward
+    int colour;
+    bool blackHalo;  // each trail and burst bullet has a faint black twin under it
+};
+constexpr BouncingHeads kHeadsDown{22, 29, 1, 2, true};
+constexpr BouncingHeads kHeadsUp{23, -1, -1, 5, false};
+
+constexpr int kHead = 10;
+constexpr int kTrail = 20;
+constexpr int kBurst = 30;
+constexpr BossBulletLook kHalo{7, 9, 2, 50, 1.01, 16, 0, 100, false};
+
+// One trail or burst bullet, with its halo first when the pattern has one.
+void SpawnHeadPiece(BossShooter& s, double x, double y, double angle, double speed, int mode,
+                    const BouncingHeads& p) {
+    if (p.blackHalo) {
+        BossBulletLook halo = kHalo;
+        halo.mode = mode;
+        SpawnBossBullet(s, x, y, angle, speed, halo);
+    }
+    SpawnBossBullet(s, x, y, angle, speed, BossBulletLook{2, p.colour, 1, 255, 1, 16, mode, 100, false});
+}
+
+void BouncingHeadsAttack(BossRecord& boss, int i, const BouncingHeads& p) {
+    BossShooter* s = OwnShooter(boss, i, p.pattern);
+    if (s == nullptr) return;
+    if (s->counter == 0) {
+        if (p.sound >= 0) RequestSe(p.sound);
+        // Two heads toward each lower (or upper) corner, each turned its own
+        // random amount within an eighth of a turn.
+        const BossBulletLook head{2, p.colour, 1, 0, 1, 16, kHead, 100, false};
+        for (int h = 0; h < 4; ++h) {
+            const int slot = FindFreeBullet(*s);
+            if (slot < 0) continue;
+            const double base = h < 2 ? 2.617993858333333 : 0.5235987716666667;
+            const double u = RandomSpan(kEighthTurn) - 0.39269907875;
+            FillBossBullet(s->bullets[slot], boss.x, boss.y, p.upOrDown * base + u, 1, head);
+        }
+    }
+    for (Bullet& b : s->bullets) {
+        if (!b.active || b.mode != kHead) continue;
+        if (b.age <= 29) b.polarSpeed += 1.0 / 6;  // 1 -> 6
+        SpawnHeadPiece(*s, b.x, b.y, b.angle, 0, kTrail, p);
+        // Only a side edge bursts a head; the edge rule takes those leaving
+        // at the top or bottom.
+        if (b.x >= 640 - b.width / 2 || b.x < b.width / 2) {
+            b.active = 0;
+            const double x = b.x;
+            const double y = b.y;
+            for (int k = 0; k < 8; ++k) SpawnHeadPiece(*s, x, y, k * kEighthTurn, 3, kBurst, p);
+        }
+    }
+    // A pass of its own, so that every trail shrinks already in the frame it
+    // is laid, whichever slot it took: it is down to nothing after 30 frames.
+    for (Bullet& b : s->bullets) {
+        if (!b.active || b.mode != kTrail) continue;
+        if (b.age <= 29) {
+            b.scale -= 1.0 / 30;
+        } else {
+            b.active = 0;
+        }
+    }
+}
+
+}  // namespace
+
+void AttackSidewaysRowsA(BossRecord& boss, int i) {
+    SidewaysRowsAttack(boss, i, kSidewaysRowsA);
+}
+
+void AttackSidewaysRowsB(BossRecord& boss, int i) {
+    SidewaysRowsAttack(boss, i, kSidewaysRowsB);
+}
+
+void AttackTorchesUp(BossRecord& boss, int i) {
+    TorchesAttack(boss, i, 2, -PI / 2);
+}
+
+void AttackTorchesDown(BossRecord& boss, int i) {
+    TorchesAttack(boss, i, 3, PI / 2);
+}
+
+// 4: one aimed shot a second for seven seconds.
+void AttackAimedShots(BossRecord& boss, int i) {
+    BossShooter* s = OwnShooter(boss, i, 4);
+    if (s == nullptr) return;
+    const int c = s->counter;
+    if (c >= 420 || c % 60 != 0 || s->flag != 0) return;
+    SpawnBossBullet(*s, boss.x, boss.y, AimAtTarget(boss.x, boss.y), 5, kRoundBullet);
+    RequestSe(10);
+}
+
+// 5: thirty rings of eight, each spawned nearer the boss and turned a
+// twentieth of pi further, speeding up from 2 to 5.
+void AttackSpiralRings(BossRecord& boss, int i) {
+    BossShooter* s = OwnShooter(boss, i, 5);
+    if (s == nullptr) return;
+    const int c = s->counter;
+    if (c == 0) RequestSe(25);
+    if (c % 2 == 0 && c <= 58 && s->flag == 0) {
+        const int n = c / 2;
+        const double r = 100 - n * 3.3333333333333335;
+        BossBulletLook look = kRoundBullet;
+        look.mode = 1;
+        for (int k = 0; k < 8; ++k) {
+            const double a = k * kEighthTurn + n * 0.15707963149999998;
+            SpawnBossBullet(*s, boss.x + r * std::cos(a), boss.y + r * std::sin(a), a, 2, look);
+        }
+    }
+    if (c > 58 + 90) return;  // the last ring has reached its full speed
+    for (Bullet& b : s->bullets) {
+        if (!b.active || b.mode != 1) continue;
+        if (b.age <= 29) {
+            b.polarSpeed += 0.1;
+        } else if (b.age == 90) {
+            b.polarSpeed = 5;  // settles the sum of the ramp at exactly 5
+        }
+    }
+}
+
+// 6: a shot a second from a random point around the boss, roughly aimed,
+// each leaving a rising trail.
+void AttackTrailShots(BossRecord& boss, int i) {
+    BossShooter* s = OwnShooter(boss, i, 6);
+    if (s == nullptr) return;
+    const int c = s->counter;
+    if (c < 540 && c % 60 == 0 && s->flag == 0) {
+        const int slot = FindFreeBullet(*s);
+        if (slot >= 0) {
+            const double b = RandomSymmetric(2 * PI);
+            const double angle = AimAtTarget(boss.x, boss.y) + RandomSymmetric(1.0471975433333334);
+            BossBulletLook look = kRoundBullet;
+            look.blendKind = 1;
+            look.mode = 2;
+            FillBossBullet(s->bullets[slot], boss.x + 30 * std::cos(b), boss.y + 30 * std::sin(b), angle, 2,
+                           look);
+        }
+        RequestSe(34);
+    }
+    for (const Bullet& b : s->bullets) {
+        if (b.active && b.mode == 2) SpawnBulletTrail(b.x, b.y);
+    }
+}
+
+// 7: four bursts of ten big bullets, each burst a full turn over 20 frames.
+void AttackBigFan(BossRecord& boss, int i) {
+    BossShooter* s = OwnShooter(boss, i, 7);
+    if (s == nullptr) return;
+    const int c = s->counter;
+    if (c >= 320) return;
+    if (c % 80 == 0) RequestSe(28);
+    if (c % 80 % 2 != 0 || c % 80 > 18 || s->flag != 0) return;
+    const int slot = FindFreeBullet(*s);
+    if (slot < 0) return;
+    const double a = (c % 80 / 2) * 0.6981316955555555;  // 2 PI / 9
+    const BossBulletLook look{3, plat::GetRand(9), 0, 255, 1.3, 15, 0};
+    FillBossBullet(s->bullets[slot], boss.x + 40 * std::cos(a), boss.y + 40 * std::sin(a), a, 5, look);
+}
+
+void AttackBeamsDown(BossRecord& boss, int i) {
+    BeamsAttack(boss, i, kBeamsDown);
+}
+
+void AttackBeamsUp(BossRecord& boss, int i) {
+    BeamsAttack(boss, i, kBeamsUp);
+}
+
+// 20: five bullets fanned toward the far half of the field.
+void AttackShortFan(BossRecord& boss, int i) {
+    BossShooter* s = OwnShooter(boss, i, 20);
+    if (s == nullptr || s->counter != 0) return;
+    RequestSe(13);
+    const double start = boss.x >= 320 ? 2.3561944725 : -0.7853981575;
+    constexpr BossBulletLook look{1, 0, 1, 255, 1, 16, 10, 100, false};
+    for (int n = 0; n < 5; ++n) {
+        SpawnBossBullet(*s, boss.x, boss.y, n * 0.31415926299999997 + start, 3, look);
+    }
+}
+
+// 21: twenty rings of eight in forty frames, eight straight streams.
+void AttackEightWay(BossRecord& boss, int i) {
+    BossShooter* s = OwnShooter(boss, i, 21);
+    if (s == nullptr) return;
+    const int c = s->counter;
+    if (c == 0) RequestSe(26);
+    if (c > 38 || c % 2 != 0 || s->flag != 0) return;
+    constexpr BossBulletLook look{2, 2, 1, 255, 1, 16, 10, 100, false};
+    for (int k = 0; k < 8; ++k) SpawnBossBullet(*s, boss.x, boss.y, k * kEighthTurn, 3, look);
+}
+
+void AttackBouncingHeadsDown(BossRecord& boss, int i) {
+    BouncingHeadsAttack(boss, i, kHeadsDown);
+}
+
+void AttackBouncingHeadsUp(BossRecord& boss, int i) {
+    BouncingHeadsAttack(boss, i, kHeadsUp);
+}
 
 }  // namespace vm

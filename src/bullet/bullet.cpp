@@ -4,6 +4,7 @@
 
 #include "assets/assets.h"
 #include "bullet/effect.h"
+#include "bullet/motion.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -29,8 +30,8 @@ void PlaceBullet(Bullet& b, double x, double y, double width, double height) {
 }
 
 void StepBullet(Bullet& b) {
-    const double dx = b.vx + std::cos(b.heading) * b.polarSpeed;
-    const double dy = b.vy + std::sin(b.heading) * b.polarSpeed;
+    const double dx = PolarStepX(b);
+    const double dy = PolarStepY(b);
     b.x += dx;
     b.y += dy;
     b.boxX1 += dx;

@@ -7,6 +7,7 @@
 #include "assets/assets.h"
 #include "bullet/effect_kinds.h"
 #include "bullet/emitter.h"
+#include "bullet/motion.h"
 #include "bullet/random_util.h"
 #include "platform/platform.h"
 
@@ -208,8 +209,8 @@ void StepEffects() {
         // A kind outside the table has no routine; the effect still moves and ages.
         if (e.kind >= 0 && e.kind < kEffectKinds) kEffectKindTable[e.kind](e);
         // A routine that ended its effect still moves it and counts its age.
-        e.x += e.vx + std::cos(e.heading) * e.polarSpeed;
-        e.y += e.vy + std::sin(e.heading) * e.polarSpeed;
+        e.x += PolarStepX(e);
+        e.y += PolarStepY(e);
         if (e.age == e.lifetime) e.active = 0;
         e.age += 1;
     }

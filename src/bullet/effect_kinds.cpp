@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "boss/boss.h"
 #include "bullet/random_util.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"
@@ -73,12 +74,41 @@ void PlayerDeath(Effect& e) {
     Burst(e, kPlayerDeathRow);
 }
 
+// The boss an effect follows, or null when its owner is not a boss index.
+inline const BossRecord* OwnerBoss(const Effect& e) {
+    return e.owner >= 0 && e.owner < kBosses ? &g_bosses[e.owner] : nullptr;
+}
+
+// Whether the boss an effect follows is gone (beaten, absent, or no boss at all).
+inline bool OwnerBossGone(const BossRecord* boss) {
+    return boss == nullptr || boss->state >= kBossBeaten;
+}
+
+// Moves the effect along with its boss: its straight velocity becomes the
+// boss's, so it keeps its place relative to the moving boss.
+inline void MoveWithBoss(Effect& e, const BossRecord* boss) {
+    e.vx = boss != nullptr ? boss->vx : 0;
+    e.vy = boss != nullptr ? boss->vy : 0;
+}
+
+// Parts of a boss laser and of the gathering cue: they ride along with their
+// boss and vanish the moment it is beaten.
+inline void FollowBossUntilBeaten(Effect& e) {
+    const BossRecord* boss = OwnerBoss(e);
+    MoveWithBoss(e, boss);
+    if (OwnerBossGone(boss)) e.active = 0;
+}
+
 // ---- auras ------------------------------------------------------------------
 
 void BossAura(Effect& e) {
     e.angle += PI / 30;
-    // TODO(boss records): place the aura on the owner boss's centre each frame
-    // and end it (active = 0) once that boss's state is 2 (beaten).
+    const BossRecord* boss = OwnerBoss(e);
+    if (boss != nullptr) {
+        e.x = boss->x;
+        e.y = boss->y;
+    }
+    if (OwnerBossGone(boss)) e.active = 0;
 }
 
 void EnemyAura(Effect& e) {
@@ -245,8 +275,10 @@ struct WarningRow {
     double heightStep;  // height taken per frame on ages 0..29
 };
 
-constexpr WarningRow kHorizontalWarningRow = {2.5, 0};
-constexpr WarningRow kVerticalWarningRow = {0, 10.0 / 3};
+// The vertical lasers' warning is a tall band that narrows sideways; the
+// horizontal lasers' a wide band that narrows in height.
+constexpr WarningRow kVerticalLaserWarningRow = {2.5, 0};
+constexpr WarningRow kHorizontalLaserWarningRow = {0, 10.0 / 3};
 
 void LaserWarning(Effect& e, const WarningRow& r) {
     if (AgeIn(e, 0, 9)) {
@@ -263,14 +295,15 @@ void LaserWarning(Effect& e, const WarningRow& r) {
     if (r.heightStep != 0 && AgeIn(e, 0, 29)) e.height -= r.heightStep;
 }
 
-void HorizontalWarning(Effect& e) {
-    LaserWarning(e, kHorizontalWarningRow);
+void VerticalLaserWarning(Effect& e) {
+    LaserWarning(e, kVerticalLaserWarningRow);
 }
-void VerticalWarning(Effect& e) {
-    LaserWarning(e, kVerticalWarningRow);
+void HorizontalLaserWarning(Effect& e) {
+    LaserWarning(e, kHorizontalLaserWarningRow);
 }
 
-void ShortWarning(Effect& e) {
+// The short vertical lasers' quicker warning.
+void ShortVerticalLaserWarning(Effect& e) {
     if (AgeIn(e, 0, 4)) {
         Brighten(e, 40);
     } else if (AgeIn(e, 5, 9)) {
@@ -289,9 +322,8 @@ void LaserFlash(Effect& e) {
 
 // ---- laser bodies and heads: flicker while the beam lasts, then close -------
 
-// TODO(boss records): every routine in this group also sets (vx, vy) to the
-// owner boss's straight velocity each frame, and all but the gathering ring
-// (28) end (active = 0) once that boss's state is 2 (beaten).
+// Every routine in this group rides along with its boss (its velocity), and
+// all but the gathering ring end the moment that boss is beaten.
 
 struct BeamRow {
     int closeAge;  // first age of the closing phase (20 frames)
@@ -300,8 +332,10 @@ struct BeamRow {
 constexpr BeamRow kLongBeamRow = {850};
 constexpr BeamRow kShortBeamRow = {250};
 
-void HorizontalBeam(Effect& e, const BeamRow& r) {
+// A vertical beam: `width` is its thickness, opened to 30 about its middle.
+void VerticalBeam(Effect& e, const BeamRow& r) {
     e.blendParam = 100 + plat::GetRand(100);
+    FollowBossUntilBeaten(e);
     if (e.age == 30) {
         e.width = 30;
         e.x -= 15;
@@ -314,15 +348,17 @@ void HorizontalBeam(Effect& e, const BeamRow& r) {
     }
 }
 
-void LongHorizontalBeam(Effect& e) {
-    HorizontalBeam(e, kLongBeamRow);
+void LongVerticalBeam(Effect& e) {
+    VerticalBeam(e, kLongBeamRow);
 }
-void ShortHorizontalBeam(Effect& e) {
-    HorizontalBeam(e, kShortBeamRow);
+void ShortVerticalBeam(Effect& e) {
+    VerticalBeam(e, kShortBeamRow);
 }
 
-void VerticalBeam(Effect& e) {
+// A horizontal beam: `height` is its thickness.
+void HorizontalBeam(Effect& e) {
     e.blendParam = 100 + plat::GetRand(100);
+    FollowBossUntilBeaten(e);
     if (e.age == 30) {
         e.height = 30;
     } else if (AgeIn(e, 31, 789)) {
@@ -334,6 +370,7 @@ void VerticalBeam(Effect& e) {
 }
 
 void BeamHead(Effect& e, const BeamRow& r) {
+    FollowBossUntilBeaten(e);
     if (e.age == 30) {
         e.blendParam = 255;
     } else if (e.age >= 31 && e.age < r.closeAge) {
@@ -351,51 +388,55 @@ void ShortBeamHead(Effect& e) {
     BeamHead(e, kShortBeamRow);
 }
 
+// The shrinking ring of the gathering cue; it has shrunk away 20 frames in,
+// so it simply runs out, even after its boss is beaten.
 void GatheringRing(Effect& e) {
     if (AgeIn(e, 0, 19)) e.scale -= 0.4;
+    MoveWithBoss(e, OwnerBoss(e));
 }
 
 void GatheringGlow(Effect& e) {
     if (AgeIn(e, 0, 19)) e.scale -= 1.0 / 75;
+    FollowBossUntilBeaten(e);
 }
 
 }  // namespace
 
 const EffectKindRoutine kEffectKindTable[] = {
-    EnemyExplosion,       // 0
-    ExplosionRing,        // 1
-    BulletFlash,          // 2
-    BossAura,             // 3
-    EnemyAura,            // 4
-    PlayerDeath,          // 5
-    PlayerRing1,          // 6
-    PlayerRing2,          // 7
-    FirstCharge,          // 8
-    SecondCharge,         // 9
-    ExplosionSpark,       // 10
-    BulletTrail,          // 11
-    SecondFade,           // 12
-    HorizontalWarning,    // 13
-    LaserFlash,           // 14
-    LongHorizontalBeam,   // 15
-    VerticalWarning,      // 16
-    VerticalBeam,         // 17
-    LongBeamHead,         // 18
-    ScreenFlash,          // 19
-    ChargeParticle,       // 20
-    SideBeamGlow,         // 21
-    ShortWarning,         // 22
-    LaserFlash,           // 23
-    ShortHorizontalBeam,  // 24
-    ShortBeamHead,        // 25
-    SecondChargeSpin,     // 26
-    ExplosionBloom,       // 27
-    GatheringRing,        // 28
-    GatheringGlow,        // 29
-    HitSpark,             // 30
-    LifeSparkle,          // 31
-    DustPuff,             // 32
-    Debris,               // 33
+    EnemyExplosion,             // 0
+    ExplosionRing,              // 1
+    BulletFlash,                // 2
+    BossAura,                   // 3
+    EnemyAura,                  // 4
+    PlayerDeath,                // 5
+    PlayerRing1,                // 6
+    PlayerRing2,                // 7
+    FirstCharge,                // 8
+    SecondCharge,               // 9
+    ExplosionSpark,             // 10
+    BulletTrail,                // 11
+    SecondFade,                 // 12
+    VerticalLaserWarning,       // 13
+    LaserFlash,                 // 14
+    LongVerticalBeam,           // 15
+    HorizontalLaserWarning,     // 16
+    HorizontalBeam,             // 17
+    LongBeamHead,               // 18
+    ScreenFlash,                // 19
+    ChargeParticle,             // 20
+    SideBeamGlow,               // 21
+    ShortVerticalLaserWarning,  // 22
+    LaserFlash,                 // 23
+    ShortVerticalBeam,          // 24
+    ShortBeamHead,              // 25
+    SecondChargeSpin,           // 26
+    ExplosionBloom,             // 27
+    GatheringRing,              // 28
+    GatheringGlow,              // 29
+    HitSpark,                   // 30
+    LifeSparkle,                // 31
+    DustPuff,                   // 32
+    Debris,                     // 33
 };
 static_assert(sizeof(kEffectKindTable) / sizeof(kEffectKindTable[0]) == kEffectKinds,
               "one routine per effect kind");

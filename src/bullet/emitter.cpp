@@ -1,7 +1,10 @@
 #include "bullet/emitter.h"
 
+#include <cmath>
 #include <cstring>
 
+#include "assets/sound.h"
+#include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/random_util.h"
 
@@ -34,6 +37,178 @@ bool StartEmitter(int kind, double x, double y, int owner) {
     return true;
 }
 
+// Effect fields every sequence sets: an additive image of a row at a place,
+// with the emitter's owner. Unnamed fields are 0.
+Effect EmitterEffect(const Emitter& em, int kind, int imageGroup, int frame, int blendParam, double scale,
+                     int lifetime, double x, double y) {
+    Effect e{};
+    e.kind = kind;
+    e.imageGroup = imageGroup;
+    e.frame = frame;
+    e.blendKind = 1;
+    e.blendParam = blendParam;
+    e.scale = scale;
+    e.lifetime = lifetime;
+    e.x = x;
+    e.y = y;
+    e.owner = em.owner;
+    return e;
+}
+
+// A beam (style 2): `length` along angle 0 (negative to the left) and
+// `thickness` centred on y.
+Effect EmitterBeam(const Emitter& em, int kind, int imageGroup, int frame, int blendParam, int lifetime,
+                   double x, double y, double length, double thickness) {
+    Effect e = EmitterEffect(em, kind, imageGroup, frame, blendParam, 1.0, lifetime, x, y);
+    e.drawStyle = 2;
+    e.width = length;
+    e.height = thickness;
+    return e;
+}
+
+// The wash of light over the whole field when a laser opens.
+void SpawnLaserFlash(const Emitter& em, int kind, int blendParam, int lifetime) {
+    SpawnEffect(EmitterBeam(em, kind, 15, 6, blendParam, lifetime, 0, 240, 700, 500));
+}
+
+// ---- kind 0: boss explosion ----------------------------------------------------
+
+constexpr int kExplosionEndAge = 120;
+constexpr int kExplosionSparkEvery = 5;
+constexpr int kExplosionBloomEvery = 30;
+constexpr int kShakeAmplitude = 5;
+constexpr int kShakeDuration = 60;
+
+// A ring at the start, sparks flying out every 5 steps and a bloom every 30
+// for two seconds, then the screen shakes (unless a shake is already running).
+void BossExplosion(Emitter& em) {
+    if (em.age == 0) SpawnEffect(EmitterEffect(em, 1, 7, 6, 200, 0.4, 120, em.x, em.y));
+    if (em.age < kExplosionEndAge && em.age % kExplosionSparkEvery == 0) {
+        for (int i = 0; i < 3; ++i) {
+            // The random values are drawn only for a spark that gets a slot.
+            if (FindFreeEffect() < 0) break;
+            const int frame = plat::GetRand(8);
+            const double b = RandomAngle();
+            const double d = RandomSymmetric(100);
+            SpawnEffect(
+                EmitterEffect(em, 10, 5, frame, 10, 0.4, 30, em.x + d * std::cos(b), em.y + d * std::sin(b)));
+        }
+    }
+    if (em.age < kExplosionEndAge && em.age % kExplosionBloomEvery == 0) {
+        SpawnEffect(EmitterEffect(em, 27, 8, 1, 255, 0.4, 60, em.x, em.y));
+    }
+    if (em.age == kExplosionEndAge) StartShake(kShakeAmplitude, kShakeDuration);
+}
+
+// ---- kinds 4..7: vertical lasers --------------------------------------------------
+
+// What sets the long lasers (4, 5) apart from the short ones (6, 7).
+struct VerticalLaserRow {
+    int warningKind;
+    int beamKind;
+    int beamGroup, beamFrame;
+    double beamLength;  // the beam runs this far from the emitter's y
+    int headKind;
+    int lifetime;  // of the beam and its head
+    int flashKind;
+};
+
+constexpr VerticalLaserRow kLongLaserRow = {13, 15, 15, 4, 1000, 18, 900, 14};
+constexpr VerticalLaserRow kShortLaserRow = {22, 24, 14, 3, 300, 25, 300, 23};
+
+// At the start: two converging warning bands, the beam (two thin layers that
+// open at age 30) and its glowing head at the emitter; at age 30 the flash.
+// `direction` is 1 for a beam running down from y, -1 for one running up.
+void VerticalLaser(Emitter& em, const VerticalLaserRow& r, double direction) {
+    if (em.age == 0) {
+        for (const double offset : {-55.0, -45.0}) {
+            SpawnEffect(EmitterBeam(em, r.warningKind, 15, 6, 10, 40, em.x + offset, em.y, 100, 2000));
+        }
+        const double half = r.beamLength / 2;
+        for (int layer = 0; layer < 2; ++layer) {
+            SpawnEffect(EmitterBeam(em, r.beamKind, r.beamGroup, r.beamFrame, 0, r.lifetime, em.x - 1,
+                                    em.y + direction * half, 2, direction * r.beamLength));
+        }
+        Effect head = EmitterEffect(em, r.headKind, 15, 8, 0, 0.4, r.lifetime, em.x, em.y);
+        head.width = 64;
+        head.height = 64;
+        SpawnEffect(head);
+    }
+    if (em.age == 30) SpawnLaserFlash(em, r.flashKind, 30, 10);
+}
+
+void LongLaserDown(Emitter& em) {
+    VerticalLaser(em, kLongLaserRow, 1);
+}
+void LongLaserUp(Emitter& em) {
+    VerticalLaser(em, kLongLaserRow, -1);
+}
+void ShortLaserDown(Emitter& em) {
+    VerticalLaser(em, kShortLaserRow, 1);
+}
+void ShortLaserUp(Emitter& em) {
+    VerticalLaser(em, kShortLaserRow, -1);
+}
+
+// ---- kinds 2, 3: horizontal lasers ---------------------------------------------
+
+constexpr double kSideLaserLength = 1000;
+
+// Two warning bands 5 above and below the line, the beam (two layers), and at
+// age 30 a flash of strength 0: the horizontal lasers open without a wash of
+// light. `direction` is -1 to the left, 1 to the right.
+void SideLaser(Emitter& em, double direction) {
+    const double length = direction * kSideLaserLength;
+    if (em.age == 0) {
+        for (const double offset : {5.0, -5.0}) {
+            SpawnEffect(EmitterBeam(em, 16, 15, 6, 10, 40, em.x, em.y + offset, length, 100));
+        }
+        for (int layer = 0; layer < 2; ++layer) {
+            SpawnEffect(EmitterBeam(em, 17, 15, 7, 0, 840, em.x, em.y, length, 2));
+        }
+    }
+    if (em.age == 30) SpawnLaserFlash(em, 14, 0, 30);
+}
+
+void SideLaserLeft(Emitter& em) {
+    SideLaser(em, -1);
+}
+void SideLaserRight(Emitter& em) {
+    SideLaser(em, 1);
+}
+
+// ---- kind 8: gathering cue -------------------------------------------------------
+
+constexpr int kGatherEndAge = 80;
+constexpr int kSeGather = 41;  // "dat/se/b6mmc.wav"
+constexpr double kGatherRadius = 250;
+constexpr int kGatherFrames = 30;
+
+// Rings shrinking onto the owner boss every 20 steps and ten particles
+// closing in on it from 250 pixels every 10, each reaching the centre in 30
+// frames. Placed on the boss, not at the emitter's own position. A boss
+// beaten during its cue gathers nothing more: its particles would only
+// flash up for one frame each around the wreck.
+void Gather(Emitter& em) {
+    if (em.age == 0) RequestSe(kSeGather);
+    if (em.owner < 0 || em.owner >= kBosses) return;
+    const BossRecord& boss = g_bosses[em.owner];
+    if (boss.state != kBossFighting) return;
+    if (em.age % 20 == 0) SpawnEffect(EmitterEffect(em, 28, 8, 1, 255, 8.0, 40, boss.x, boss.y));
+    if (em.age % 10 != 0) return;
+    for (int i = 0; i < 10; ++i) {
+        if (FindFreeEffect() < 0) break;
+        const int frame = plat::GetRand(8);
+        const double b = RandomAngle();
+        Effect e = EmitterEffect(em, 29, 2, frame, 255, 0.4, kGatherFrames,
+                                 boss.x + kGatherRadius * std::cos(b), boss.y + kGatherRadius * std::sin(b));
+        e.heading = b;
+        e.angle = b;
+        e.polarSpeed = -kGatherRadius / kGatherFrames;
+        SpawnEffect(e);
+    }
+}
+
 // ---- kind 9: extra-life sparkle ----------------------------------------------
 
 constexpr int kSparkleLastSpawnAge = 60;
@@ -63,18 +238,17 @@ void LifeSparkle(Emitter& em) {
 
 }  // namespace
 
-// Indexed by kind. The boss sequences come with the bosses; until then their
-// entries carry only their end ages.
+// Indexed by kind.
 const EmitterKind kEmitterKindTable[kEmitterKinds] = {
-    {nullptr, 120},  // 0 TODO(boss): boss explosion — burst, sparks, blooms, then the shake at 120
-    {nullptr, 0},    // 1 no sequence
-    {nullptr, 120},  // 2 TODO(boss): horizontal laser to the left
-    {nullptr, 120},  // 3 TODO(boss): horizontal laser to the right
-    {nullptr, 120},  // 4 TODO(boss): long vertical laser down
-    {nullptr, 120},  // 5 TODO(boss): long vertical laser up
-    {nullptr, 120},  // 6 TODO(boss): short vertical laser down
-    {nullptr, 120},  // 7 TODO(boss): short vertical laser up
-    {nullptr, 80},   // 8 TODO(boss): gathering cue on the owner boss
+    {BossExplosion, kExplosionEndAge},        // 0 boss explosion
+    {nullptr, 0},                             // 1 no sequence
+    {SideLaserLeft, 120},                     // 2 horizontal laser to the left
+    {SideLaserRight, 120},                    // 3 horizontal laser to the right
+    {LongLaserDown, 120},                     // 4 long vertical laser down
+    {LongLaserUp, 120},                       // 5 long vertical laser up
+    {ShortLaserDown, 120},                    // 6 short vertical laser down
+    {ShortLaserUp, 120},                      // 7 short vertical laser up
+    {Gather, kGatherEndAge},                  // 8 gathering cue on the owner boss
     {LifeSparkle, kSparkleLastSpawnAge + 1},  // 9 extra-life sparkle: ends once its age is above 60
 };
 static_assert(sizeof(kEmitterKindTable) / sizeof(kEmitterKindTable[0]) == kEmitterKinds,

@@ -10,6 +10,7 @@
 #include "assets/sound.h"
 #include "bullet/effect.h"
 #include "bullet/item.h"
+#include "bullet/motion.h"
 #include "enemy/move_patterns.h"
 #include "platform/platform.h"
 #include "player/player.h"
@@ -29,24 +30,11 @@ constexpr double kAreaRight = 840;
 constexpr double kAreaTop = -200;
 constexpr double kAreaBottom = 680;
 
-// One motion step's displacement: the straight part plus the polar part.
-inline double StepX(const EnemyRecord& e) {
-    return e.vx + std::cos(e.heading) * e.polarSpeed;
-}
-inline double StepY(const EnemyRecord& e) {
-    return e.vy + std::sin(e.heading) * e.polarSpeed;
-}
-
-// Strict overlap: boxes that only touch do not hit.
-inline bool Overlaps(const EnemyRecord& e, const PlayerShot& s) {
-    return e.boxX2 > s.boxX1 && e.boxY2 > s.boxY1 && e.boxX1 < s.boxX2 && e.boxY1 < s.boxY2;
-}
-
 // Main and option shots are used up by a hit.
 template <int N>
 void HitByShots(EnemyRecord& e, PlayerShot (&shots)[N]) {
     for (PlayerShot& s : shots) {
-        if (s.active <= 0 || !Overlaps(e, s)) continue;
+        if (s.active <= 0 || !BoxesTouch(s, e)) continue;
         e.hitPoints -= s.damage;
         s.active = 0;
         RequestSe(kSeEnemyHit);
@@ -63,8 +51,8 @@ void MoveEnemies() {
     for (EnemyRecord& e : g_enemies) {
         if (e.alive <= 0) continue;
         RunMovePattern(e);
-        e.x += StepX(e);
-        e.y += StepY(e);
+        e.x += PolarStepX(e);
+        e.y += PolarStepY(e);
         e.age += 1;
         e.animFrame = (e.age % 18) / 6;
         if (e.x < kAreaLeft || e.x > kAreaRight || e.y < kAreaTop || e.y > kAreaBottom) e.alive = 0;
@@ -77,8 +65,8 @@ void MoveEnemies() {
 void MoveEnemyBoxes() {
     for (EnemyRecord& e : g_enemies) {
         if (e.alive <= 0) continue;
-        const double dx = StepX(e);
-        const double dy = StepY(e);
+        const double dx = PolarStepX(e);
+        const double dy = PolarStepY(e);
         e.boxX1 += dx;
         e.boxY1 += dy;
         e.boxX2 += dx;
@@ -97,7 +85,7 @@ void HitEnemy(int slot) {
     // The charged shot is not used up: it hurts in every frame of overlap.
     for (const PlayerRecord& p : g_players) {
         const PlayerShot& c = p.chargedShot;
-        if (c.active <= 0 || !Overlaps(e, c)) continue;
+        if (c.active <= 0 || !BoxesTouch(c, e)) continue;
         e.hitPoints -= c.damage;
         RequestSe(kSeEnemyHit);
     }

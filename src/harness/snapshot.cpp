@@ -3,6 +3,7 @@
 // in its function here once the subsystem exists.
 #include "harness/snapshot.h"
 
+#include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
 #include "bullet/item.h"
@@ -34,10 +35,19 @@ PlayerSnapshot SnapshotPlayer(int slot) {
     return s;
 }
 
-// Bosses: zeros and free shooters until the boss records are wired up here.
 BossSnapshot SnapshotBoss(int slot) {
-    (void)slot;
-    return BossSnapshot{};
+    const BossRecord& b = g_bosses[slot == 1 ? 1 : 0];
+    BossSnapshot s;
+    s.state = b.state;
+    s.hp = b.hp;
+    s.x = b.x;
+    s.y = b.y;
+    s.frame = b.frame;
+    s.bullets = CountBossBullets(b);
+    for (int i = 0; i < kBossShooters; ++i) {
+        s.patterns[i] = b.shooters[i].state > 0 ? b.shooters[i].pattern : -1;
+    }
+    return s;
 }
 
 ScrollSnapshot SnapshotScroll() {

@@ -74,9 +74,6 @@ constexpr ButtonRow kButtonRows[5] = {
 bool Pressed(int pad, int button) {
     return CheckStatePad(pad, button) == 1;
 }
-bool EitherPressed(int ButtonMap::*entry) {
-    return Pressed(0, g_buttonMap[0].*entry) || Pressed(1, g_buttonMap[1].*entry);
-}
 
 // Two digits of a button index. The index may come from a damaged file, so
 // what is drawn is limited to 00..99.
@@ -118,10 +115,10 @@ void DrawConfigScreen() {
 
 void MoveCursor() {
     int& cursor = g_configScreen.cursor;
-    if (EitherPressed(&ButtonMap::up)) {
+    if (PressedOnEitherPad(&ButtonMap::up)) {
         cursor = cursor > 0 ? cursor - 1 : kLastRow;
         RequestSe(kSeCursor);
-    } else if (EitherPressed(&ButtonMap::down)) {
+    } else if (PressedOnEitherPad(&ButtonMap::down)) {
         cursor = cursor < kLastRow ? cursor + 1 : 0;
         RequestSe(kSeCursor);
     }
@@ -149,9 +146,9 @@ void ButtonRowStep(const ButtonRow& row) {
 }
 
 void VolumeRowStep(int& step) {
-    if (EitherPressed(&ButtonMap::right) && step < kMaxVolumeStep) {
+    if (PressedOnEitherPad(&ButtonMap::right) && step < kMaxVolumeStep) {
         ++step;
-    } else if (EitherPressed(&ButtonMap::left) && step > 0) {
+    } else if (PressedOnEitherPad(&ButtonMap::left) && step > 0) {
         --step;
     }
 }
@@ -171,10 +168,10 @@ void RowAction() {
         ButtonRowStep(kButtonRows[cursor]);
     } else if (cursor == kBgmRow) {
         VolumeRowStep(g_sound.bgmVolumeStep);
-        if (EitherPressed(&ButtonMap::shot)) ApplyBgmVolume();
+        if (PressedOnEitherPad(&ButtonMap::shot)) ApplyBgmVolume();
     } else if (cursor == kSeRow) {
         VolumeRowStep(g_sound.seVolumeStep);
-        if (EitherPressed(&ButtonMap::shot)) {
+        if (PressedOnEitherPad(&ButtonMap::shot)) {
             RequestSe(kSeDecide);
             ApplySeVolume();
         }

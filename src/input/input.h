@@ -42,6 +42,12 @@ void SetDefaultButtonMaps();
 // Zeroes every counter (program start, and tests).
 void ResetInput();
 
+// Whether a map entry's button was pressed in this frame (counter exactly 1)
+// on pad 0 or on pad 1; pad 1 is read only when pad 0 was not pressed.
+inline bool PressedOnEitherPad(int ButtonMap::*entry) {
+    return CheckStatePad(0, g_buttonMap[0].*entry) == 1 || CheckStatePad(1, g_buttonMap[1].*entry) == 1;
+}
+
 // Convenience used by the screens: counter of a map entry of pad `pad`.
 inline int PadShot(int pad) {
     return CheckStatePad(pad, g_buttonMap[pad].shot);

@@ -52,13 +52,6 @@ constexpr Velocity kOptionShotVelocity[3][2][2] = {
     {{{-10, 0}, {-10, 0}}, {{-10, 0}, {-10, 0}}},
 };
 
-void MoveBox(PlayerShot& s) {
-    s.boxX1 += s.vx;
-    s.boxY1 += s.vy;
-    s.boxX2 += s.vx;
-    s.boxY2 += s.vy;
-}
-
 // Places one main shot of the volley; false when every slot is in flight.
 bool PlaceMainShot(PlayerRecord& r, int damage, double y) {
     const int slot = FindFreeShot(r.shots, kMainShots);
@@ -180,7 +173,7 @@ void MoveMainShots(PlayerRecord& r) {
         s.age += 1;
         s.x += s.vx;
         s.y += s.vy;
-        if (s.x < -50 || s.x > 690 || s.y < -50 || s.y > 530) s.active = 0;
+        if (OutsideShotField(s)) s.active = 0;
     }
     for (PlayerShot& s : r.shots) {
         if (s.active > 0) MoveBox(s);
@@ -323,7 +316,7 @@ void MoveOptionShots(PlayerRecord& r) {
         s.age += 1;
         s.x += s.vx;
         s.y += s.vy;
-        if (s.x < -50 || s.x > 690 || s.y < -50 || s.y > 530) s.active = 0;
+        if (OutsideShotField(s)) s.active = 0;
     }
     for (PlayerShot& s : r.optionShots) {
         if (s.active != 0) MoveBox(s);

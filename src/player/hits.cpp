@@ -1,6 +1,7 @@
 #include "player/hits.h"
 
 #include "assets/sound.h"
+#include "boss/boss.h"
 #include "bullet/bullet.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
@@ -56,6 +57,28 @@ void TestEnemies(PlayerRecord& r, const HitBox& box) {
 void TestItems(PlayerRecord& r, const HitBox& box) {
     for (Item& it : g_items) {
         if (it.active != 0 && box.Touches(it.boxX1, it.boxY1, it.boxX2, it.boxY2)) PickUpItem(r, it);
+    }
+}
+
+// Every live bullet of both bosses' four shooters. A beaten boss's bullets
+// are cleared at its next attack step; until then they still kill.
+void TestBossBullets(PlayerRecord& r, const HitBox& box) {
+    for (const BossRecord& boss : g_bosses) {
+        for (const BossShooter& s : boss.shooters) {
+            for (const Bullet& b : s.bullets) {
+                if (b.active && box.Touches(b)) Hit(r);
+            }
+        }
+    }
+}
+
+// A fighting boss whose body kills on contact (the extra stage's).
+void TestBossBodies(PlayerRecord& r, const HitBox& box) {
+    for (const BossRecord& boss : g_bosses) {
+        if (boss.state == kBossFighting && boss.touchKills != 0 &&
+            box.Touches(boss.boxX1, boss.boxY1, boss.boxX2, boss.boxY2)) {
+            Hit(r);
+        }
     }
 }
 
@@ -131,10 +154,8 @@ void PlayerHitTest(PlayerRecord& r) {
     const HitBox box{r.hitX1, r.hitY1, r.hitX2, r.hitY2};
     TestEnemies(r, box);
     TestItems(r, box);
-    // TODO(boss): each alive bullet of both boss records' four shooters
-    // (2 x 4 x 1000), by its box; every contact is a Hit.
-    // TODO(boss): each boss record whose state is 1 and whose body-contact
-    // flag is set (the extra-stage boss): its hit box; a contact is a Hit.
+    TestBossBullets(r, box);
+    TestBossBodies(r, box);
     TestTerrain(r);
 }
 

@@ -5,16 +5,10 @@
 #pragma once
 
 #include "bullet/item.h"
+#include "bullet/motion.h"
 #include "player/player.h"
 
 namespace vm {
-
-// Box overlap with strict inequalities on all four sides: boxes that only
-// share an edge do not touch.
-inline bool BoxesTouch(double ax1, double ay1, double ax2, double ay2, double bx1, double by1, double bx2,
-                       double by2) {
-    return bx2 > ax1 && by2 > ay1 && bx1 < ax2 && by1 < ay2;
-}
 
 // Whether the record can be hit (and pick items up) this frame: playing,
 // past its first state frame, not blinking.

@@ -4,6 +4,7 @@
 
 #include "assets/sound.h"
 #include "bullet/effect.h"
+#include "bullet/motion.h"
 #include "bullet/random_util.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -31,18 +32,6 @@ constexpr double kAnchorSpeed = 12;
 constexpr double kPullDivisor = 20;
 
 bool ShotHeld(const PlayerRecord& r) { return ShotCounter(r) > 0; }
-
-// One frame of a shot's motion: straight velocity plus the polar part.
-double StepX(const PlayerShot& s) {
-    return s.vx + s.polarSpeed * std::cos(s.heading);
-}
-double StepY(const PlayerShot& s) {
-    return s.vy + s.polarSpeed * std::sin(s.heading);
-}
-
-bool OutsideField(const PlayerShot& s) {
-    return s.x < -50 || s.x > 690 || s.y < -50 || s.y > 530;
-}
 
 // Fields every charge particle shares.
 Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale) {
@@ -157,17 +146,17 @@ void MoveShots2(PlayerRecord& r) {
     for (PlayerShot& s : r.shots) {
         if (s.active != 1) continue;
         s.age += 1;
-        s.x += StepX(s);
-        s.y += StepY(s);
-        if (s.anchored == 1 ? !pointAlive : OutsideField(s)) s.active = 0;
+        s.x += PolarStepX(s);
+        s.y += PolarStepY(s);
+        if (s.anchored == 1 ? !pointAlive : OutsideShotField(s)) s.active = 0;
     }
 }
 
 void MoveShotBoxes2(PlayerRecord& r) {
     for (PlayerShot& s : r.shots) {
         if (s.active <= 0) continue;
-        const double dx = StepX(s);
-        const double dy = StepY(s);
+        const double dx = PolarStepX(s);
+        const double dy = PolarStepY(s);
         s.boxX1 += dx;
         s.boxY1 += dy;
         s.boxX2 += dx;
@@ -217,6 +206,24 @@ void UpdateAnchors(PlayerRecord& r) {
     }
     point.age += 1;
     if (point.age >= kAnchorPointLife) point.active = 0;
+}
+
+void StepSecondPlayer() {
+    PlayerRecord& p = g_players[1];
+    PositionHistory& h = g_history[1];
+    StepPlayerMotion(p);
+    if (p.lifeState > 0 && ShotCounter(p) == 1) FireMainShot(p);
+    MoveShots2(p);
+    MoveShotBoxes2(p);
+    UpdateCharge2(p);
+    UpdateAnchors(p);
+    // The anchor point's box moves with it (its velocity is 0).
+    if (p.chargedShot.active > 0) MoveBox(p.chargedShot);
+    UpdateOptions(p);
+    RunFormation(p, h);
+    RecordHistory(p, h);
+    FireOptionShots(p);
+    MoveOptionShots(p);
 }
 
 }  // namespace vm

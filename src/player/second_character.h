@@ -28,4 +28,8 @@ void ThrowAnchors(PlayerRecord& record);
 // flying out, pulls them back and stops them by their age.
 void UpdateAnchors(PlayerRecord& record);
 
+// The whole second-player part of a stage or boss frame, in its fixed order.
+// The second character has no companion.
+void StepSecondPlayer();
+
 }  // namespace vm

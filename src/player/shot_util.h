@@ -21,12 +21,26 @@ inline int ShotCounter(const PlayerRecord& r) {
     return CheckStatePad(pad, g_buttonMap[pad].shot);
 }
 
+// Whether a shot has left the field with its margin: x outside -50..690 or
+// y outside -50..530 (the bounds themselves are inside).
+inline bool OutsideShotField(const PlayerShot& s) {
+    return s.x < -50 || s.x > 690 || s.y < -50 || s.y > 530;
+}
+
 // The shot's box: its width x height centred on its position.
 inline void SetBox(PlayerShot& s) {
     s.boxX1 = s.x - s.width / 2;
     s.boxY1 = s.y - s.height / 2;
     s.boxX2 = s.x + s.width / 2;
     s.boxY2 = s.y + s.height / 2;
+}
+
+// Moves the shot's box by the shot's straight velocity.
+inline void MoveBox(PlayerShot& s) {
+    s.boxX1 += s.vx;
+    s.boxY1 += s.vy;
+    s.boxX2 += s.vx;
+    s.boxY2 += s.vy;
 }
 
 }  // namespace vm

@@ -17,10 +17,6 @@ constexpr int kReturnItem = 3;
 constexpr int kGalleryItemY[4] = {130, 165, 200, 235};
 constexpr int kGalleryItemX = 55;
 
-bool EitherPadPressed(int ButtonMap::*entry) {
-    return CheckStatePad(0, g_buttonMap[0].*entry) == 1 || CheckStatePad(1, g_buttonMap[1].*entry) == 1;
-}
-
 bool EndingReached(int ending) {
     return ending >= 0 && ending < kEndings && g_game.clearFlags[ending] > 0;
 }
@@ -54,10 +50,10 @@ void DrawGallery() {
 }
 
 void MoveGalleryCursor() {
-    if (EitherPadPressed(&ButtonMap::up)) {
+    if (PressedOnEitherPad(&ButtonMap::up)) {
         g_gallery.cursor = g_gallery.cursor > 0 ? g_gallery.cursor - 1 : kReturnItem;
     }
-    if (EitherPadPressed(&ButtonMap::down)) {
+    if (PressedOnEitherPad(&ButtonMap::down)) {
         g_gallery.cursor = g_gallery.cursor < kReturnItem ? g_gallery.cursor + 1 : 0;
     }
 }
@@ -79,7 +75,7 @@ void GalleryScene() {
     if (g_gallery.viewing == 0) MoveGalleryCursor();
 
     g_gallery.selected = g_gallery.cursor;
-    const bool shot = EitherPadPressed(&ButtonMap::shot);
+    const bool shot = PressedOnEitherPad(&ButtonMap::shot);
     if (g_gallery.cursor == kReturnItem && shot) {
         g_gallery.frame = 0;
         g_game.scene = SCENE_MENU;

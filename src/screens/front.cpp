@@ -20,17 +20,11 @@ constexpr int kMenuItemY[kMenuItems] = {260, 290, 320, 350, 380, 410};
 constexpr int kExtraItem = 2;
 constexpr int kFadeFrames = 64;
 
-bool ShotPressedOnEitherPad() { return PadShot(0) == 1 || PadShot(1) == 1; }
-
-bool EitherPadPressed(int ButtonMap::*entry) {
-    return CheckStatePad(0, g_buttonMap[0].*entry) == 1 || CheckStatePad(1, g_buttonMap[1].*entry) == 1;
-}
-
 // One cursor step of the menu. With the extra stage locked, item 2 is
 // skipped in both directions.
 void MoveMenuCursor() {
     const bool locked = g_game.extraUnlocked != 1;
-    if (EitherPadPressed(&ButtonMap::up)) {
+    if (PressedOnEitherPad(&ButtonMap::up)) {
         if (g_menu.cursor > 0) {
             g_menu.cursor -= 1;
             if (locked && g_menu.cursor == kExtraItem) g_menu.cursor = 1;
@@ -38,7 +32,7 @@ void MoveMenuCursor() {
             g_menu.cursor = kMenuItems - 1;
         }
         RequestSe(kSeCursor);
-    } else if (EitherPadPressed(&ButtonMap::down)) {
+    } else if (PressedOnEitherPad(&ButtonMap::down)) {
         if (g_menu.cursor < kMenuItems - 1) {
             g_menu.cursor += 1;
             if (locked && g_menu.cursor == kExtraItem) g_menu.cursor = 3;
@@ -91,7 +85,7 @@ void ResetFrontScreens() {
 }
 
 void TitleScene() {
-    if (StepPictureScreen(g_title, ShotPressedOnEitherPad())) g_game.scene = SCENE_MENU;
+    if (StepPictureScreen(g_title, PressedOnEitherPad(&ButtonMap::shot))) g_game.scene = SCENE_MENU;
     DrawPictureScreen(g_title, g_assets.titleImage);
 }
 
@@ -111,7 +105,7 @@ void MenuScene() {
             }
             break;
         case 1:
-            if (ShotPressedOnEitherPad()) {
+            if (PressedOnEitherPad(&ButtonMap::shot)) {
                 RequestSe(kSeDecide);
                 g_menu.frame = 1;
                 g_menu.phase = 2;

@@ -28,10 +28,6 @@ constexpr const char* kContinueAnswers[] = {"はい", "いいえ"};
 // so a shot button still held from play cannot end the game by accident.
 constexpr int kDeclineAfterFrames = 64;
 
-bool EitherPadPressed(int ButtonMap::*entry) {
-    return CheckStatePad(0, g_buttonMap[0].*entry) == 1 || CheckStatePad(1, g_buttonMap[1].*entry) == 1;
-}
-
 bool PadPressed(int pad, int ButtonMap::*entry) {
     return CheckStatePad(pad, g_buttonMap[pad].*entry) == 1;
 }
@@ -90,12 +86,12 @@ void ResetPauseScreens() {
 }
 
 void PauseScene(PauseMenu& menu, int resumeScene) {
-    if (EitherPadPressed(&ButtonMap::up))
+    if (PressedOnEitherPad(&ButtonMap::up))
         menu.cursor = menu.cursor > 0 ? menu.cursor - 1 : kPauseItemCount - 1;
-    if (EitherPadPressed(&ButtonMap::down))
+    if (PressedOnEitherPad(&ButtonMap::down))
         menu.cursor = menu.cursor < kPauseItemCount - 1 ? menu.cursor + 1 : 0;
     DrawPauseMenu(menu);
-    if (EitherPadPressed(&ButtonMap::shot)) {
+    if (PressedOnEitherPad(&ButtonMap::shot)) {
         switch (menu.cursor) {
             case 0:
                 g_game.scene = resumeScene;

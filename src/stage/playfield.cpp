@@ -2,6 +2,7 @@
 
 #include "app/game_state.h"
 #include "assets/assets.h"
+#include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/item.h"
 #include "enemy/enemy.h"
@@ -73,6 +74,27 @@ void DrawTerrain() {
     }
 }
 
+void DrawBosses() {
+    const float shakeX = static_cast<float>(g_shake.shakeX);
+    const float shakeY = static_cast<float>(g_shake.shakeY);
+    for (const BossRecord& boss : g_bosses) {
+        if (boss.state != kBossFighting) continue;
+        // The boss's brightness stays in force for everything drawn after it
+        // in this frame.
+        plat::SetDrawBright(boss.brightness, boss.brightness, boss.brightness);
+        const bool known = boss.graphic >= 0 && boss.graphic < 9 && boss.animFrame >= 0 && boss.animFrame < 4;
+        const int image = known ? g_assets.bossSprite[boss.graphic][boss.animFrame] : -1;
+        plat::DrawRotaGraphF(static_cast<float>(boss.x) + shakeX, static_cast<float>(boss.y) + shakeY,
+                             boss.drawScale, boss.angle, image, 1, boss.mirrored != 0 ? 1 : 0);
+    }
+}
+
+void DrawBossBullets() {
+    for (const BossRecord& boss : g_bosses) {
+        for (const BossShooter& shooter : boss.shooters) DrawBossShooter(shooter);
+    }
+}
+
 void DrawPlayfield() {
     const int bright = g_game.stageBrightness;
     plat::SetDrawBright(bright, bright, bright);
@@ -92,7 +114,8 @@ void DrawPlayfield() {
     DrawEffects(9);
     DrawEnemies();
     DrawEnemyBullets();
-    // TODO(boss): DrawBosses(); DrawBossBullets();
+    DrawBosses();
+    DrawBossBullets();
     DrawEffectLayers(kMiddleEffectKinds);
     DrawItems();
     DrawTerrain();

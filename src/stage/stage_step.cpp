@@ -5,6 +5,7 @@
 #include "app/game_state.h"
 #include "assets/sound.h"
 #include "bullet/effect.h"
+#include "bullet/motion.h"
 #include "player/player.h"
 
 namespace vm {
@@ -38,8 +39,8 @@ void ForEachSolidCell(const ActiveWindow& w, Fn&& fn) {
 
 // A shot's box, moved into world coordinates, against a cell's box (strict).
 bool ShotTouchesCell(const PlayerShot& s, const BlockCell& cell, double sx, double sy) {
-    return s.boxX2 + sx > cell.boxX1 && s.boxY2 + sy > cell.boxY1 && s.boxX1 + sx < cell.boxX2 &&
-           s.boxY1 + sy < cell.boxY2;
+    return BoxesTouch(cell.boxX1, cell.boxY1, cell.boxX2, cell.boxY2, s.boxX1 + sx, s.boxY1 + sy,
+                      s.boxX2 + sx, s.boxY2 + sy);
 }
 
 // Pillars move 200 pixels between their 60th and 300th active frame, raising

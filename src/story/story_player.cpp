@@ -101,12 +101,9 @@ void AdvancePage(bool withSound) {
     }
 }
 
-bool EitherPad(int ButtonMap::*entry, bool pressedOnly) {
-    for (int pad = 0; pad < 2; ++pad) {
-        const int held = CheckStatePad(pad, g_buttonMap[pad].*entry);
-        if (pressedOnly ? held == 1 : held > 1) return true;
-    }
-    return false;
+// Held past the frame it was pressed in, on either pad.
+bool HeldOnEitherPad(int ButtonMap::*entry) {
+    return CheckStatePad(0, g_buttonMap[0].*entry) > 1 || CheckStatePad(1, g_buttonMap[1].*entry) > 1;
 }
 
 void UpdateBrightness(int chapter) {
@@ -141,8 +138,8 @@ void DrawScene(const StoryRecord& record) {
 
 void PlayStory(int nextScene, int chapter) {
     StoryPlayer& p = g_storyPlayer;
-    if (EitherPad(&ButtonMap::shot, true)) AdvancePage(true);
-    if (EitherPad(&ButtonMap::skip, false)) AdvancePage(false);
+    if (PressedOnEitherPad(&ButtonMap::shot)) AdvancePage(true);
+    if (HeldOnEitherPad(&ButtonMap::skip)) AdvancePage(false);
     TypeOne();
 
     const StoryRecord& record = CurrentRecord();

@@ -1,7 +1,6 @@
 // Headless games through the real program: a new game from the menu through
 // the first story into stage 0, and a whole stage's course from the stage
-// load through the story before the bosses, the (empty) boss battle and the
-// story after it.
+// load through the story before the bosses into the boss battle.
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
@@ -115,9 +114,11 @@ TEST(GameFlow, NewGameFromTheMenuPlaysTheStoryThenFliesStageZero) {
 }
 
 // A stage with no enemies and no terrain, so that an idle player survives:
-// the stage frame counter, the stage end, the story before the bosses, the
-// battle (no bosses yet: it ends 299 frames on) and the story after it.
-TEST(GameFlow, AStageRunsItsLengthThenTheBossBattleThenTheStoryAfterIt) {
+// the stage frame counter, the stage end, the story before the bosses and the
+// battle, in which the stage clock stands still while the bosses fight.
+// (The 299 frames after the last boss, up to the story after the battle,
+// are followed frame by frame in the stage loop's own tests.)
+TEST(GameFlow, AStageRunsItsLengthThenTheBossesFightWhileTheStageClockStandsStill) {
     const std::string dir = TestDir();
     const std::string dat = MakeDat(dir);
     for (const char* folder : {"csv", "blockmat"}) {
@@ -150,13 +151,13 @@ TEST(GameFlow, AStageRunsItsLengthThenTheBossBattleThenTheStoryAfterIt) {
     EXPECT_EQ(AtFrame(trace, storyEnd)["bgm"].Int(), 9);
     const int firstBattleFrame = storyEnd + 2;
     EXPECT_EQ(AtFrame(trace, firstBattleFrame)["scene"].Int(), 24);
-    const int afterBoss = FirstFrameOfScene(trace, 15);
-    ASSERT_GT(afterBoss, firstBattleFrame);
-    // Both (absent) bosses count as beaten from the battle's first frame:
-    // counting it as the first, the battle ends in the 299th.
-    EXPECT_EQ(afterBoss - firstBattleFrame + 1, 299);
-    EXPECT_EQ(AtFrame(trace, afterBoss)["stageFrame"].Int(), 8500 + 300 + 1);
-    EXPECT_GT(FirstFrameOfScene(trace, 16, afterBoss), 0);
+    // Nobody shoots, so the bosses fight on to the end of the run: no story
+    // after the battle, and the stage clock stays where the stage left it.
+    ASSERT_LT(firstBattleFrame + 200, static_cast<int>(trace.size()));
+    EXPECT_EQ(FirstFrameOfScene(trace, 15), -1);
+    for (int f = firstBattleFrame; f <= static_cast<int>(trace.size()); ++f) {
+        EXPECT_EQ(AtFrame(trace, f)["stageFrame"].Int(), 8502) << "frame " << f;
+    }
 }
 
 }  // namespace

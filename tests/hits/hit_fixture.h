@@ -1,6 +1,7 @@
 // Shared set-up of the hit and lives tests: a playing 1P record at
 // (100, 100) with its 10 x 10 hit box 95..105, an empty field (no enemies,
-// items, effects, emitters or terrain), no input and no sound requests.
+// bosses, items, effects, emitters or terrain), no input and no sound
+// requests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "app/game_state.h"
 #include "assets/sound.h"
+#include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
 #include "bullet/item.h"
@@ -44,6 +46,7 @@ class HitTest : public ::testing::Test {
         ClearEmitters();
         ClearItems();
         ClearEnemies();
+        ClearBosses();
         ClearBlockMap();
         g_blockMap.mapColumns = 0;
         g_blockMap.mapRows = 0;
@@ -67,6 +70,24 @@ class HitTest : public ::testing::Test {
         e.x = (b.x1 + b.x2) / 2;
         e.y = (b.y1 + b.y2) / 2;
         return e;
+    }
+
+    // Boss `index` fighting with its hit box at b (centre in the middle).
+    static BossRecord& PlaceBoss(int index, Box b, int touchKills) {
+        BossRecord& boss = g_bosses[index];
+        boss.state = kBossFighting;
+        boss.slot = index;
+        boss.hp = 1000;
+        boss.touchKills = touchKills;
+        boss.boxX1 = b.x1;
+        boss.boxY1 = b.y1;
+        boss.boxX2 = b.x2;
+        boss.boxY2 = b.y2;
+        boss.x = (b.x1 + b.x2) / 2;
+        boss.y = (b.y1 + b.y2) / 2;
+        boss.width = b.x2 - b.x1;
+        boss.height = b.y2 - b.y1;
+        return boss;
     }
 
     static void PlaceBullet(Bullet& bullet, Box b) {

@@ -97,6 +97,9 @@ TEST_F(PlayerHitTestTest, EverySourceUsesTheStrictOverlap) {
          [&](Box b) {
              PlaceBullet(TurretBullets(Turret())[4], {b.x1 + sx, b.y1 + sy, b.x2 + sx, b.y2 + sy});
          }},
+        // The last slot of boss B's last shooter: every bank of both bosses is tested.
+        {"boss bullet", [](Box b) { PlaceBullet(g_bosses[1].shooters[3].bullets[999], b); }},
+        {"touch-kill boss body", [](Box b) { PlaceBoss(0, b, 1); }},
     };
     struct Placement {
         const char* name;
@@ -120,6 +123,57 @@ TEST_F(PlayerHitTestTest, EverySourceUsesTheStrictOverlap) {
             s.place(at.box);
             PlayerHitTest(P1());
             EXPECT_EQ(P1().lifeState, at.hit ? 2 : 1);
+        }
+    }
+}
+
+TEST_F(PlayerHitTestTest, BossBulletsKillFromEveryShooterOfBothBosses) {
+    struct Case {
+        int boss, shooter, slot;
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 3, 500}, {1, 0, 999}, {1, 2, 17}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "boss " << c.boss << " shooter " << c.shooter << " slot " << c.slot);
+        Reset();
+        // The bullet kills whatever its boss is doing: a beaten boss's bullets
+        // are cleared only at its next attack step.
+        g_bosses[c.boss].state = kBossBeaten;
+        Bullet& b = g_bosses[c.boss].shooters[c.shooter].bullets[c.slot];
+        PlaceBullet(b, {98, 98, 102, 102});
+        b.active = 0;  // a free slot does not kill
+        PlayerHitTest(P1());
+        EXPECT_EQ(P1().lifeState, 1);
+        b.active = 1;
+        PlayerHitTest(P1());
+        EXPECT_EQ(P1().lifeState, 2);
+        EXPECT_EQ(CountEffects(5), 2);
+        EXPECT_TRUE(Requested(2));
+    }
+}
+
+TEST_F(PlayerHitTestTest, OnlyAFightingTouchKillBossKillsByContact) {
+    struct Case {
+        const char* name;
+        int state, touchKills;
+        bool hit;
+    };
+    const Case cases[] = {
+        {"fighting, touch-kill", kBossFighting, 1, true},
+        {"fighting, no touch-kill", kBossFighting, 0, false},
+        {"beaten, touch-kill", kBossBeaten, 1, false},
+        {"absent, touch-kill", kBossAbsent, 1, false},
+        {"empty record, touch-kill", kBossEmpty, 1, false},
+    };
+    for (const Case& c : cases) {
+        for (const int index : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", boss " << index);
+            Reset();
+            // The extra-stage boss's 100 x 100 box, over the player.
+            BossRecord& boss = PlaceBoss(index, {50, 50, 150, 150}, c.touchKills);
+            boss.state = c.state;
+            PlayerHitTest(P1());
+            EXPECT_EQ(P1().lifeState, c.hit ? 2 : 1);
         }
     }
 }

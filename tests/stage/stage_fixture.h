@@ -12,6 +12,7 @@
 #include "app/practice.h"
 #include "app/stage_loop.h"
 #include "assets/sound.h"
+#include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/item.h"
 #include "enemy/enemy.h"
@@ -48,6 +49,7 @@ class StageTest : public testing::Test {
         std::memset(static_cast<void*>(vm::g_history), 0, sizeof(vm::g_history));
         vm::g_players[1].padIndex = 1;
         vm::ClearEffects();
+        vm::ClearBosses();
         vm::ClearItems();
         vm::ClearEnemyScript();
         vm::ClearEnemies();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "boss/boss.h"
 #include "player/player_ops.h"
 #include "stage_fixture.h"
 
@@ -96,12 +97,37 @@ TEST_F(StageLoop, PauseOverridesTheLivesCheckAndTheStageEndOverridesThePause) {
     }
 }
 
+// Both records beaten or absent, as after the last defeat of a battle.
+void BeatBothBosses() {
+    g_bosses[0].state = kBossBeaten;
+    if (g_bosses[1].state != kBossAbsent) g_bosses[1].state = kBossBeaten;
+}
+
+TEST_F(StageLoop, TheBattleIsOverOnlyOnceNeitherBossFights) {
+    struct Case {
+        int a, b;
+        bool over;
+    };
+    const Case cases[] = {
+        {kBossFighting, kBossFighting, false}, {kBossBeaten, kBossFighting, false},
+        {kBossFighting, kBossBeaten, false},   {kBossFighting, kBossAbsent, false},
+        {kBossEmpty, kBossBeaten, false},      {kBossBeaten, kBossBeaten, true},
+        {kBossBeaten, kBossAbsent, true},
+    };
+    for (const Case& c : cases) {
+        g_bosses[0].state = c.a;
+        g_bosses[1].state = c.b;
+        EXPECT_EQ(BossesBeaten(), c.over) << c.a << ", " << c.b;
+    }
+}
+
 TEST_F(StageLoop, TheBossBattleEndsInItsTwoHundredNinetyNinthFrameOnceTheBossesAreGone) {
     ASSERT_EQ(RunStage(30), 31);
     g_game.scene = SCENE_BOSS_LOAD;
     BossLoad();
     ASSERT_EQ(g_game.scene, SCENE_BOSS);
-    ASSERT_TRUE(BossesBeaten());  // no boss records yet: absent counts as beaten
+    BeatBothBosses();
+    ASSERT_TRUE(BossesBeaten());
     int frames = 0;
     while (g_game.scene == SCENE_BOSS && frames < 1000) {
         BossFrame();
@@ -119,6 +145,7 @@ TEST_F(StageLoop, TheExtraStageBattleEndsInTheResultWithItsEndingRecorded) {
     RunStage(30);
     g_game.scene = SCENE_BOSS_LOAD;
     BossLoad();
+    BeatBothBosses();
     // A pause pressed in the last frame gives way to the end of the battle.
     g_game.stageFrame = 30 + 299;
     BossFrame();
@@ -160,6 +187,7 @@ TEST_F(StageLoop, PracticeAtTheBossesGoesOnceFromTheStageLoadToTheBossSetUp) {
     EXPECT_EQ(g_scroll.scrollX, 4 + 2 * 8497);
     EXPECT_EQ(g_game.frameClock, 0);
     BossLoad();
+    BeatBothBosses();
     int frames = 0;
     while (g_game.scene == SCENE_BOSS && frames < 1000) {
         BossFrame();

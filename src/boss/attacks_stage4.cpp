@@ -1,0 +1,149 @@
+// Boss attack patterns of stage 4: the heading stream and spray (10, 11),
+// the short vertical beams (24, 25), the half-ring fans (26) and the
+// saucers (27).
+#include "assets/sound.h"
+#include "boss/attack.h"
+#include "boss/attacks_stages4_7.h"
+#include "bullet/emitter.h"
+#include "bullet/random_util.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+using namespace pattern_util;
+
+namespace {
+
+constexpr int kSeSaucers = 30;    // "dat/se/b4nhu.wav"
+constexpr int kSeStream = 31;     // "dat/se/b4nhl1.wav"
+constexpr int kSeShortBeam = 32;  // "dat/se/b4nhl2.wav"
+
+constexpr double kHalfRingStep = 0.16534698052631577;  // PI / 19
+
+}  // namespace
+
+// 10: an invisible head that stays where the boss was and fires twenty pairs
+// along the boss's starting heading, one every 4 frames.
+void AttackHeadingStream(BossRecord& boss, int i) {
+    static constexpr BossBulletLook kHead{4, 2, 1, 0, 0.0, 0, 1};
+    static constexpr BossBulletLook kBack{6, 9, 2, 40, 0.3, 30, 10};
+    static constexpr BossBulletLook kShot{4, 0, 1, 255, 1.0, 30, 10};
+    BossShooter* s = OwnShooter(boss, i, 10);
+    if (s == nullptr) return;
+    if (s->counter == 0) {
+        SpawnBossBullet(*s, boss.x, boss.y, boss.heading, 0, kHead);
+        RequestSe(kSeStream);
+    }
+    ForEachActive(*s, [&](Bullet& b, int) {
+        if (b.mode != 1 || b.age % 4 != 0 || b.age > 76) return;
+        SpawnBossBullet(*s, b.x, b.y, b.angle, 5, kBack);
+        SpawnBossBullet(*s, b.x, b.y, b.angle, 5, kShot);
+    });
+}
+
+// 11: a shot every 30 frames within a quarter turn of the boss's heading.
+void AttackHeadingSpray(BossRecord& boss, int i) {
+    static constexpr BossBulletLook kShot{2, 0, 0, 255, 1.0, 10, 0, 100, true};
+    BossShooter* s = OwnShooter(boss, i, 11);
+    if (s == nullptr || s->counter >= 800 || s->counter % 30 != 0 || s->flag != 0) return;
+    SpawnDrawn(*s, boss.x, boss.y, 0, 5, kShot, [&](Bullet& b) {
+        b.colour = plat::GetRand(9);
+        PointAt(b, boss.heading + RandomSymmetric(1.570796315));
+    });
+}
+
+namespace {
+
+// 24 and 25: one short vertical beam below or above the boss.
+struct ShortBeamRow {
+    int pattern;
+    double dy;        // beam origin below (+) or above (-) the boss
+    int emitterKind;  // the drawn beam
+    bool upward;      // the box spans up from the origin instead of down
+};
+constexpr ShortBeamRow kShortBeamDown{24, 50, kEmitterShortLaserDown, false};
+constexpr ShortBeamRow kShortBeamUp{25, -50, kEmitterShortLaserUp, true};
+
+void ShortBeam(BossRecord& boss, int i, const ShortBeamRow& row) {
+    static constexpr BossBulletLook kBeam{4, 0, 1, 0, 1.0, 0, 10, 0, false};
+    BossShooter* s = OwnShooter(boss, i, row.pattern);
+    if (s == nullptr) return;
+    if (s->counter == 0) {
+        RequestSe(kSeShortBeam);
+        if (s->flag == 0) {
+            SpawnBossBullet(*s, boss.x, boss.y + row.dy, 0, 0, kBeam);
+            StartLaserEmitter(boss.x, boss.y + row.dy, boss.slot, row.emitterKind);
+        }
+    }
+    ForEachActive(*s, [&](Bullet& b, int) {
+        if (b.mode != 10) return;
+        FollowBoss(b, boss);
+        // Opens over 30 frames, holds, and narrows to nothing from age 250.
+        if (b.age < 30) {
+            b.width += 1;
+            b.height = 300;
+        } else if (b.age < 250) {
+            b.width = 30;
+            b.height = 300;
+        } else if (b.age < 300) {
+            b.width -= 0.6;
+        }
+        b.boxX1 = b.x - b.width / 2;
+        b.boxX2 = b.x + b.width / 2;
+        b.boxY1 = row.upward ? b.y - b.height : b.y;
+        b.boxY2 = row.upward ? b.y : b.y + b.height;
+    });
+}
+
+}  // namespace
+
+void AttackShortBeamDown(BossRecord& boss, int i) {
+    ShortBeam(boss, i, kShortBeamDown);
+}
+
+void AttackShortBeamUp(BossRecord& boss, int i) {
+    ShortBeam(boss, i, kShortBeamUp);
+}
+
+// 26: every 60 frames a half ring of twenty haloed bullets from straight up
+// through right to straight down; the bullets flicker.
+void AttackHalfRingFans(BossRecord& boss, int i) {
+    static constexpr BossBulletLook kHalo{6, 9, 2, 50, 0.1, 0, 10, 100, false};
+    static constexpr BossBulletLook kShot{1, 5, 1, 255, 1.0, 16, 11, 100, false};
+    BossShooter* s = OwnShooter(boss, i, 26);
+    if (s == nullptr) return;
+    if (s->counter < 300 && s->counter % 60 == 0) {
+        for (int n = 0; n < 20; ++n) {
+            const double a = n * kHalfRingStep - 1.570796315;
+            SpawnBossBullet(*s, boss.x, boss.y, a, 1.5, kHalo);
+            SpawnBossBullet(*s, boss.x, boss.y, a, 1.5, kShot);
+        }
+    }
+    ForEachActive(*s, [](Bullet& b, int) {
+        if (b.mode == 11) b.blendParam = static_cast<int>(plat::GetRand(10000) * 100.0 / 10000 - 50 + 200);
+    });
+}
+
+// 27: pairs of saucers cross the field from the right edge, each firing an
+// aimed pair when it appears and every 150 frames after.
+void AttackSaucers(BossRecord& boss, int i) {
+    static constexpr BossBulletLook kSaucer{10, 0, 0, 255, 1.0, 15, 10, 100, false};
+    static constexpr BossBulletLook kHalo{6, 9, 2, 40, 0.1, 15, 11, 100, false};
+    static constexpr BossBulletLook kShot{1, 3, 1, 255, 1.0, 15, 11, 100, false};
+    BossShooter* s = OwnShooter(boss, i, 27);
+    if (s == nullptr) return;
+    if (s->counter == 0) RequestSe(kSeSaucers);
+    if (s->counter < 300 && s->counter % 60 == 0 && s->flag == 0) {
+        for (const double y : {50.0, 430.0}) {
+            if (Bullet* b = SpawnBossBullet(*s, 700, y, 0, 0, kSaucer)) b->vx = -3;
+        }
+    }
+    ForEachActive(*s, [&](Bullet& b, int) {
+        if (b.mode != 10 || b.age % 150 != 0) return;
+        const double a = AimAtTarget(b.x, b.y);
+        SpawnBossBullet(*s, b.x, b.y, a, 1.5, kHalo);
+        SpawnBossBullet(*s, b.x, b.y, a, 1.5, kShot);
+    });
+}
+
+}  // namespace vm
