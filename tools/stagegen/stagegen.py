@@ -26,14 +26,14 @@ class Stage:
         self.name = name
         self.length = length
         self.rows = rows
-        self.events = events  # (frame, vx, vy)
+        self.events = events  # (frame, vx, vy, what happens)
         self.frames = length + 2 + AFTER_BOSSES
         self.sx = [0.0] * (self.frames + 2)
         self.sy = [0.0] * (self.frames + 2)
         vx, vy = 1, 0
         x = y = 0.0
         for f in range(1, self.frames + 1):
-            for (ef, evx, evy) in events:
+            for (ef, evx, evy, _) in events:
                 if ef == f:
                     vx, vy = evx, evy
             self.sx[f] = x
@@ -169,8 +169,10 @@ class Stage:
             out.write("#" * self.columns)
         with open(os.path.join(root, "stc", "stage_%d.stc" % self.index), "w", newline="\n") as out:
             out.write("/stage %d scroll control\n/frame,vx,vy\n" % self.index)
-            for (f, vx, vy) in self.events:
+            for (f, vx, vy, _) in self.events:
                 out.write("%d,%d,%d\n" % (f, vx, vy))
+            for (f, vx, vy, label) in self.events:
+                out.write("/ frame %d: (%d, %d) %s; view at (%d, %d)\n" % (f, vx, vy, label, self.sx[f], self.sy[f]))
             end = self.length + 1
             out.write("/ view at the bosses (frame %d): x %d, y %d; when the story after them begins: x %d\n"
                       % (end, self.sx[end], self.sy[end], self.sx[self.frames]))
@@ -449,7 +451,9 @@ def stage1():
     """The Scrap Shallows: heaps of salvage in shallow water, a wrecked hull to dive
     through, crane hooks swinging down, and a fast run over the dredging yard."""
     s = Stage(1, "the Scrap Shallows", 8500, 20,
-              [(1500, 1, 1), (1820, 1, 0), (3300, 1, -1), (3620, 1, 0), (4700, 2, 0), (5700, 1, 0)])
+              [(1500, 1, 1, "dive into the wrecked hull"), (1820, 1, 0, "inside the hull"),
+               (3300, 1, -1, "climb out"), (3620, 1, 0, "the shallows, cranes, the scrap wall"),
+               (4700, 2, 0, "fast run over the dredging yard"), (5700, 1, 0, "the barges and calm water")])
     # Terrain, in centre frames.
     s.carve(1, 1300, lambda i, n: (None, 0 if i < 8 else [0, 1, 2, 1, 0, 0, 1, 3, 2, 0][i % 10]))
     s.carve(1300, 1500, lambda i, n: (None, 1 + (i % 3 == 0)))
@@ -599,8 +603,10 @@ def stage2():
     underfoot, lantern posts in rows, a fast run down the avenue and a steep climb out
     past the fountain square to the palace gate."""
     s = Stage(2, "the Coral Avenue", 8500, 24,
-              [(1400, 1, 1), (1640, 1, 0), (3000, 1, 2), (3120, 1, 0), (4400, 2, 0), (5400, 1, 0),
-               (6000, 1, -2), (6240, 1, 0)])
+              [(1400, 1, 1, "sink between the houses"), (1640, 1, 0, "under the arcades"),
+               (3000, 1, 2, "drop a storey"), (3120, 1, 0, "the lower avenue, the double gate"),
+               (4400, 2, 0, "fast run down the avenue"), (5400, 1, 0, "the fountain square"),
+               (6000, 1, -2, "steep climb out"), (6240, 1, 0, "the palace gate and calm water")])
     roofs = [1, 1, 1, 4, 4, 4, 1, 2, 2, 1, 1, 5, 5, 1, 1, 1, 3, 3, 3, 1]
     s.carve(1, 1400, lambda i, n: (None, 0 if i < 10 else roofs[i % len(roofs)]))
     s.carve(1400, 1640, lambda i, n: (1 if i > 3 else None, 1))
@@ -723,8 +729,11 @@ def stage3():
     balconies, tide columns rise between the beds, and garden sprites man every ledge.
     The storm blows wanderers in from behind and rain from above."""
     s = Stage(3, "the Tide Garden", 8500, 16,
-              [(1200, 1, 1), (1360, 1, 0), (2400, 1, -1), (2560, 1, 0), (3600, 1, 1), (3760, 1, 0),
-               (4600, 2, 0), (5600, 1, 0), (6400, 1, -1), (6560, 1, 0)])
+              [(1200, 1, 1, "down the first swell"), (1360, 1, 0, "under the balconies"),
+               (2400, 1, -1, "up the swell"), (2560, 1, 0, "the high terraces"),
+               (3600, 1, 1, "down the third swell"), (3760, 1, 0, "the sunken garden, the water gate"),
+               (4600, 2, 0, "the tide race"), (5600, 1, 0, "the hanging hedges"),
+               (6400, 1, -1, "the last swell up"), (6560, 1, 0, "the palace steps and calm water")])
     steps = [1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 1, 1]
     s.carve(1, 1200, lambda i, n: (None, 0 if i < 8 else steps[i % 14]))
     s.carve(1200, 1360, lambda i, n: (1, 1))
@@ -844,8 +853,11 @@ def stage4():
     clappers swing down, floors must be broken through, and the tower's wardens haunt
     the corridors."""
     s = Stage(4, "the Sunken Bell Tower", 8500, 20,
-              [(1100, 1, 1), (1420, 1, 0), (2500, 1, -2), (2660, 1, 0), (3800, 1, 2), (3880, 1, 0),
-               (4600, 2, 0), (5400, 1, 0), (5600, 1, -2), (5680, 1, 0)])
+              [(1100, 1, 1, "sink into the flooded foundations"), (1420, 1, 0, "the foundations"),
+               (2500, 1, -2, "up the stairwell"), (2660, 1, 0, "the great hall"),
+               (3800, 1, 2, "down a storey"), (3880, 1, 0, "the clock room"),
+               (4600, 2, 0, "the bell gallery at speed"), (5400, 1, 0, "the gallery's end"),
+               (5600, 1, -2, "the last climb"), (5680, 1, 0, "the balconies and calm water")])
     waves = [0, 0, 1, 1, 2, 1, 1, 0, 0, 0, 1, 3, 3, 1]
     s.carve(1, 1100, lambda i, n: (None, 0 if i < 8 else waves[i % 14]))
     s.carve(1100, 1420, lambda i, n: (1, 1))
@@ -967,7 +979,7 @@ def stage5():
     """The Bell Loft above the clouds: a short, dense climb among the belfry's floating
     beams over a sea of cloud. Bell ropes drop from above, the loft's guardians come
     from every side, and a fast stretch races the wind to the bell."""
-    s = Stage(5, "the Bell Loft", 1500, 12, [(500, 2, 0), (900, 1, 0)])
+    s = Stage(5, "the Bell Loft", 1500, 12, [(500, 2, 0, "race the wind"), (900, 1, 0, "the bell's guardians")])
     beams = lambda i: 0
     s.carve(1, 9000, lambda i, n: (None, [0, 0, 1, 1, 0, 0, 0, 2, 1, 0][i % 10] if i > 6 else 0))
     # Floating beams: short rock slabs in open sky.
@@ -1018,7 +1030,8 @@ def stage6():
     """The sea floor, the Deep Toll's realm: a fast fall into the abyss, a trench of bell
     shards and a race along the bottom. The hardest waves of the game: the shards come
     from every side and everything shoots."""
-    s = Stage(6, "the Deep Toll's realm", 1300, 20, [(60, 1, 2), (220, 1, 0), (650, 2, 0), (950, 1, 0)])
+    s = Stage(6, "the Deep Toll's realm", 1300, 20, [(60, 1, 2, "the fall into the abyss"), (220, 1, 0, "the trench of bell shards"),
+               (650, 2, 0, "race along the bottom"), (950, 1, 0, "the Deep Toll's heralds")])
     shards = [1, 2, 1, 1, 3, 1, 2, 1, 1, 1, 4, 2]
     s.carve(1, 60, lambda i, n: (None, 1))
     s.carve(60, 220, lambda i, n: (1, 1))
