@@ -244,13 +244,14 @@ def hp(base, d):
 def w_stream(s, f, d, at=0.5, item=-1, n=6, pat=58, g=0):
     shoots = d >= 1.5
     stream(s, f, pat, g, 660, s.open_y(f, 640, at), n, max(8, int(16 / d)), hp(3, d), 50 if shoots else 0,
-           0 if shoots else -1, item_last=item, shoot_every=3 if shoots else 0)
+           0 if shoots else -1, item_last=item, shoot_every=(2 if d >= 2.2 else 3) if shoots else 0)
 
 
 def w_sines(s, f, d, item=-1):
     n = 4 + int(d)
-    stream(s, f, 8, 0, 660, s.open_y(f, 640, 0.2), n, 14, hp(3, d))
-    stream(s, f + 7, 9, 0, 660, s.open_y(f, 640, 0.8), n, 14, hp(3, d), item_last=item)
+    sf, sp, every = (40, 0, 2) if d >= 2 else (0, -1, 0)
+    stream(s, f, 8, 0, 660, s.open_y(f, 640, 0.2), n, 14, hp(3, d), sf, sp, shoot_every=every)
+    stream(s, f + 7, 9, 0, 660, s.open_y(f, 640, 0.8), n, 14, hp(3, d), sf, sp, item_last=item, shoot_every=every)
 
 
 def w_cave_sines(s, f, d, item=-1):
@@ -376,8 +377,10 @@ def w_dodgers(s, f, d, item=1):
 
 
 def w_spirals(s, f, d, item=1):
-    stream(s, f, 33, 0, 660, s.open_y(f, 640, 0.85), 5, 14, hp(4, d))
-    stream(s, f + 60, 34, 0, -30, s.open_y(f + 60, 60, 0.85), 5, 14, hp(4, d), item_last=item)
+    sf, sp, every = (60, 0, 2) if d >= 2 else (0, -1, 0)
+    stream(s, f, 33, 0, 660, s.open_y(f, 640, 0.85), 5, 14, hp(4, d), sf, sp, shoot_every=every)
+    stream(s, f + 60, 34, 0, -30, s.open_y(f + 60, 60, 0.85), 5, 14, hp(4, d), sf, sp, item_last=item,
+           shoot_every=every)
 
 
 def w_big_loops(s, f, d, item=1):
@@ -405,7 +408,8 @@ def w_figures(s, f, d, item=-1):
 
 
 def w_fast(s, f, d, at=0.5, item=-1):
-    stream(s, f, 27, 0, 660, s.open_y(f, 640, at), 6, 10, hp(4, d), item_last=item)
+    sf, sp, every = (30, 0, 3) if d >= 2.2 else (0, -1, 0)
+    stream(s, f, 27, 0, 660, s.open_y(f, 640, at), 6, 10, hp(4, d), sf, sp, item_last=item, shoot_every=every)
 
 
 def w_drifters(s, f, d, item=1):
@@ -442,7 +446,9 @@ def w_risers(s, f, d, n=6, item=-1):
     xs = [240 + (i * 71) % 380 for i in range(n)]
     pats = [22, 38, 56]
     for i, x in enumerate(xs):
-        s.add(f + 9 * i, pats[i % 3], 0, x, 470, hp(4, d), 0, -1, item if i == n - 1 else -1)
+        shoots = d >= 2.4 and i % 2 == 1
+        s.add(f + 9 * i, pats[i % 3], 0, x, 470, hp(4, d), 40 if shoots else 0, 0 if shoots else -1,
+              item if i == n - 1 else -1)
 
 
 # ---- the stages --------------------------------------------------------------------
@@ -1072,6 +1078,11 @@ def stage6():
     w_spirals(s, 1080, d, item=1)
     w_gunship(s, 1110, d, item=1)
     w_curls(s, 1140, d, 2, item=1)
+    # The echoes of the deep all answer: every other enemy that would not
+    # shoot fires one aimed bullet soon after it appears.
+    for i, e in enumerate(s.entries):
+        if e[7] == -1 and i % 2 == 0:
+            s.entries[i] = e[:6] + (45, 0) + e[8:]
     return s
 
 
