@@ -407,6 +407,40 @@ TEST_F(ScriptAttackTest, StageSixBossACuesItsGreatBeam) {
     EXPECT_EQ(a.shooters[0].duration, 220);
 }
 
+TEST_F(ScriptAttackTest, StageSixBossesLevelWithThePlayerBeforeEachAimedBeam) {
+    struct Case {
+        int behaviour;
+        double x;
+        int mirrored;
+        int pattern;
+    };
+    const Case cases[] = {{12, 30, 1, 29}, {13, 630, 0, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("behaviour " + std::to_string(c.behaviour));
+        Reset();
+        BossRecord& b = FightingBoss(0, c.x, 100);
+        b.behaviour = c.behaviour;
+        b.mirrored = c.mirrored == 0 ? 1 : 0;
+        b.frame = 2560;
+        b.vx = 4;
+        g_players[0].y = 300;
+        RunFrames(60);
+        EXPECT_EQ(b.mirrored, c.mirrored);
+        EXPECT_EQ(b.x, c.x);
+        EXPECT_NEAR(b.y, 100 + 200.0 * 59 / 60, 1e-9);
+        EXPECT_EQ(Pattern(b, 0), -1);
+        RunFrames(1);
+        EXPECT_EQ(Pattern(b, 0), c.pattern);
+        EXPECT_EQ(b.shooters[0].duration, 70);
+        EXPECT_EQ(b.vy, 0);
+        // The next hundred aims afresh at where the player is now.
+        g_players[0].y = 200;
+        const double from = b.y;
+        RunFrames(99);
+        EXPECT_NEAR(b.y, from + (200 - from) * 59 / 60, 1e-9);
+    }
+}
+
 // ------------------------------------------------------- shared choices ---
 
 using SharedChoiceTest = BossTest;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/assets.h"
+#include "boss/boss.h"
 #include "platform/fixtures.h"
 #include "stage_fixture.h"
 
@@ -115,6 +116,87 @@ TEST_F(PlayfieldDrawing, TerrainCoversTheMiddleEffectsAndDustCoversTheTerrain) {
     const auto s = Draw([] { DrawPlayfield(); });
     EXPECT_TRUE(Near(s->At(130, 100), kRed)) << s->At(130, 100);
     EXPECT_TRUE(Near(s->At(150, 100), kMagenta)) << s->At(150, 100);
+}
+
+// ---- bosses -------------------------------------------------------------------------
+
+// A fighting boss at (x, y) showing bossSprite[graphic][animFrame].
+BossRecord& DrawnBoss(int index, double x, double y, int graphic, int animFrame) {
+    BossRecord& b = g_bosses[index];
+    b.state = kBossFighting;
+    b.x = x;
+    b.y = y;
+    b.graphic = graphic;
+    b.animFrame = animFrame;
+    b.brightness = 255;
+    b.drawScale = 1;
+    return b;
+}
+
+TEST_F(PlayfieldDrawing, OnlyFightingBossesAreDrawnWithTheirFrameMirrorFlagAndTheShake) {
+    // A 20 x 20 sprite, red on its left half and green on its right.
+    auto split = [this](const std::string& name) {
+        const std::string path = "dat/" + name + ".img";
+        plat_test::WritePng(plat::ResolvePath(path.c_str()), 20, 20,
+                            [](int x, int) { return x < 10 ? kRed : kGreen; });
+        return plat::LoadGraph(path.c_str());
+    };
+    g_assets.bossSprite[2][1] = split("boss");
+    g_assets.bossSprite[2][0] = Image("wrongframe", 20, 20, kBlue);
+    g_shake.shakeX = 3;
+    g_shake.shakeY = -2;
+    DrawnBoss(0, 100, 100, 2, 1);
+    DrawnBoss(1, 300, 100, 2, 1).mirrored = 1;
+    const auto s = Draw([] { DrawBosses(); });
+    // Centred at (103, 98): red left of x 103, green right of it.
+    EXPECT_TRUE(Near(s->At(95, 98), kRed)) << s->At(95, 98);
+    EXPECT_TRUE(Near(s->At(111, 98), kGreen)) << s->At(111, 98);
+    EXPECT_TRUE(Near(s->At(103, 109), kBlack)) << s->At(103, 109);
+    // The mirrored boss is green on its left.
+    EXPECT_TRUE(Near(s->At(295, 98), kGreen)) << s->At(295, 98);
+    EXPECT_TRUE(Near(s->At(311, 98), kRed)) << s->At(311, 98);
+
+    for (const int state : {kBossEmpty, kBossBeaten, kBossAbsent}) {
+        g_bosses[0].state = state;
+        g_bosses[1].state = state;
+        const auto gone = Draw([] { DrawBosses(); });
+        EXPECT_TRUE(Near(gone->At(95, 98), kBlack)) << "state " << state;
+        EXPECT_TRUE(Near(gone->At(311, 98), kBlack)) << "state " << state;
+    }
+}
+
+TEST_F(PlayfieldDrawing, ABossDimmedByItsBrightnessDarkensWhatIsDrawnAfterIt) {
+    g_assets.bossSprite[0][0] = Image("boss", 20, 20, kWhite);
+    g_assets.bulletImage[1][3] = Image("ball", 10, 10, kWhite);
+    DrawnBoss(0, 100, 100, 0, 0).brightness = 128;
+    BossShooter& shooter = g_bosses[0].shooters[2];
+    shooter.state = 1;
+    Bullet& b = shooter.bullets[700];
+    PlaceBullet(b, 200, 100, 10, 10);
+    b.graphic = 1;
+    b.colour = 3;
+    b.scale = 1.0;
+    const auto s = Draw([] { DrawPlayfield(); });
+    EXPECT_TRUE(Near(s->At(100, 100), Rgb{128, 128, 128}, 3)) << s->At(100, 100);
+    EXPECT_TRUE(Near(s->At(200, 100), Rgb{128, 128, 128}, 3)) << s->At(200, 100);
+}
+
+TEST_F(PlayfieldDrawing, BossBulletsAreDrawnOnlyFromRunningShooters) {
+    g_assets.bulletImage[0][0] = Image("ball", 10, 10, kYellow);
+    // A live bullet in boss B's running last shooter, and one left in a free
+    // shooter of boss A.
+    BossShooter& running = g_bosses[1].shooters[3];
+    running.state = 1;
+    PlaceBullet(running.bullets[999], 200, 200, 10, 10);
+    running.bullets[999].scale = 1.0;
+    BossShooter& free = g_bosses[0].shooters[0];
+    PlaceBullet(free.bullets[0], 300, 200, 10, 10);
+    free.bullets[0].scale = 1.0;
+    // Bosses that no longer fight still have their bullets drawn until cleared.
+    g_bosses[1].state = kBossBeaten;
+    const auto s = Draw([] { DrawBossBullets(); });
+    EXPECT_TRUE(Near(s->At(200, 200), kYellow)) << s->At(200, 200);
+    EXPECT_TRUE(Near(s->At(300, 200), kBlack)) << s->At(300, 200);
 }
 
 }  // namespace

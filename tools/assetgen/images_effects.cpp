@@ -190,12 +190,17 @@ void BeamTexture(cairo_t* cr, int w, int h, Rgb hue, bool across_x) {
     double len = across_x ? w : h;
     cairo_pattern_t* p =
         across_x ? cairo_pattern_create_linear(0, 0, len, 0) : cairo_pattern_create_linear(0, 0, 0, len);
+    // A wide soft glow, the hue at full strength, then a narrow white core.
     AddStop(p, 0, {0, 0, 0});
-    AddStop(p, 0.2, Scale(hue, 0.35));
-    AddStop(p, 0.38, hue);
+    AddStop(p, 0.14, Scale(hue, 0.18));
+    AddStop(p, 0.32, Scale(hue, 0.6));
+    AddStop(p, 0.41, hue);
+    AddStop(p, 0.46, Mix(hue, kWhite, 0.75));
     AddStop(p, 0.5, kWhite);
-    AddStop(p, 0.62, hue);
-    AddStop(p, 0.8, Scale(hue, 0.35));
+    AddStop(p, 0.54, Mix(hue, kWhite, 0.75));
+    AddStop(p, 0.59, hue);
+    AddStop(p, 0.68, Scale(hue, 0.6));
+    AddStop(p, 0.86, Scale(hue, 0.18));
     AddStop(p, 1, {0, 0, 0});
     cairo_set_source(cr, p);
     cairo_paint(cr);

@@ -309,18 +309,37 @@ void Zelim(cairo_t* cr, int f) {  // blue knight: plumed helmet, round shield, l
     cairo_fill(cr);
 }
 
-void Osmara(cairo_t* cr, int f) {  // sorceress with orbiting orbs
-    Robe(cr, 30, 24, 58, 5, 17, 0, Hex(0xB070E0), Hex(0x40186A));
-    BossHead(cr, 30, 16, 7.5, Hex(0x3A1A6A), kSkin, Hex(0xA040E0));
-    cairo_move_to(cr, 36, 12);
-    cairo_curve_to(cr, 46, 18, 44, 34, 48, 42);
-    cairo_curve_to(cr, 40, 36, 40, 22, 35, 20);
-    FillOutlined(cr, Hex(0x3A1A6A));
-    for (int k = 0; k < 4; ++k) {
-        double a = k * kPi / 2 + f * kPi / 8;
-        double x = 30 + 22 * std::cos(a), y = 32 + 9 * std::sin(a);
-        FillGlow(cr, x, y, 6, BulletHue(7 + k % 2), 1.0, 0.25);
-        FillGlow(cr, x, y, 2.5, kWhite, 1.0, 0.5);
+// A faceted crystal shard, ink-outlined: solid, so it never reads as a bullet.
+void Shard(cairo_t* cr, double x, double y, double h, Rgb light, Rgb dark) {
+    cairo_move_to(cr, x, y - h);
+    cairo_line_to(cr, x + h * 0.45, y);
+    cairo_line_to(cr, x, y + h);
+    cairo_line_to(cr, x - h * 0.45, y);
+    cairo_close_path(cr);
+    FillGradientOutlined(cr, y - h, y + h, light, dark, 1.2);
+    cairo_move_to(cr, x, y - h * 0.8);
+    cairo_line_to(cr, x, y + h * 0.8);
+    SetColor(cr, Mix(light, Hex(0xFFFFFF), 0.6), 0.8);
+    cairo_set_line_width(cr, 0.8);
+    cairo_stroke(cr);
+}
+
+void Osmara(cairo_t* cr, int f) {  // sorceress with orbiting crystal shards
+    // The shards behind her first, then her, then the ones in front.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int k = 0; k < 4; ++k) {
+            double a = k * kPi / 2 + f * kPi / 8;
+            const bool front = std::sin(a) > 0;
+            if (front != (pass == 1)) continue;
+            Shard(cr, 30 + 22 * std::cos(a), 32 + 9 * std::sin(a), 6, Hex(0xE8C8FF), Hex(0x6A2AA0));
+        }
+        if (pass == 1) continue;
+        Robe(cr, 30, 24, 58, 5, 17, 0, Hex(0xB070E0), Hex(0x40186A));
+        BossHead(cr, 30, 16, 7.5, Hex(0x3A1A6A), kSkin, Hex(0xA040E0));
+        cairo_move_to(cr, 36, 12);
+        cairo_curve_to(cr, 46, 18, 44, 34, 48, 42);
+        cairo_curve_to(cr, 40, 36, 40, 22, 35, 20);
+        FillOutlined(cr, Hex(0x3A1A6A));
     }
 }
 
@@ -370,18 +389,44 @@ void Talva(cairo_t* cr, int f) {  // hooded dark mage with a golden halo
     FillGlow(cr, 30.5, 20, 2.5, Hex(0xFFD24A), 1.0, 0.4);
 }
 
-void Shade(cairo_t* cr) {  // the shadow: a dark spiked form with red eyes
-    Star(cr, 30, 32, 27, 14, 11, 0.2);
-    cairo_pattern_t* p = cairo_pattern_create_radial(30, 32, 2, 30, 32, 27);
-    AddStop(p, 0, Hex(0x402040), 0.95);
-    AddStop(p, 1, Hex(0x000000), 0.3);
+// The shadow of the extra stage: a dark spiked mass whose solid body fills its
+// 100 x 100 hit box (touching it kills), rimmed in red so it stands out on
+// the dark field and from its own bullets.
+constexpr int kShadeSize = 120;
+
+void Shade(cairo_t* cr) {
+    const double c = kShadeSize / 2.0;
+    FillGlow(cr, c, c, 60, Hex(0xC01830), 0.45);
+    Star(cr, c, c, 59, 44, 13, 0.2);
+    cairo_pattern_t* p = cairo_pattern_create_radial(c, c, 8, c, c, 59);
+    AddStop(p, 0, Hex(0x4A2048), 1.0);
+    AddStop(p, 0.75, Hex(0x1A0A1C), 1.0);
+    AddStop(p, 1, Hex(0x000000), 0.85);
     cairo_set_source(cr, p);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
     cairo_pattern_destroy(p);
-    Circle(cr, 30, 32, 15);
-    FillGradientOutlined(cr, 17, 47, Hex(0x2A1830), Hex(0x080408), 2);
-    FillGlow(cr, 24, 30, 5, Hex(0xFF2020), 1.0, 0.3);
-    FillGlow(cr, 34, 30, 5, Hex(0xFF2020), 1.0, 0.3);
+    SetColor(cr, Hex(0xE03048));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    Circle(cr, c, c, 50);
+    FillGradientOutlined(cr, c - 50, c + 50, Hex(0x2E1A36), Hex(0x08040A), 2.5);
+    // A jagged rift of a maw under slanted, glowing eyes.
+    cairo_move_to(cr, c - 26, c + 14);
+    for (int k = 0; k <= 8; ++k) cairo_line_to(cr, c - 26 + k * 6.5, c + (k % 2 ? 26 : 16));
+    cairo_line_to(cr, c + 26, c + 14);
+    for (int k = 8; k >= 0; --k) cairo_line_to(cr, c - 26 + k * 6.5, c + (k % 2 ? 20 : 12));
+    cairo_close_path(cr);
+    SetColor(cr, Hex(0xFF3A30), 0.9);
+    cairo_fill(cr);
+    for (int k = -1; k <= 1; k += 2) {
+        cairo_move_to(cr, c + k * 6, c - 2);
+        cairo_line_to(cr, c + k * 26, c - 14);
+        cairo_line_to(cr, c + k * 22, c - 2);
+        cairo_close_path(cr);
+        SetColor(cr, Hex(0xFF4030));
+        cairo_fill(cr);
+        FillGlow(cr, c + k * 17, c - 6, 11, Hex(0xFF2020), 0.8, 0.2);
+    }
 }
 
 // ---- items ------------------------------------------------------------------------
@@ -450,7 +495,7 @@ void GenerateEnemyImages(Writer& out) {
         {"img/char/kestre.img", Kestre}, {"img/char/talva.img", Talva},
     };
     for (const auto& b : kBosses) SaveStrip(out, b.first, 4, 4, 60, 60, b.second);
-    SaveSingle(out, "img/char/bk.img", 60, 60, Shade);
+    SaveSingle(out, "img/char/bk.img", kShadeSize, kShadeSize, Shade);
 
     const struct {
         const char* file;

@@ -1,16 +1,18 @@
 // Stage terrain blocks and the two scrolling backdrop layers of each stage
 // folder, one folder per place of the journey:
-//   stage01  the Ringing Inlet at dusk: sea-worn masonry, drowned towers
-//   stage02  the Scrap Shallows by night: rusted iron, cranes, chains, fog
-//            (the bell loft above the clouds borrows these: a fog sea, a
-//            moon, iron and chains suit its belfry too)
-//   stage03  the Coral Avenue under the waves: coral stone, light from above
-//   stage04  the Tide Garden in the storm: granite and ivy, bent cypresses
+//   stage01  the Ringing Inlet at dusk: sea-worn masonry, sunset cloud, swell
+//   stage02  the Scrap Shallows by night: rusted iron, fog banks on the wind
+//            (the bell loft above the clouds borrows these: a fog sea seen
+//            from above, and iron for its belfry)
+//   stage03  the Coral Avenue under the waves: coral stone, light from above,
+//            silt and bubbles on the current
+//   stage04  the Tide Garden in the storm: granite and ivy, scud and rain
 //   stage05  the Sunken Bell Tower's drowned hall: dark slate and bronze
-//            (the sea floor borrows this backdrop, a moonlit hall under
-//            water, with the inlet's sea-worn blocks)
+//            (the sea floor borrows this backdrop, dark water stirred by
+//            bubbles, with the inlet's sea-worn blocks)
 // The far layer (sb1) is opaque; the near layer (sb2) is clear in the middle
-// so the play area stays readable. Both are 640 wide and wrap seamlessly,
+// so the play area stays readable. Both slide faster than the terrain, so
+// they carry weather, not landmarks (see the layers below). Both are 640 wide and wrap seamlessly,
 // as the game draws them side by side. Backgrounds stay darker and calmer
 // than the blocks, and both than the bullets.
 #include <algorithm>
@@ -300,65 +302,88 @@ void Pillar(cairo_t* cr, const BlockLook& s) {
     }
 }
 
-// ---- far layers (sb1): opaque, the sky and the distance ---------------------------------
+// The game slides both backdrop layers left at a fixed 3 (far) and 6 (near)
+// pixels a frame, faster than the terrain scrolls. Anything standing still
+// in the world (towers, trees, cranes) would seem to race past the blocks
+// in front of it, so the layers hold only what may rush by: wind-torn
+// cloud, spray, rain, foam, drifting motes and bubbles. The distance lives
+// in what does not change along a row (the gradient of the sky or the
+// water, the haze on the horizon), which looks the same however far it
+// slides.
+
+// Thin streaks of air or current: long, faint and flattened, wrapping.
+void Streaks(cairo_t* cr, int count, double top, double bottom, Rgb colour, double alpha, uint32_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = rng.Range(0, kW), y = rng.Range(top, bottom);
+        const double len = rng.Range(60, 180), a = alpha * rng.Range(0.4, 1.0), w = rng.Range(0.8, 2.2);
+        Wrapped(x, [&](double wx) {
+            cairo_pattern_t* g = cairo_pattern_create_linear(wx, 0, wx + len, 0);
+            AddStop(g, 0, colour, 0);
+            AddStop(g, 0.35, colour, a);
+            AddStop(g, 1, colour, 0);
+            cairo_set_source(cr, g);
+            cairo_set_line_width(cr, w);
+            cairo_move_to(cr, wx, y);
+            cairo_curve_to(cr, wx + len * 0.3, y - 2, wx + len * 0.7, y + 2, wx + len, y);
+            cairo_stroke(cr);
+            cairo_pattern_destroy(g);
+        });
+    }
+}
+
+// Spray thrown off the wave tops: small bright drops in loose clusters just
+// above the water line.
+void Spray(cairo_t* cr, int clusters, double waterY, Rgb colour, double alpha, uint32_t seed) {
+    Rng rng(seed);
+    for (int i = 0; i < clusters; ++i) {
+        const double cx = rng.Range(0, kW);
+        const int drops = 6 + rng.Int(10);
+        for (int k = 0; k < drops; ++k) {
+            const double x = cx + rng.Range(-24, 24), y = waterY - rng.Range(2, 34), r = rng.Range(0.8, 2.2);
+            const double a = alpha * rng.Range(0.3, 1.0);
+            Wrapped(x, [&](double wx) { FillGlow(cr, wx, y, r * 2, colour, a, 0.3); });
+        }
+    }
+}
+
+// ---- far layers (sb1): opaque; a still-looking sky or sea with weather rushing by ----
 
 void InletFar(Canvas& c) {
     cairo_t* cr = c.cr();
     const double horizon = 318;
     SkyGradient(cr, Hex(0x1A1C38), Hex(0x4E3858), Hex(0x9A5E58), 150, horizon);
-    Stars(cr, 45, 130, 0.5, 11, 0);
-    Wrapped(430, [&](double x) { Orb(cr, x, horizon - 6, 22, Hex(0xD08860), false, 0.6); });
-    CloudBand(c, {40, 290, 0.6, 5, 3.5, Hex(0x3C2E4C), Hex(0xC07468), 1, 0.85, 12}, 0);
-    // Tips of drowned towers breaking the water far out in the inlet.
-    const Ink distant = {Hex(0x3A2C48), Hex(0xC07468), 0.25, 1, {}, 0};
-    Rng rng(13);
-    for (int i = 0; i < 7; ++i) {
-        const double x = (i + rng.Range(0.1, 0.9)) * kW / 7.0, w = rng.Range(6, 12), h = rng.Range(10, 34);
-        const Roof roof = i % 3 == 0 ? Roof::Broken : Roof::Cone;
-        const uint64_t seed = rng.Next();
-        Wrapped(x, [&](double wx) { Tower(cr, wx, horizon + 2, w, h, roof, distant, seed); });
-    }
-    Sea(cr, {horizon, Hex(0x6A4454), Hex(0x1A1A30), Hex(0xE8A080), 0.45, 430, 26, 14}, 0);
+    HazeBand(cr, 220, horizon - 4, horizon + 6, Hex(0xD08860), 0.35);  // the sunset along the horizon
+    // Torn evening cloud racing inland on the sea wind.
+    CloudBand(c, {30, 150, 0.45, 6, 5.5, Hex(0x3C2E4C), Hex(0xC07468), 1, 0.7, 11}, 0);
+    CloudBand(c, {180, 300, 0.4, 5, 6, Hex(0x4A3450), Hex(0xD08068), 1, 0.55, 12}, 0);
+    Sea(cr, {horizon, Hex(0x6A4454), Hex(0x1A1A30), Hex(0xE8A080), 0.6, 0, 0, 14}, 0);
+    Streaks(cr, 26, horizon + 10, 470, Hex(0xE8A080), 0.25, 15);  // wave lines on the water
     HazeBand(cr, 280, horizon, 350, Hex(0xA86A60), 0.3);
 }
 
 void ShallowsFar(Canvas& c) {
     cairo_t* cr = c.cr();
+    // Night over the salvage yards (and, for the bell loft, the night above a
+    // sea of cloud): fog banks driven along by the wind.
     SkyGradient(cr, Hex(0x0C1020), Hex(0x1C2236), Hex(0x3E4052), 160, 330);
-    Stars(cr, 110, 280, 0.7, 21, 0);
-    Wrapped(170, [&](double x) { Orb(cr, x, 110, 20, Hex(0xB4B0A4), true, 0.5); });
-    CloudBand(c, {30, 230, 0.3, 4, 4, Hex(0x262C40), Hex(0x7A7C8C), 0, 0.55, 22}, 0);
-    // A sea of fog lies over the water (or the clouds, seen from above).
+    HazeBand(cr, 60, 140, 220, Hex(0x34364A), 0.35);  // moonlight behind the overcast
+    CloudBand(c, {20, 200, 0.35, 5, 5, Hex(0x262C40), Hex(0x7A7C8C), 0, 0.5, 22}, 0);
     HazeBand(cr, 250, 330, 480, Hex(0x4A4C5E), 0.7);
-    CloudBand(c, {270, 480, 0.8, 4, 4, Hex(0x343848), Hex(0x6E7084), 0, 0.7, 23}, 0);
-}
-
-// The capital's skyline seen through deep water: domes, spires and arcades.
-void Skyline(cairo_t* cr, double baseY, double scale, const Ink& ink, uint64_t seed) {
-    Rng rng(seed);
-    for (int i = 0; i < 8; ++i) {
-        const double x = (i + rng.Range(0.1, 0.9)) * kW / 8.0;
-        const double w = rng.Range(18, 32) * scale, h = rng.Range(40, 110) * scale;
-        const Roof roof = i % 3 == 0 ? Roof::Dome : (i % 3 == 1 ? Roof::Spire : Roof::Broken);
-        const double archX = x + rng.Range(20, 40) * scale;
-        const uint64_t s = rng.Next();
-        Wrapped(x, [&](double wx) {
-            Arcade(cr, wx, wx + (archX - x) + 40 * scale, baseY, h * 0.45, 14 * scale, 0.3, ink, s + 1);
-            Tower(cr, wx, baseY, w, h, roof, ink, s);
-        });
-    }
+    CloudBand(c, {250, 480, 0.8, 4, 4.5, Hex(0x343848), Hex(0x6E7084), 0, 0.75, 23}, 0);
+    Streaks(cr, 30, 200, 460, Hex(0x9A9CAC), 0.18, 24);
 }
 
 void AvenueFar(Canvas& c) {
     cairo_t* cr = c.cr();
+    // Deep water over the capital: light from above, the street's depth below;
+    // the current carries silt and shimmer past.
     SkyGradient(cr, Hex(0x2A7088), Hex(0x134A62), Hex(0x0A2636), 200, 480);
-    LightShafts(cr, 5, 430, Hex(0x9AEEE4), 0.16, 31, 0);
-    Caustics(c, 0, 260, Hex(0xA8EEEA), 0.1, 32, 0);
     SurfaceUnderside(cr, 20, Hex(0x9ADCDC), 0.3, 33, 0);
-    Skyline(cr, 330, 0.8, {Hex(0x1C566C), Hex(0x4A9AA8), 0.3, 1, {}, 0}, 34);
+    Caustics(c, 0, 200, Hex(0xA8EEEA), 0.09, 32, 0);
     HazeBand(cr, 240, 330, 420, Hex(0x124A60), 0.5);
-    Skyline(cr, 400, 1.2, {Hex(0x123E52), Hex(0x4A9AA8), 0.3, 1, Hex(0x0A2230), 0.6}, 35);
-    Motes(cr, 60, 0, 480, Hex(0xBCEEEA), 0.3, 0, 36, 0);
+    Streaks(cr, 34, 60, 440, Hex(0x8ADCDC), 0.12, 37);
+    Motes(cr, 70, 0, 480, Hex(0xBCEEEA), 0.3, 0, 36, 0);
     HazeBand(cr, 360, 480, 560, Hex(0x0A2232), 0.7);
 }
 
@@ -366,182 +391,73 @@ void GardenFar(Canvas& c) {
     cairo_t* cr = c.cr();
     const double horizon = 336;
     SkyGradient(cr, Hex(0x0E1216), Hex(0x202A32), Hex(0x3A4648), 200, horizon);
-    CloudBand(c, {0, 320, 0.85, 4, 1.6, Hex(0x181E24), Hex(0x52606C), 0, 0.95, 41}, 0);
-    Wrapped(470,
-            [&](double x) { FillGlow(cr, x, 170, 190, Hex(0x7A8AB0), 0.14); });  // lightning in the clouds
-    // The palace ruins on the far shore of the garden.
-    const Ink ruin = {Hex(0x1C2428), Hex(0x6A7A86), 0.2, -1, {}, 0};
-    Rng rng(42);
-    for (int i = 0; i < 4; ++i) {
-        const double x = i * kW / 4.0 + rng.Range(0, 60);
-        const uint64_t s = rng.Next();
-        const double h = rng.Range(26, 70), w = rng.Range(14, 24);
-        const double left = rng.Range(10, 70), right = rng.Range(0, 80), wall = rng.Range(14, 26);
-        const Roof roof = i % 2 ? Roof::Dome : Roof::Broken;
-        Wrapped(x, [&](double wx) {
-            Arcade(cr, wx - left, wx + right, horizon + 2, wall, 14, 0.5, ruin, s);
-            Tower(cr, wx, horizon + 2, w, h, roof, ruin, s + 1);
-        });
-    }
-    Sea(cr, {horizon, Hex(0x2A3638), Hex(0x10181C), Hex(0x8AA0A8), 0.35, 0, 0, 43}, 0);
-    Rain(cr, 240, Hex(0x9AAAB8), 0.12, 44, 0);
+    // Storm cloud torn along by the gale, low scud under it.
+    CloudBand(c, {0, 230, 0.85, 5, 2.4, Hex(0x181E24), Hex(0x52606C), 0, 0.95, 41}, 0);
+    CloudBand(c, {200, 330, 0.5, 6, 5, Hex(0x242C34), Hex(0x6A7884), 0, 0.7, 45}, 0);
+    Sea(cr, {horizon, Hex(0x2A3638), Hex(0x10181C), Hex(0x8AA0A8), 0.45, 0, 0, 43}, 0);
+    Streaks(cr, 30, horizon + 8, 470, Hex(0xB8C8D0), 0.22, 46);  // whitecaps in lines
+    Rain(cr, 260, Hex(0x9AAAB8), 0.13, 44, 0);
 }
 
-// The tower's drowned hall: tall windows full of moonlight, light falling
-// through the water, ripples playing on the walls.
+// The tower's drowned hall (and the sea floor): dark water with the courses
+// of a wall too far off to tell apart, silt and bubbles stirred past.
 void HallFar(Canvas& c) {
     cairo_t* cr = c.cr();
     SkyGradient(cr, Hex(0x0A1024), Hex(0x131E42), Hex(0x0C142C), 220, 480);
-    for (double y = 20; y < kH; y += 32) {  // courses of the wall
-        SetColor(cr, Hex(0x060A18), 0.35);
+    for (double y = 20; y < kH; y += 32) {  // courses of the far wall, the same all along
+        SetColor(cr, Hex(0x060A18), 0.3);
         cairo_rectangle(cr, 0, y, kW, 1.5);
         cairo_fill(cr);
     }
-    const Ink pier = {Hex(0x16224A), Hex(0x5A78B8), 0.25, 1, {}, 0};
-    for (int i = 0; i < 4; ++i) {
-        const double x = 80 + i * 160;
-        cairo_pattern_t* glass = cairo_pattern_create_linear(0, 60, 0, 320);
-        AddStop(glass, 0, Hex(0x4A6AAA), 0.45);
-        AddStop(glass, 1, Hex(0x24386A), 0.35);
-        cairo_set_source(cr, glass);
-        cairo_move_to(cr, x - 28, 320);
-        cairo_line_to(cr, x - 28, 90);
-        cairo_arc(cr, x, 90, 28, kPi, 2 * kPi);
-        cairo_line_to(cr, x + 28, 320);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glass);
-        SetColor(cr, Hex(0x0E1632));  // mullions and a round of tracery
-        cairo_set_line_width(cr, 3);
-        cairo_move_to(cr, x, 104);
-        cairo_line_to(cr, x, 320);
-        cairo_move_to(cr, x - 28, 200);
-        cairo_line_to(cr, x + 28, 200);
-        cairo_stroke(cr);
-        Circle(cr, x, 86, 11);
-        cairo_stroke(cr);
-        // Piers between the windows.
-        Wrapped(x + 80, [&](double wx) { Tower(cr, wx, 480, 34, 420, Roof::Broken, pier, 50 + i); });
-    }
-    LightShafts(cr, 4, 480, Hex(0x7A9AE0), 0.12, 51, 0);
-    Caustics(c, 240, 480, Hex(0x7AA4F0), 0.1, 52, 0);
-    Motes(cr, 50, 0, 480, Hex(0x9AB4F0), 0.3, 0, 53, 0);
+    HazeBand(cr, 40, 140, 260, Hex(0x3A5492), 0.22);  // moonlight high in the water
+    Caustics(c, 0, 220, Hex(0x7AA4F0), 0.07, 52, 0);
+    Streaks(cr, 30, 40, 460, Hex(0x6A88D0), 0.13, 54);
+    Motes(cr, 60, 0, 480, Hex(0x9AB4F0), 0.3, 0, 53, 0);
+    HazeBand(cr, 380, 480, 560, Hex(0x060A18), 0.6);
 }
 
-// ---- near layers (sb2): silhouettes at the edges, the middle left clear -------------------
+// ---- near layers (sb2): weather at the edges, the middle left clear -------------------
 
 void InletNear(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Ink town = {Hex(0x1A1626), Hex(0xD08060), 0.3, 1, Hex(0x0A0810), 0.7};
-    Rng rng(111);
-    for (int i = 0; i < 6; ++i) {
-        const double x = (i + rng.Range(0.15, 0.85)) * kW / 6.0;
-        const uint64_t s = rng.Next();
-        const bool tall = i % 2 == 0;
-        const double w = tall ? rng.Range(28, 40) : rng.Range(44, 60);
-        const double h = tall ? rng.Range(80, 140) : rng.Range(6, 22);
-        const Roof roof = tall ? (i == 2 ? Roof::Belfry : (i == 4 ? Roof::Broken : Roof::Cone)) : Roof::Gable;
-        Wrapped(x, [&](double wx) { Tower(cr, wx, 440, w, h, roof, town, s); });
-    }
-    Swell(cr, 426, 18, Hex(0x181A2E), Hex(0xE0A890), 0.3, 112, 0);
+    Swell(cr, 430, 16, Hex(0x181A2E), Hex(0xE0A890), 0.45, 112, 0);
+    Spray(cr, 9, 432, Hex(0xF4D0B8), 0.55, 113);
+    Streaks(cr, 14, 10, 90, Hex(0xF0B090), 0.2, 114);  // gusts high overhead
 }
 
 void ShallowsNear(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Ink iron = {Hex(0x1C181C), Hex(0x8A7A84), 0.3, -1, {}, 0};
-    Wrapped(90, [&](double x) { Crane(cr, x, 444, 200, 110, iron); });
-    Wrapped(420, [&](double x) { Crane(cr, x, 444, 150, -90, iron); });
-    Wrapped(250, [&](double x) { Gear(cr, x, 424, 46, 12, 0.2, iron); });
-    Wrapped(560, [&](double x) { Gear(cr, x, 432, 30, 9, 0.5, iron); });
-    Wrapped(330, [&](double x) { Wreck(cr, x, 440, 150, 30, -0.06, iron); });
-    Wrapped(0, [&](double x) { Rubble(cr, x - 40, x + 640, 444, 18, iron.body, 211); });
-    for (double x : {40.0, 200.0, 345.0, 500.0}) {  // chains hanging from out of sight
-        Wrapped(x, [&](double wx) { Chain(cr, wx, -10, 40 + std::fmod(x, 70.0), 9, Hex(0x241E20), 0.9); });
-    }
-    HazeBand(cr, 370, 444, 520, Hex(0x3E4254), 0.7);  // the fog swallows their feet
+    // Fog wisps skimming the water and a ragged fringe of cloud overhead.
+    CloudBand(c, {372, 480, 0.55, 8, 5, Hex(0x3A3E50), Hex(0x8A8C9C), 0, 0.6, 211}, 0);
+    CloudBand(c, {0, 46, 0.4, 8, 5, Hex(0x2A3040), Hex(0x6A6C7C), 0, 0.45, 212}, 0);
+    Streaks(cr, 16, 350, 440, Hex(0xA8AAB8), 0.22, 213);
 }
 
 void AvenueNear(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Ink reef = {Hex(0x102430), Hex(0x6ACCC8), 0.3, 1, Hex(0x061018), 0.6};
-    const Ink pink = {Hex(0x3A2232), Hex(0xE890A0), 0.35, 1, {}, 0};
-    Rng rng(311);
-    for (int i = 0; i < 5; ++i) {
-        const double x = (i + rng.Range(0.2, 0.8)) * kW / 5.0;
-        const uint64_t s = rng.Next();
-        const double kelpH = rng.Range(100, 180), coralH = rng.Range(60, 100), columnH = rng.Range(90, 140);
-        Wrapped(x, [&](double wx) {
-            if (i % 2 == 0) Tower(cr, wx, 446, 26, columnH, Roof::Broken, reef, s);
-            Kelp(cr, wx + 30, 450, kelpH, Hex(0x0E3230), 0.95, 0, s + 1);
-            Coral(cr, wx - 24, 444, coralH, i % 2 ? pink : reef, s + 2);
-        });
-    }
-    Wrapped(0, [&](double x) { Rubble(cr, x - 20, x + 660, 446, 14, Hex(0x0C1C26), 312); });
+    // Bubbles streaming up close by, and silt swirling along the street.
+    Motes(cr, 40, 300, 470, Hex(0xD8F8F4), 0.55, 120, 311, 0);
+    Motes(cr, 14, 0, 120, Hex(0xD8F8F4), 0.4, 60, 312, 0);
+    CloudBand(c, {400, 480, 0.45, 8, 4, Hex(0x0C2A34), Hex(0x2A6A74), 0, 0.55, 313}, 0);
+    Streaks(cr, 12, 380, 450, Hex(0x9AE8E4), 0.2, 314);
 }
 
 void GardenNear(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Ink garden = {Hex(0x10171A), Hex(0x7A8C98), 0.3, -1, {}, 0};
-    Rng rng(411);
-    Wrapped(0, [&](double x) {
-        Arcade(cr, x + 170, x + 330, 440, 84, 40, 0.45, garden, 412);
-        Hedge(cr, x + 360, x + 560, 436, 26, garden, 414);
-        Hedge(cr, x - 10, x + 150, 438, 22, garden, 415);
-    });
-    for (int i = 0; i < 4; ++i) {
-        const double x = (i + rng.Range(0.2, 0.8)) * kW / 4.0;
-        const double h = rng.Range(120, 190);
-        const uint64_t s = rng.Next();
-        Wrapped(x, [&](double wx) { WindTree(cr, wx, 440, h, -h * 0.15, garden, s); });
-    }
-    Swell(cr, 432, 16, Hex(0x0E1618), Hex(0xB8C8D0), 0.4, 413, 0);
-}
-
-// A jagged shard of the broken bell, lying on the floor.
-void BellShard(cairo_t* cr, double x, double baseY, double size, const Ink& ink, uint64_t seed) {
-    Rng rng(seed);
-    const double tilt = rng.Range(-0.5, 0.5);
-    cairo_save(cr);
-    cairo_translate(cr, x, baseY);
-    cairo_rotate(cr, tilt);
-    cairo_move_to(cr, -size * 0.6, 4);
-    cairo_curve_to(cr, -size * 0.5, -size * 0.5, -size * 0.1, -size * 0.9, size * 0.2, -size);
-    cairo_line_to(cr, size * 0.1, -size * 0.6);
-    cairo_line_to(cr, size * 0.4, -size * 0.5);
-    cairo_line_to(cr, size * 0.3, -size * 0.2);
-    cairo_line_to(cr, size * 0.6, 4);
-    cairo_close_path(cr);
-    cairo_restore(cr);
-    SetColor(cr, ink.body);
-    cairo_fill(cr);
+    // Driving rain close by, spray off the breakers, scud along the top.
+    Rain(cr, 90, Hex(0xC8D4DC), 0.22, 411, 0);
+    Swell(cr, 434, 14, Hex(0x0E1618), Hex(0xB8C8D0), 0.5, 413, 0);
+    Spray(cr, 10, 436, Hex(0xD8E4EA), 0.5, 414);
+    CloudBand(c, {0, 40, 0.5, 8, 5, Hex(0x141A20), Hex(0x46525C), 0, 0.6, 415}, 0);
 }
 
 void HallNear(Canvas& c) {
     cairo_t* cr = c.cr();
-    const Ink stone = {Hex(0x080C1C), Hex(0x5A78C0), 0.35, 1, {}, 0};
-    // Vault ribs across the top.
-    for (int i = 0; i < 2; ++i) {
-        const double x = i * 320.0;
-        Wrapped(x, [&](double wx) {
-            cairo_new_path(cr);
-            cairo_arc_negative(cr, wx + 160, -150, 210, kPi * 0.9, kPi * 0.1);
-            cairo_set_line_width(cr, 16);
-            SetColor(cr, stone.body);
-            cairo_stroke(cr);
-        });
-        Wrapped(x + 200, [&](double wx) { Chain(cr, wx, -10, 70, 10, Hex(0x0C1226), 1); });
-    }
-    Rng rng(511);
-    for (int i = 0; i < 5; ++i) {
-        const double x = (i + rng.Range(0.1, 0.9)) * kW / 5.0;
-        const uint64_t s = rng.Next();
-        const double size = rng.Range(26, 46);
-        Wrapped(x, [&](double wx) {
-            if (i % 2 == 0) Tower(cr, wx, 446, 36, 40 + 18 * i, Roof::Broken, stone, s);
-            BellShard(cr, wx + 40, 446, size, stone, s + 1);
-        });
-    }
-    Wrapped(0, [&](double x) { Rubble(cr, x - 20, x + 660, 448, 16, stone.body, 512); });
+    // Bubbles from the depths and a murk of stirred silt at the floor and vault.
+    Motes(cr, 34, 320, 470, Hex(0xB8CCF8), 0.5, 110, 511, 0);
+    CloudBand(c, {404, 480, 0.5, 8, 4, Hex(0x080C1C), Hex(0x24345E), 0, 0.7, 512}, 0);
+    CloudBand(c, {0, 36, 0.45, 8, 4, Hex(0x080C1C), Hex(0x24345E), 0, 0.6, 513}, 0);
+    Streaks(cr, 10, 380, 450, Hex(0x7A98E0), 0.18, 514);
 }
 
 // ---- the stage folders ---------------------------------------------------------------
