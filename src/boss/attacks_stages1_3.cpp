@@ -38,31 +38,34 @@ struct SidewaysRows {
 constexpr SidewaysRows kSidewaysRowsA{0, false, -50, 7};
 constexpr SidewaysRows kSidewaysRowsB{1, true, 50, 3};
 
+// Volley i (counter i): two rows of two bullets, one flying right and one
+// left. The rows move 20 px on odd volleys and 120 px every second volley,
+// row 0 down the field and row 1 up from the boss.
+void SpawnRowVolley(BossShooter& s, const BossRecord& boss, int i, const SidewaysRows& p) {
+    const int step = 20 * (i % 2) + 120 * (i / 2);
+    const BossBulletLook look{1, p.colour, 2, 255, 1.3, 15, 0};
+    for (int row = 0; row < 2; ++row) {
+        for (int dir = 0; dir < 2; ++dir) {
+            const int slot = FindFreeBullet(s);
+            if (slot < 0) continue;
+            const double jitterY = RandomSpan(10) - 5;
+            const double firstRow = (p.firstRowFromBoss ? boss.y : 240.0) + step;
+            const double y = (row == 0 ? firstRow : boss.y - step) + jitterY;
+            const double x = boss.x + p.xOffset + RandomSpan(100) - 50;
+            Bullet& b = s.bullets[slot];
+            FillBossBullet(b, x, y, dir == 0 ? PI / 2 : -PI / 2, 0, look);
+            b.heading = 0;
+            b.vx = dir == 0 ? 8 : -8;
+        }
+    }
+}
+
 void SidewaysRowsAttack(BossRecord& boss, int i, const SidewaysRows& p) {
     BossShooter* s = OwnShooter(boss, i, p.pattern);
     if (s == nullptr) return;
     const int c = s->counter;
     if (c == 0) RequestSe(13);
-    if (c <= 4 && s->flag == 0) {
-        // Rows step 20 px on odd volleys and 120 px every second volley;
-        // row 0 goes down the field, row 1 up from the boss.
-        const int step = 20 * (c % 2) + 120 * (c / 2);
-        const BossBulletLook look{1, p.colour, 2, 255, 1.3, 15, 0};
-        for (int row = 0; row < 2; ++row) {
-            for (int dir = 0; dir < 2; ++dir) {
-                const int slot = FindFreeBullet(*s);
-                if (slot < 0) continue;
-                const double jitterY = RandomSpan(10) - 5;
-                const double firstRow = (p.firstRowFromBoss ? boss.y : 240.0) + step;
-                const double y = (row == 0 ? firstRow : boss.y - step) + jitterY;
-                const double x = boss.x + p.xOffset + RandomSpan(100) - 50;
-                Bullet& b = s->bullets[slot];
-                FillBossBullet(b, x, y, dir == 0 ? PI / 2 : -PI / 2, 0, look);
-                b.heading = 0;
-                b.vx = dir == 0 ? 8 : -8;
-            }
-        }
-    }
+    if (c <= 4 && s->flag == 0) SpawnRowVolley(*s, boss, c, p);
     if (c == 20) s->flag = 1;
     // Twenty frames of braking take the rows from 8 down to 2 px per frame;
     // the last volley (counter 4) has braked fully by counter 23.
@@ -89,56 +92,66 @@ void PlaceTorch(Bullet& torch, const BossRecord& boss) {
     CentreBulletBox(torch);
 }
 
+// Two torches facing each other across the boss, each drawn three times on
+// one spot at growing sizes; workReal is the scale of its beam.
+void SpawnTorches(BossShooter& s, const BossRecord& boss, double startAngle) {
+    for (int group = 0; group < 2; ++group) {
+        for (int j = 0; j < 3; ++j) {
+            const BossBulletLook look{6, 0, 1, 120, 1 + 0.12 * j * j, 40, group, 100, false};
+            Bullet* t = SpawnBossBullet(s, boss.x, boss.y, startAngle, 0, look);
+            if (t == nullptr) continue;
+            PlaceTorch(*t, boss);
+            t->heading = 0;
+            t->workInt = j;
+            t->workReal = 0.8;
+        }
+    }
+}
+
+// A burning torch: it flickers, its beam widens from 0.8 to 2.8 over ages
+// 60..89, it fades out over ages 1080..1139, and the first of each three
+// lays a beam segment every frame, flying at 12 px across the torch's angle.
+void BurnTorch(BossShooter& s, Bullet& t) {
+    t.mirrored = plat::GetRand(1) != 0 ? 1 : 0;
+    if (t.age < 1140) {
+        t.blendParam = static_cast<int>(RandomSpan(100) - 50 + 200);
+        if (t.age >= 60 && t.age <= 89) t.workReal += 1.0 / 15;
+        if (t.age >= 1080) {
+            t.scale -= 1.0 / 60;
+            t.blendParam = static_cast<int>(t.blendParam - 8.5);
+        }
+    }
+    if (t.workInt != 0) return;
+    constexpr BossBulletLook kSegment{0, 6, 1, 100, 0, 16, 2, 100, false};
+    BossBulletLook segment = kSegment;
+    segment.scale = t.workReal;
+    segment.mode = 2 + (t.mode != 0 ? 1 : 0);
+    if (Bullet* b = SpawnBossBullet(s, t.x - 10, t.y, t.angle, 0, segment)) {
+        b->heading = 0;
+        b->vx = 12 * std::cos(t.angle - PI / 2);
+        b->vy = 12 * std::sin(t.angle - PI / 2);
+    }
+}
+
 void TorchesAttack(BossRecord& boss, int i, int pattern, double startAngle) {
     BossShooter* s = OwnShooter(boss, i, pattern);
     if (s == nullptr) return;
     const int c = s->counter;
     if (c == 0 && s->flag == 0) {
         RequestSe(27);
-        // Two torches facing each other across the boss, each drawn three
-        // times on one spot at growing sizes; workReal is its beam's scale.
-        for (int group = 0; group < 2; ++group) {
-            for (int j = 0; j < 3; ++j) {
-                const BossBulletLook look{6, 0, 1, 120, 1 + 0.12 * j * j, 40, group, 100, false};
-                Bullet* t = SpawnBossBullet(*s, boss.x, boss.y, startAngle, 0, look);
-                if (t == nullptr) continue;
-                PlaceTorch(*t, boss);
-                t->heading = 0;
-                t->workInt = j;
-                t->workReal = 0.8;
-            }
-        }
+        SpawnTorches(*s, boss, startAngle);
     }
     if (c == 1) s->flag = 1;
+    // The torches stand where they are except while they circle the boss.
     const bool turning = c >= kTorchTurnFrom && c <= kTorchTurnTo;
     if (!turning && s->flag != 1) return;
-    constexpr BossBulletLook kSegment{0, 6, 1, 100, 0, 16, 2, 100, false};
     for (Bullet& t : s->bullets) {
-        if (!t.active || t.mode >= 2) continue;
+        if (!t.active || t.mode >= 2) continue;  // 2, 3: beam segments
         if (turning) {
             t.angle += kTorchTurn;
             PlaceTorch(t, boss);
         }
-        if (s->flag != 1) continue;
-        t.mirrored = plat::GetRand(1) != 0 ? 1 : 0;  // the flame flickers
-        if (t.age < 1140) {
-            t.blendParam = static_cast<int>(RandomSpan(100) - 50 + 200);
-            if (t.age >= 60 && t.age <= 89) t.workReal += 1.0 / 15;  // beam widens 0.8 -> 2.8
-            if (t.age >= 1080) {
-                t.scale -= 1.0 / 60;
-                t.blendParam = static_cast<int>(t.blendParam - 8.5);
-            }
-        }
-        if (t.workInt != 0) continue;
-        // The beam: a segment every frame, flying at 12 px across the torch's angle.
-        BossBulletLook segment = kSegment;
-        segment.scale = t.workReal;
-        segment.mode = 2 + (t.mode != 0 ? 1 : 0);
-        if (Bullet* b = SpawnBossBullet(*s, t.x - 10, t.y, t.angle, 0, segment)) {
-            b->heading = 0;
-            b->vx = 12 * std::cos(t.angle - PI / 2);
-            b->vy = 12 * std::sin(t.angle - PI / 2);
-        }
+        if (s->flag == 1) BurnTorch(*s, t);
     }
 }
 
@@ -155,9 +168,9 @@ struct BeamsAndShots {
 constexpr BeamsAndShots kBeamsDown{8, 20, 0, kEmitterLongLaserDown, 2000, PI / 2};
 constexpr BeamsAndShots kBeamsUp{9, -20, 255, kEmitterLongLaserUp, -2000, -PI / 2};
 
+// Beam bullet modes; 12 is the rightward beam.
 constexpr int kVerticalBeam = 10;
 constexpr int kLeftBeam = 11;
-constexpr int kRightBeam = 12;
 constexpr double kBeamReach = 2000;
 
 // Width (vertical) or height (horizontal) of a beam by its age: opens over
@@ -250,34 +263,41 @@ void SpawnHeadPiece(BossShooter& s, double x, double y, double angle, double spe
     SpawnBossBullet(s, x, y, angle, speed, BossBulletLook{2, p.colour, 1, 255, 1, 16, mode, 100, false});
 }
 
+// Two heads toward each lower (or upper) corner, each turned its own random
+// amount within an eighth of a turn.
+void SpawnHeads(BossShooter& s, const BossRecord& boss, const BouncingHeads& p) {
+    const BossBulletLook head{2, p.colour, 1, 0, 1, 16, kHead, 100, false};
+    for (int h = 0; h < 4; ++h) {
+        const int slot = FindFreeBullet(s);
+        if (slot < 0) continue;
+        const double base = h < 2 ? 2.617993858333333 : 0.5235987716666667;
+        const double u = RandomSpan(kEighthTurn) - 0.39269907875;
+        FillBossBullet(s.bullets[slot], boss.x, boss.y, p.upOrDown * base + u, 1, head);
+    }
+}
+
+// A head speeds up from 1 to 6, lays its trail, and bursts into eight at a
+// side edge. Heads leaving at the top or bottom go by the edge rule without
+// a burst.
+void StepHead(BossShooter& s, Bullet& head, const BouncingHeads& p) {
+    if (head.age <= 29) head.polarSpeed += 1.0 / 6;
+    SpawnHeadPiece(s, head.x, head.y, head.angle, 0, kTrail, p);
+    if (head.x < 640 - head.width / 2 && head.x >= head.width / 2) return;
+    head.active = 0;
+    const double x = head.x;
+    const double y = head.y;
+    for (int k = 0; k < 8; ++k) SpawnHeadPiece(s, x, y, k * kEighthTurn, 3, kBurst, p);
+}
+
 void BouncingHeadsAttack(BossRecord& boss, int i, const BouncingHeads& p) {
     BossShooter* s = OwnShooter(boss, i, p.pattern);
     if (s == nullptr) return;
     if (s->counter == 0) {
         if (p.sound >= 0) RequestSe(p.sound);
-        // Two heads toward each lower (or upper) corner, each turned its own
-        // random amount within an eighth of a turn.
-        const BossBulletLook head{2, p.colour, 1, 0, 1, 16, kHead, 100, false};
-        for (int h = 0; h < 4; ++h) {
-            const int slot = FindFreeBullet(*s);
-            if (slot < 0) continue;
-            const double base = h < 2 ? 2.617993858333333 : 0.5235987716666667;
-            const double u = RandomSpan(kEighthTurn) - 0.39269907875;
-            FillBossBullet(s->bullets[slot], boss.x, boss.y, p.upOrDown * base + u, 1, head);
-        }
+        SpawnHeads(*s, boss, p);
     }
     for (Bullet& b : s->bullets) {
-        if (!b.active || b.mode != kHead) continue;
-        if (b.age <= 29) b.polarSpeed += 1.0 / 6;  // 1 -> 6
-        SpawnHeadPiece(*s, b.x, b.y, b.angle, 0, kTrail, p);
-        // Only a side edge bursts a head; the edge rule takes those leaving
-        // at the top or bottom.
-        if (b.x >= 640 - b.width / 2 || b.x < b.width / 2) {
-            b.active = 0;
-            const double x = b.x;
-            const double y = b.y;
-            for (int k = 0; k < 8; ++k) SpawnHeadPiece(*s, x, y, k * kEighthTurn, 3, kBurst, p);
-        }
+        if (b.active && b.mode == kHead) StepHead(*s, b, p);
     }
     // A pass of its own, so that every trail shrinks already in the frame it
     // is laid, whichever slot it took: it is down to nothing after 30 frames.

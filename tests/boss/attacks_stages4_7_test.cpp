@@ -161,6 +161,21 @@ TEST_F(LateAttackTest, VolleysGoWhereTheirPatternAimsThem) {
     }
 }
 
+TEST_F(LateAttackTest, HalfRingShotsFlickerEveryFrameWhileTheirHalosStayFaint) {
+    BossRecord& boss = FightingBoss(0, 320, 240);
+    const BossShooter& s = Start(boss, 26, 500);
+    Frames(30);
+    int lowest = 255, highest = 0;
+    for (const Bullet* b : WithMode(s, 11)) {
+        lowest = std::min(lowest, b->blendParam);
+        highest = std::max(highest, b->blendParam);
+    }
+    EXPECT_GE(lowest, 150);
+    EXPECT_LE(highest, 250);
+    EXPECT_GT(highest - lowest, 50);  // twenty fresh draws, not one value
+    for (const Bullet* b : WithMode(s, 10)) EXPECT_EQ(b->blendParam, 50);
+}
+
 // ---- pattern 10 ---------------------------------------------------------------
 
 TEST_F(LateAttackTest, StreamFiresTwentyPairsFromWhereTheBossWasAlongItsStartingHeading) {
