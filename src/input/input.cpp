@@ -1,5 +1,7 @@
 #include "input/input.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
 
 namespace vm {
@@ -41,6 +43,50 @@ constexpr ButtonMap kDefaultButtonMap = {
     .pause = kDefaultPauseButton,
     .skip = kDefaultSkipButton,
 };
+
+// How a key is named to the player, in the configuration screen.
+const char* KeyLabel(int key) {
+    switch (key) {
+        case plat::KEY_INPUT_LEFT:
+            return "←";
+        case plat::KEY_INPUT_UP:
+            return "↑";
+        case plat::KEY_INPUT_RIGHT:
+            return "→";
+        case plat::KEY_INPUT_DOWN:
+            return "↓";
+        case plat::KEY_INPUT_SPACE:
+            return "Space";
+        case plat::KEY_INPUT_LSHIFT:
+            return "左Shift";
+        case plat::KEY_INPUT_ESCAPE:
+            return "Esc";
+        case plat::KEY_INPUT_Z:
+            return "Z";
+        case plat::KEY_INPUT_X:
+            return "X";
+        case plat::KEY_INPUT_S:
+            return "S";
+        case plat::KEY_INPUT_W:
+            return "W";
+        case plat::KEY_INPUT_A:
+            return "A";
+        case plat::KEY_INPUT_D:
+            return "D";
+        case plat::KEY_INPUT_Q:
+            return "Q";
+        case plat::KEY_INPUT_I:
+            return "I";
+        case plat::KEY_INPUT_J:
+            return "J";
+        case plat::KEY_INPUT_K:
+            return "K";
+        case plat::KEY_INPUT_L:
+            return "L";
+        default:
+            return "?";
+    }
+}
 
 bool ValidPad(int pad) {
     return pad == 0 || pad == 1;
@@ -96,6 +142,20 @@ int CheckStatePad(int pad, int button) {
         return -1;
     }
     return g_input.padCounter[pad][button];
+}
+
+void KeyNames(int pad, int ButtonMap::*entry, char* out, int size) {
+    if (size <= 0) return;
+    out[0] = '\0';
+    if (!ValidPad(pad)) return;
+    int length = 0;
+    for (const KeyMerge& merge : kKeyMerges) {
+        if (merge.entry != entry || length >= size) continue;
+        const int n = std::snprintf(out + length, static_cast<size_t>(size - length), "%s%s",
+                                    length > 0 ? " / " : "", KeyLabel(merge.key[pad]));
+        if (n < 0) break;
+        length += n;
+    }
 }
 
 void SetDefaultButtonMaps() {
