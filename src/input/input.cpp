@@ -44,48 +44,37 @@ constexpr ButtonMap kDefaultButtonMap = {
     .skip = kDefaultSkipButton,
 };
 
-// How a key is named to the player, in the configuration screen.
-const char* KeyLabel(int key) {
-    switch (key) {
-        case plat::KEY_INPUT_LEFT:
-            return "←";
-        case plat::KEY_INPUT_UP:
-            return "↑";
-        case plat::KEY_INPUT_RIGHT:
-            return "→";
-        case plat::KEY_INPUT_DOWN:
-            return "↓";
-        case plat::KEY_INPUT_SPACE:
-            return "Space";
-        case plat::KEY_INPUT_LSHIFT:
-            return "左Shift";
-        case plat::KEY_INPUT_ESCAPE:
-            return "Esc";
-        case plat::KEY_INPUT_Z:
-            return "Z";
-        case plat::KEY_INPUT_X:
-            return "X";
-        case plat::KEY_INPUT_S:
-            return "S";
-        case plat::KEY_INPUT_W:
-            return "W";
-        case plat::KEY_INPUT_A:
-            return "A";
-        case plat::KEY_INPUT_D:
-            return "D";
-        case plat::KEY_INPUT_Q:
-            return "Q";
-        case plat::KEY_INPUT_I:
-            return "I";
-        case plat::KEY_INPUT_J:
-            return "J";
-        case plat::KEY_INPUT_K:
-            return "K";
-        case plat::KEY_INPUT_L:
-            return "L";
-        default:
-            return "?";
+// How the merged keys are named to the player (configuration screen).
+struct KeyLabel {
+    int key;
+    const char* label;
+};
+constexpr KeyLabel kKeyLabels[] = {
+    {plat::KEY_INPUT_LEFT, "←"},
+    {plat::KEY_INPUT_UP, "↑"},
+    {plat::KEY_INPUT_RIGHT, "→"},
+    {plat::KEY_INPUT_DOWN, "↓"},
+    {plat::KEY_INPUT_Z, "Z"},
+    {plat::KEY_INPUT_SPACE, "Space"},
+    {plat::KEY_INPUT_LSHIFT, "左Shift"},
+    {plat::KEY_INPUT_ESCAPE, "Esc"},
+    {plat::KEY_INPUT_X, "X"},
+    {plat::KEY_INPUT_J, "J"},
+    {plat::KEY_INPUT_I, "I"},
+    {plat::KEY_INPUT_L, "L"},
+    {plat::KEY_INPUT_K, "K"},
+    {plat::KEY_INPUT_S, "S"},
+    {plat::KEY_INPUT_W, "W"},
+    {plat::KEY_INPUT_A, "A"},
+    {plat::KEY_INPUT_Q, "Q"},
+    {plat::KEY_INPUT_D, "D"},
+};
+
+const char* LabelOf(int key) {
+    for (const KeyLabel& k : kKeyLabels) {
+        if (k.key == key) return k.label;
     }
+    return "?";
 }
 
 bool ValidPad(int pad) {
@@ -152,7 +141,7 @@ void KeyNames(int pad, int ButtonMap::*entry, char* out, int size) {
     for (const KeyMerge& merge : kKeyMerges) {
         if (merge.entry != entry || length >= size) continue;
         const int n = std::snprintf(out + length, static_cast<size_t>(size - length), "%s%s",
-                                    length > 0 ? " / " : "", KeyLabel(merge.key[pad]));
+                                    length > 0 ? " / " : "", LabelOf(merge.key[pad]));
         if (n < 0) break;
         length += n;
     }
