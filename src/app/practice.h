@@ -1,5 +1,10 @@
 // Practice starts: begin a game straight at a stage or at its bosses,
 // skipping the title, the menu and the first story.
+//
+// The start asked on the command line becomes the first game of the run. It
+// is an ordinary game from then on, except that reaching an ending records
+// nothing, and it ends like any game, at the next return to the title: every
+// later game starts from the menu, with its first story and its own music.
 #pragma once
 
 namespace vm {
@@ -7,12 +12,30 @@ namespace vm {
 enum class PracticeKind { None, Stage, Boss };
 
 struct Practice {
+    // The practice game asked for or being played; None once it has ended.
     PracticeKind kind = PracticeKind::None;
     int stageIndex = 0;
     int players = 1;
     bool applied = false;  // a practice start happens once, at the first title visit
+    // The record flags as they stood when the practice game began.
+    int savedClearFlags[3] = {};
+    int savedExtraUnlocked = 0;
 };
 
 extern Practice g_practice;
+
+// True while a practice game is asked for or being played.
+bool PracticeGameRunning();
+
+// At every reset to the title. A practice game that has just returned to the
+// title ends here and its record flags go back to what they were before it;
+// at the first visit an asked practice start replaces the title by a new
+// game. Returns true when it started the practice game.
+bool PracticeAtTitle();
+
+// At the start of a practice game: skip the first story and go straight to
+// the stage load, with the music control where the story would have left it.
+// Returns false (and does nothing) outside a practice game.
+bool PracticeSkipsFirstStory();
 
 }  // namespace vm

@@ -63,17 +63,6 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
 const std::array<SceneHandler, SCENE_COUNT> kSceneTable = MakeSceneTable();
 static_assert(std::tuple_size_v<decltype(kSceneTable)> == 45, "one slot per scene number 0..44");
 
-// Sends a practice start straight to the stage or its bosses. Applied once,
-// on the first visit to the title.
-bool StartPracticeInstead() {
-    if (g_practice.applied || g_practice.kind == PracticeKind::None) return false;
-    g_practice.applied = true;
-    g_game.stageIndex = g_practice.stageIndex;
-    g_game.playerCount = g_practice.stageIndex >= 6 ? 2 : g_practice.players;
-    g_game.scene = SCENE_START_GAME;
-    return true;
-}
-
 }  // namespace
 
 SceneHandler SceneHandlerFor(int scene) {
@@ -115,7 +104,8 @@ void ResetToTitle() {
     ClearBosses();
     ApplySeVolume();
     g_game.scene = SCENE_TITLE;
-    StartPracticeInstead();
+    // Ends a practice game that came back here, or starts the one asked for.
+    PracticeAtTitle();
 }
 
 void StartGame() {
@@ -123,14 +113,8 @@ void StartGame() {
     ClearEmitters();
     ResetPlayersForNewGame();
     ClearBosses();
-    if (g_practice.kind != PracticeKind::None) {
-        // Practice skips the first story and goes straight to the stage load;
-        // the music control is put where the story would have left it.
-        g_game.scene = SCENE_STAGE_LOAD;
-        g_sound.musicState = 4;
-        return;
-    }
     g_game.scene = SCENE_STORY_LOAD_1;
+    PracticeSkipsFirstStory();
 }
 
 void StageAdvance() {

@@ -37,9 +37,14 @@ void StepPlayers() {
 }
 
 // Only the first player's pause button pauses the game. The frame just drawn
-// is kept for the pause screen, always in the same image.
+// is kept for the pause screen, always in the same image. A game over or a
+// continue question stored by this frame's lives check stands: pausing over
+// it would resume play with the last life gone and the continue taken unasked.
 void PauseEntry(int pauseScene) {
     if (CheckStatePad(0, g_buttonMap[0].pause) != 1) return;
+    if (g_game.scene == SCENE_GAME_OVER || g_game.scene == SCENE_CONTINUE_STAGE ||
+        g_game.scene == SCENE_CONTINUE_BOSS)
+        return;
     g_game.scene = pauseScene;
     if (g_pausedFrame < 0) g_pausedFrame = plat::MakeScreen(640, 480);
     plat::GetDrawScreenGraph(0, 0, 640, 480, g_pausedFrame);

@@ -23,6 +23,7 @@ constexpr ConfigScreen kDefaultConfigScreen = {
     .pendingShot2 = kDefaultShotButton,
     .pendingSkip2 = kDefaultSkipButton,
     .pendingPause2 = kDefaultPauseButton,
+    .savedFrames = 0,
 };
 
 }  // namespace
@@ -44,6 +45,10 @@ constexpr int kVolumeSteps = 5;
 constexpr int kMaxVolumeStep = kVolumeSteps - 1;
 constexpr int kFirstButton = 4;  // button 1; the directions are never assigned
 constexpr int kPadBits = 16;
+
+// How long "保存しました" stays beside the save row: two seconds.
+constexpr int kSavedMessageFrames = 120;
+constexpr const char* kSavedMessage = "保存しました";
 
 constexpr int kSeCursor = 18;
 constexpr int kSeDecide = 9;
@@ -70,6 +75,8 @@ struct ButtonRow {
 constexpr ButtonRow kButtonRows[5] = {
     {0, kShotSlot}, {0, kSkipSlot}, {1, kShotSlot}, {1, kSkipSlot}, {0, kPauseSlot},
 };
+// The map entry of each pending slot, for naming the keyboard keys of a row.
+constexpr int ButtonMap::*kSlotEntry[3] = {&ButtonMap::shot, &ButtonMap::skip, &ButtonMap::pause};
 
 bool Pressed(int pad, int button) {
     return CheckStatePad(pad, button) == 1;
@@ -96,6 +103,15 @@ void DrawVolume(int step, const RowPlace& row) {
     }
 }
 
+// Beside a pad number, the keyboard keys that work as that button. Keys are
+// fixed, so a player changing pad buttons still knows what the keyboard does.
+void DrawRowKeys(const ButtonRow& row, int y) {
+    char keys[48];
+    KeyNames(row.pad, kSlotEntry[row.slot], keys, sizeof keys);
+    plat::DrawFormatStringToHandle(300, y + 3, plat::GetColor(200, 216, 255), g_assets.fontSmall, "キー  %s",
+                                   keys);
+}
+
 void DrawConfigScreen() {
     const ConfigScreen& screen = g_configScreen;
     plat::SetDrawBright(255, 255, 255);
@@ -110,6 +126,12 @@ void DrawConfigScreen() {
     for (int row = 0; row < 5; ++row) {
         const ButtonRow& br = kButtonRows[row];
         DrawButtonIndex(screen.*kPending[br.pad][br.slot], kRows[row].y);
+        DrawRowKeys(br, kRows[row].y);
+    }
+    if (screen.savedFrames > 0) {
+        plat::DrawFormatStringToHandle(kRows[kSaveRow].x + 150, kRows[kSaveRow].y + 5,
+                                       plat::GetColor(255, 224, 140), g_assets.fontSmall, "%s",
+                                       kSavedMessage);
     }
 }
 
@@ -181,7 +203,8 @@ void RowAction() {
         if (Pressed(0, p0.shot) || Pressed(0, p0.pause) || Pressed(0, p0.skip) || Pressed(1, p1.shot) ||
             Pressed(1, p1.pause) || Pressed(1, p1.skip)) {
             ApplyPending();
-            WriteConfig();
+            // A failed write has shown its message box; nothing claims it was saved.
+            g_configScreen.savedFrames = WriteConfig() ? kSavedMessageFrames : 0;
             RequestSe(kSeDecide);
         }
     } else if (cursor == kReturnRow) {
@@ -190,13 +213,16 @@ void RowAction() {
             g_game.scene = SCENE_MENU;
             RequestSe(kSeDecide);
             g_configScreen.cursor = 0;
+            g_configScreen.savedFrames = 0;
         }
     }
 }
 
 }  // namespace
 
-void ResetConfigScreen() { g_configScreen = kDefaultConfigScreen; }
+void ResetConfigScreen() {
+    g_configScreen = kDefaultConfigScreen;
+}
 
 void ReadConfig() {
     const int file = plat::FileRead_open(kConfigPath);
@@ -224,14 +250,16 @@ void ReadConfig() {
     plat::FileRead_close(file);
 }
 
-void WriteConfig() {
+bool WriteConfig() {
     char line[128];
     std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%d,%d\n", g_buttonMap[0].shot, g_buttonMap[0].skip,
                   g_buttonMap[1].shot, g_buttonMap[1].skip, g_buttonMap[0].pause, g_sound.bgmVolumeStep,
                   g_sound.seVolumeStep);
     if (!plat::WriteFileAtomic(kConfigPath, std::string(kConfigHeader) + line)) {
         plat::MessageBoxA("コンフィグファイルが開けません", "error", plat::MB_OK);
+        return false;
     }
+    return true;
 }
 
 void ApplyPending() {
@@ -245,6 +273,7 @@ void ApplyPending() {
 }
 
 void ConfigScene() {
+    if (g_configScreen.savedFrames > 0) g_configScreen.savedFrames -= 1;
     DrawConfigScreen();
     MoveCursor();
     RowAction();

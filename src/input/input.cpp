@@ -1,5 +1,7 @@
 #include "input/input.h"
 
+#include <cstdio>
+
 #include "platform/platform.h"
 
 namespace vm {
@@ -41,6 +43,39 @@ constexpr ButtonMap kDefaultButtonMap = {
     .pause = kDefaultPauseButton,
     .skip = kDefaultSkipButton,
 };
+
+// How the merged keys are named to the player (configuration screen).
+struct KeyLabel {
+    int key;
+    const char* label;
+};
+constexpr KeyLabel kKeyLabels[] = {
+    {plat::KEY_INPUT_LEFT, "←"},
+    {plat::KEY_INPUT_UP, "↑"},
+    {plat::KEY_INPUT_RIGHT, "→"},
+    {plat::KEY_INPUT_DOWN, "↓"},
+    {plat::KEY_INPUT_Z, "Z"},
+    {plat::KEY_INPUT_SPACE, "Space"},
+    {plat::KEY_INPUT_LSHIFT, "左Shift"},
+    {plat::KEY_INPUT_ESCAPE, "Esc"},
+    {plat::KEY_INPUT_X, "X"},
+    {plat::KEY_INPUT_J, "J"},
+    {plat::KEY_INPUT_I, "I"},
+    {plat::KEY_INPUT_L, "L"},
+    {plat::KEY_INPUT_K, "K"},
+    {plat::KEY_INPUT_S, "S"},
+    {plat::KEY_INPUT_W, "W"},
+    {plat::KEY_INPUT_A, "A"},
+    {plat::KEY_INPUT_Q, "Q"},
+    {plat::KEY_INPUT_D, "D"},
+};
+
+const char* LabelOf(int key) {
+    for (const KeyLabel& k : kKeyLabels) {
+        if (k.key == key) return k.label;
+    }
+    return "?";
+}
 
 bool ValidPad(int pad) {
     return pad == 0 || pad == 1;
@@ -96,6 +131,20 @@ int CheckStatePad(int pad, int button) {
         return -1;
     }
     return g_input.padCounter[pad][button];
+}
+
+void KeyNames(int pad, int ButtonMap::*entry, char* out, int size) {
+    if (size <= 0) return;
+    out[0] = '\0';
+    if (!ValidPad(pad)) return;
+    int length = 0;
+    for (const KeyMerge& merge : kKeyMerges) {
+        if (merge.entry != entry || length >= size) continue;
+        const int n = std::snprintf(out + length, static_cast<size_t>(size - length), "%s%s",
+                                    length > 0 ? " / " : "", LabelOf(merge.key[pad]));
+        if (n < 0) break;
+        length += n;
+    }
 }
 
 void SetDefaultButtonMaps() {

@@ -39,6 +39,10 @@ void UpdatePad(int pad);
 // button index outside 0..15.
 int CheckStatePad(int pad, int button);
 void SetDefaultButtonMaps();
+// The keyboard keys merged into a map entry of a pad, as the configuration
+// screen names them ("Z / Space"); empty when no key merges there. The keys
+// are fixed: they follow whatever button index the entry holds.
+void KeyNames(int pad, int ButtonMap::*entry, char* out, int size);
 // Zeroes every counter (program start, and tests).
 void ResetInput();
 

@@ -74,11 +74,14 @@ bool PlaceMainShot(PlayerRecord& r, int damage, double y) {
     return true;
 }
 
-// Two particles that spiral in on the companion point.
+// Two particles that spiral in on the companion point. The pool is searched
+// before any random value is drawn, so a full pool leaves the game's random
+// sequence untouched.
 void SpawnChargeParticles(const PlayerRecord& r) {
     const double cx = r.x - 50;
     const double cy = r.y - 20;
     for (int i = 0; i < 2; ++i) {
+        if (FindFreeEffect() < 0) return;
         Effect e{};
         const double a = plat::GetRand(10000) * 4 * PI / 10000 - 2 * PI;
         e.kind = 8;

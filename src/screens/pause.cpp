@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "player/player_ops.h"
 
 namespace vm {
 
@@ -61,7 +62,7 @@ void DrawPauseMenu(const PauseMenu& menu) {
         DrawCentred(210 + 30 * i, g_assets.fontText, kPauseItems[i], g_assets.fontText);
 }
 
-void DrawContinueQuestion() {
+void DrawContinueQuestion(const PlayerRecord& asked) {
     DrawCentred(100, g_assets.fontText, kContinueQuestion, g_assets.fontText);
     // The answers are centred by their width in the small font.
     DrawCentred(140, g_assets.fontText, kContinueAnswers[0], g_assets.fontSmall);
@@ -69,7 +70,7 @@ void DrawContinueQuestion() {
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 80);
     plat::DrawBox(75, 140 + 32 * g_continue.cursor, 91, 156 + 32 * g_continue.cursor, g_assets.colorGreen, 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
-    const int left = g_players[0].continues + 1;
+    const int left = ContinuesLeftShown(asked);
     const int w =
         plat::GetDrawFormatStringWidthToHandle(g_assets.fontSmall, "残り%d回コンティニューできます", left);
     plat::DrawFormatStringToHandle(320 - w / 2, 200, g_assets.colorWhite, g_assets.fontSmall,
@@ -109,17 +110,32 @@ void PauseScene(PauseMenu& menu, int resumeScene) {
     if (PadPressed(0, &ButtonMap::pause)) g_game.scene = resumeScene;
 }
 
+int ContinuesLeftShown(const PlayerRecord& asked) {
+    // The continue has already been taken: this counts the one on offer too.
+    return asked.continues + 1;
+}
+
+const PlayerRecord& ContinueAskedPlayer() {
+    // The question is asked only when the partner is out of play (lifeState 0),
+    // so the asked player is the 2P record exactly when it is the one still in play.
+    if (g_players[0].lifeState <= 0 && g_players[1].lifeState > 0) return g_players[1];
+    return g_players[0];
+}
+
 void ContinueScene(int resumeScene) {
+    // Only the asked player's pad answers.
+    const PlayerRecord& asked = ContinueAskedPlayer();
+    const int pad = PadOf(asked);
     if (g_continue.frame == 0) g_continue.cursor = 0;
-    if (PadPressed(0, &ButtonMap::down)) {
+    if (PadPressed(pad, &ButtonMap::down)) {
         g_continue.cursor += 1;
-    } else if (PadPressed(0, &ButtonMap::up)) {
+    } else if (PadPressed(pad, &ButtonMap::up)) {
         g_continue.cursor -= 1;
     }
     g_continue.cursor = (g_continue.cursor < 0 ? -g_continue.cursor : g_continue.cursor) % 2;
 
     bool leftToTitle = false;
-    if (PadPressed(0, &ButtonMap::shot)) {
+    if (PadPressed(pad, &ButtonMap::shot)) {
         if (g_continue.cursor == 0) {
             // The continue was already taken when the question was asked.
             g_game.scene = resumeScene;
@@ -131,7 +147,7 @@ void ContinueScene(int resumeScene) {
         }
     }
     if (!leftToTitle) g_continue.frame += 1;
-    DrawContinueQuestion();
+    DrawContinueQuestion(asked);
 }
 
 void GameOverScene() {

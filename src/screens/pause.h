@@ -21,7 +21,14 @@ extern PauseMenu g_bossPause;
 extern ContinueScreen g_continue;
 extern GameOverScreen g_gameOver;
 
+struct PlayerRecord;
+
 void ResetPauseScreens();
+// The player the continue question is for: the one who lost the last life.
+// The question comes up only while the partner is out of play.
+const PlayerRecord& ContinueAskedPlayer();
+// "残り%d回コンティニューできます": the asked player's continues, the one on offer included.
+int ContinuesLeftShown(const PlayerRecord& asked);
 void PauseScene(PauseMenu& menu, int resumeScene);
 void ContinueScene(int resumeScene);
 void GameOverScene();

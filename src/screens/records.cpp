@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_state.h"
+#include "app/practice.h"
 #include "input/value_reader.h"
 #include "platform/platform.h"
 
@@ -37,6 +38,8 @@ void ReadClearFlags() {
 }
 
 void WriteClearFlags() {
+    // A practice game starts part-way through; what it reaches is not a clear.
+    if (PracticeGameRunning()) return;
     char text[64];
     std::snprintf(text, sizeof text, "%s%d,%d,%d\n", kClearFlagsHeader, g_game.clearFlags[CLEAR_EX],
                   g_game.clearFlags[CLEAR_S], g_game.clearFlags[CLEAR_A]);
@@ -54,6 +57,7 @@ void ReadExtraUnlock() {
 }
 
 void WriteExtraUnlock() {
+    if (PracticeGameRunning()) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d\n", g_game.extraUnlocked);
     if (!plat::WriteFileAtomic(kExtraUnlockPath, text)) ReportExtraUnlockError();

@@ -22,7 +22,9 @@ StoryRecord& CurrentRecord() {
     return g_storyScript.records[p.line];
 }
 
-bool AtEndMarker() { return CurrentRecord().text[0] == 'X'; }
+bool AtEndMarker() {
+    return CurrentRecord().text[0] == 'X';
+}
 
 char CurrentChar() {
     const StoryPlayer& p = g_storyPlayer;
@@ -30,7 +32,8 @@ char CurrentChar() {
 }
 
 void RefreshRow(int row) {
-    SjisToUtf8(g_storyPlayer.display[row], g_storyPlayer.displayUtf8[row], sizeof g_storyPlayer.displayUtf8[row]);
+    SjisToUtf8(g_storyPlayer.display[row], g_storyPlayer.displayUtf8[row],
+               sizeof g_storyPlayer.displayUtf8[row]);
 }
 
 void ClearDisplay() {
@@ -116,6 +119,43 @@ void UpdateBrightness(int chapter) {
     }
 }
 
+// The text panel under every page, narration and speakers alike: opaque, so
+// the text always stands on the same dark ground and the status strip below
+// it is covered. Portraits carry only the bust and the name plate and are
+// drawn over it. Right and bottom edges of DrawBox are excluded.
+constexpr int kPanelLeft = 8, kPanelTop = 330, kPanelRight = 632, kPanelBottom = 478;
+constexpr int kPanelBands = 8;
+
+// A box with its corners cut in three steps, a small rounded corner.
+void CornerCutBox(int x1, int y1, int x2, int y2, unsigned colour) {
+    plat::DrawBox(x1 + 4, y1, x2 - 4, y2, colour, 1);
+    plat::DrawBox(x1 + 2, y1 + 1, x2 - 2, y2 - 1, colour, 1);
+    plat::DrawBox(x1 + 1, y1 + 2, x2 - 1, y2 - 2, colour, 1);
+    plat::DrawBox(x1, y1 + 4, x2, y2 - 4, colour, 1);
+}
+
+void DrawTextPanel() {
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    // The strip under the panel, so nothing of the status shows at its edges.
+    plat::DrawBox(0, 442, 640, 480, plat::GetColor(5, 5, 20), 1);
+    CornerCutBox(kPanelLeft, kPanelTop, kPanelRight, kPanelBottom, plat::GetColor(176, 168, 216));
+    // Dark blue, a little lighter at the top, in bands.
+    const int x1 = kPanelLeft + 2, y1 = kPanelTop + 2, x2 = kPanelRight - 2, y2 = kPanelBottom - 2;
+    for (int band = 0; band < kPanelBands; ++band) {
+        const int top = y1 + (y2 - y1) * band / kPanelBands;
+        const int bottom = y1 + (y2 - y1) * (band + 1) / kPanelBands;
+        const int shade = kPanelBands - 1 - band;
+        const unsigned colour = plat::GetColor(5 + 10 * shade / 7, 5 + 10 * shade / 7, 20 + 21 * shade / 7);
+        if (band == 0) {
+            CornerCutBox(x1, top, x2, bottom + 4, colour);
+        } else if (band == kPanelBands - 1) {
+            CornerCutBox(x1, top - 4, x2, bottom, colour);
+        } else {
+            plat::DrawBox(x1, top, x2, bottom, colour, 1);
+        }
+    }
+}
+
 void DrawScene(const StoryRecord& record) {
     const StoryPlayer& p = g_storyPlayer;
     plat::SetDrawBright(p.brightness, p.brightness, p.brightness);
@@ -129,6 +169,7 @@ void DrawScene(const StoryRecord& record) {
     if (record.overlay >= 1 && record.overlay <= 4) {
         plat::DrawGraph(0, 0, g_assets.storyOverlayImage[record.overlay], 1);
     }
+    if (record.text[0] != 'X') DrawTextPanel();
     if (p.portraitShown == 1 && p.portraitIndex >= 0 && p.portraitIndex < 10) {
         plat::DrawRotaGraph(320, 370, 1.0, 0.0, g_assets.portraitImage[p.portraitIndex], 1);
     }

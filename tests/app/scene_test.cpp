@@ -11,13 +11,17 @@
 
 #include "app/game_state.h"
 #include "app/main_loop.h"
+#include "app/practice.h"
 #include "assets/sound.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "screens/front.h"
+#include "screens/records.h"
 #include "support/frame_input.h"
+#include "support/scratch_dat.h"
 #include "support/scratch_dir.h"
+#include "support/temp_dat_dir.h"
 
 namespace vm {
 namespace {
@@ -37,18 +41,23 @@ bool LastPlayedHas(int id) {
 }
 
 // Runs the real LoadAll once against the assembled content, so that the
-// scenes below see real sounds, music and settings.
+// scenes below see real sounds and music, and the shipped settings and
+// records (a copy: whatever a player saved in the build's dat/ stays out).
 class Scenes : public ::testing::Test {
-protected:
+   protected:
+    static inline std::string dat_;
     static void SetUpTestSuite() {
-        plat::SetDatDir(VALTMIRE_DAT);
+        dat_ = vmtest::MakeScratchDat("scenes");
+        plat::SetDatDir(dat_.c_str());
         g_game = GameState{};
         StepScene();  // scene 0: LoadAll
     }
     void SetUp() override {
+        plat::SetDatDir(dat_.c_str());
         testing::ReleaseAllInput();
         ResetFrontScreens();
     }
+    void TearDown() override { plat::SetDatDir(VALTMIRE_DAT); }
 };
 
 TEST_F(Scenes, LoadAllRunsOnceAndHandsOverToTheTitleReset) {
@@ -101,7 +110,7 @@ TEST_F(Scenes, TheExitSceneEndsTheLoopWithoutTheEpilogue) {
 // Stage advance: which stage or ending follows, and which flags and record
 // files it writes.
 class StageAdvanceTest : public ::testing::Test {
-protected:
+   protected:
     fs::path dir;
     void SetUp() override {
         dir = vmtest::ScratchDir("stage_advance");
@@ -122,14 +131,12 @@ TEST_F(StageAdvanceTest, ChoosesTheNextStageOrTheEnding) {
         int flagEX, flagS, flagA, extra;
     };
     const Case cases[] = {
-        {0, 1, 3, 0, 1, SCENE_STORY_LOAD_1, 0, 0, 0, 0},
-        {3, 2, 0, 0, 4, SCENE_STORY_LOAD_1, 0, 0, 0, 0},
+        {0, 1, 3, 0, 1, SCENE_STORY_LOAD_1, 0, 0, 0, 0},  {3, 2, 0, 0, 4, SCENE_STORY_LOAD_1, 0, 0, 0, 0},
         {4, 1, 3, 0, 5, SCENE_STORY_LOAD_1, 0, 0, 0, 0},  // no continue used: on to stage 5
         {4, 2, 2, 3, 5, SCENE_STORY_LOAD_1, 0, 0, 0, 0},  // either player counts
         {4, 2, 2, 1, 4, SCENE_STORY_LOAD_4, 0, 0, 1, 0},  // everyone continued: ending A
         {5, 1, 3, 0, 5, SCENE_STORY_LOAD_4, 0, 1, 0, 0},  // one player never unlocks the extra
-        {5, 2, 1, 3, 5, SCENE_STORY_LOAD_4, 0, 1, 0, 1},
-        {5, 2, 1, 2, 5, SCENE_STORY_LOAD_4, 0, 1, 0, 0},
+        {5, 2, 1, 3, 5, SCENE_STORY_LOAD_4, 0, 1, 0, 1},  {5, 2, 1, 2, 5, SCENE_STORY_LOAD_4, 0, 1, 0, 0},
         {6, 2, 3, 3, 6, SCENE_STAGE_ADVANCE, 0, 0, 0, 0},  // nothing happens
     };
     for (const Case& c : cases) {
@@ -158,6 +165,90 @@ TEST_F(StageAdvanceTest, ChoosesTheNextStageOrTheEnding) {
             EXPECT_EQ(ReadFile(dir / "control/extra.cnt"), "1\n");
         }
     }
+}
+
+// A practice start from the command line: the first game of the run begins
+// at the chosen stage; it ends at its return to the title like any game.
+class PracticeGame : public ::testing::Test {
+   protected:
+    vmtest::TempDatDir dat_;
+    void SetUp() override {
+        g_game = GameState{};
+        g_practice = Practice{};
+        dat_.Write("control/sp.cnt", "/EX,S,A\n0,0,1\n");
+        dat_.Write("control/extra.cnt", "0\n");
+    }
+    void TearDown() override { g_practice = Practice{}; }
+};
+
+TEST_F(PracticeGame, LaterGamesFromTheMenuStartWithTheirStoryAndMusic) {
+    for (PracticeKind kind : {PracticeKind::Stage, PracticeKind::Boss}) {
+        SCOPED_TRACE(kind == PracticeKind::Stage ? "stage practice" : "boss practice");
+        SetUp();
+        g_practice.kind = kind;
+        g_practice.stageIndex = 2;
+        g_practice.players = 1;
+        // The first title visit becomes the practice game, which skips the first story.
+        ResetToTitle();
+        EXPECT_EQ(g_game.scene, SCENE_START_GAME);
+        EXPECT_EQ(g_game.stageIndex, 2);
+        StartGame();
+        EXPECT_EQ(g_game.scene, SCENE_STAGE_LOAD);
+        EXPECT_EQ(g_sound.musicState, 4);
+
+        // Left from the pause menu: back to the title, and the title stays.
+        ResetToTitle();
+        EXPECT_EQ(g_game.scene, SCENE_TITLE);
+        EXPECT_EQ(g_game.stageIndex, 0);
+        EXPECT_EQ(g_sound.musicState, 0);
+
+        // A new game from the menu tells its first story under the story music.
+        g_game.playerCount = 1;
+        StartGame();
+        EXPECT_EQ(g_game.scene, SCENE_STORY_LOAD_1);
+        EXPECT_EQ(g_sound.musicState, 0);
+        ResetToTitle();
+        EXPECT_EQ(g_game.scene, SCENE_TITLE);
+    }
+}
+
+TEST_F(PracticeGame, ReachingAnEndingInPracticeRecordsNothing) {
+    g_practice.kind = PracticeKind::Stage;
+    g_practice.stageIndex = 5;
+    g_practice.players = 2;
+    ResetToTitle();
+    ASSERT_EQ(g_game.scene, SCENE_START_GAME);
+    StartGame();
+    // Stage 5 cleared by two players without a continue: ending S and the
+    // extra stage, were this a real game.
+    g_players[0].continues = 3;
+    g_game.scene = SCENE_STAGE_ADVANCE;
+    StageAdvance();
+    EXPECT_EQ(g_game.scene, SCENE_STORY_LOAD_4);
+    EXPECT_EQ(dat_.Read("control/sp.cnt"), "/EX,S,A\n0,0,1\n");
+    EXPECT_EQ(dat_.Read("control/extra.cnt"), "0\n");
+    // Nor does the extra stage's clear, written at the end of its battle.
+    g_game.clearFlags[CLEAR_EX] = 1;
+    WriteClearFlags();
+    EXPECT_EQ(dat_.Read("control/sp.cnt"), "/EX,S,A\n0,0,1\n");
+
+    // Back at the title the flags are what they were before the practice,
+    // also with the record files gone (a missing file keeps the flags in memory).
+    dat_.Remove("control/sp.cnt");
+    dat_.Remove("control/extra.cnt");
+    ResetToTitle();
+    EXPECT_EQ(g_game.clearFlags[CLEAR_EX], 0);
+    EXPECT_EQ(g_game.clearFlags[CLEAR_S], 0);
+    EXPECT_EQ(g_game.clearFlags[CLEAR_A], 1);
+    EXPECT_EQ(g_game.extraUnlocked, 0);
+
+    // The next game, from the menu, records its ending as usual.
+    g_game.stageIndex = 5;
+    g_game.playerCount = 2;
+    g_players[0].continues = 3;
+    StageAdvance();
+    EXPECT_EQ(dat_.Read("control/sp.cnt"), "/EX,S,A\n0,1,1\n");
+    EXPECT_EQ(dat_.Read("control/extra.cnt"), "1\n");
 }
 
 }  // namespace

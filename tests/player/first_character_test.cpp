@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "assets/assets.h"
+#include "bullet/effect.h"
+#include "bullet/random_util.h"
+#include "platform/platform.h"
 #include "player_fixture.h"
 
 namespace vm::testing {
@@ -162,6 +165,31 @@ TEST_F(FirstCharacter, ChargingSoundStartsAtTwentyAndParticlesFromFive) {
     EXPECT_EQ(e.lifetime, 67);
     EXPECT_NEAR(e.x, 50 - 90 * std::cos(e.heading), 1e-9);  // around the companion point
     EXPECT_NEAR(e.y, 130 - 90 * std::sin(e.heading), 1e-9);
+}
+
+// With the effect pool full a held charge spawns nothing and must not move
+// the game's random sequence; with one slot left the particle takes the very
+// next random angle.
+TEST_F(FirstCharacter, ChargeParticlesSearchThePoolBeforeDrawingRandomNumbers) {
+    for (Effect& e : g_effects) e.active = 1;
+    P().charge = 30;
+    SetHeld(0, &ButtonMap::shot, 31);
+    g_companion.mode = 7;
+    const uint64_t before = plat::GetRandState();
+    UpdateCharge(P());
+    EXPECT_EQ(P().charge, 31);
+    EXPECT_EQ(plat::GetRandState(), before);
+    EXPECT_EQ(g_companion.mode, 0);  // the companion still flickers by the charge (31 mod 10)
+
+    g_effects[kEffectSlots - 1] = Effect{};
+    const uint64_t start = plat::GetRandState();
+    const double expectedAngle = plat::GetRand(10000) * 4 * PI / 10000 - 2 * PI;
+    plat::SetRandState(start);
+    UpdateCharge(P());
+    const Effect& e = g_effects[kEffectSlots - 1];
+    EXPECT_EQ(e.active, 1);
+    EXPECT_EQ(e.kind, 8);
+    EXPECT_DOUBLE_EQ(e.heading, expectedAngle);
 }
 
 TEST_F(FirstCharacter, CompanionFlickersIntoViewAsTheChargeGrows) {

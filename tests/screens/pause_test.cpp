@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "app/game_state.h"
 #include "input/input.h"
+#include "player/lives.h"
 #include "player/player.h"
 #include "support/frame_input.h"
 
@@ -20,6 +24,8 @@ class PauseScreens : public ::testing::Test {
         ReleaseAllInput();
         SetDefaultButtonMaps();
         g_game = GameState{};
+        std::memset(static_cast<void*>(g_players), 0, sizeof g_players);
+        g_players[1].padIndex = 1;
         g_players[0].continues = 1;
     }
     template <typename Scene>
@@ -66,6 +72,56 @@ TEST_F(PauseScreens, OnlyTheFirstPadAnswersTheContinueQuestion) {
     EXPECT_EQ(g_continue.cursor, 0);
     Frame(ContinueStageScene, &ButtonMap::shot);
     EXPECT_EQ(g_game.scene, SCENE_STAGE);
+}
+
+// In a two-player game the question comes up when a player loses the last
+// life while the partner is already out of play; it is that player's question.
+TEST_F(PauseScreens, TheAskedPlayerSeesItsOwnContinuesAndAnswersWithItsOwnPad) {
+    struct Case {
+        int asked;           // the record that loses its last life
+        int askedContinues;  // before the lives check takes one
+        int otherContinues;
+        int shown;  // the number in "残り%d回コンティニューできます"
+    };
+    const Case cases[] = {
+        {1, 2, 0, 2},  // the first player left play; the second is asked
+        {0, 3, 1, 3},  // the second player left play; the first is asked
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("asked player " + std::to_string(c.asked));
+        SetUp();
+        g_game.scene = SCENE_STAGE;
+        g_game.playerCount = 2;
+        PlayerRecord& asked = g_players[c.asked];
+        PlayerRecord& other = g_players[1 - c.asked];
+        g_players[0].padIndex = 0;
+        g_players[1].padIndex = 1;
+        other.lifeState = 0;
+        other.continues = c.otherContinues;
+        // The frame of the hit that took the last life.
+        asked.lifeState = 2;
+        asked.stateFrame = 1;
+        asked.lives = -1;
+        asked.continues = c.askedContinues;
+        LivesCheck();
+        ASSERT_EQ(g_game.scene, SCENE_CONTINUE_STAGE);
+
+        EXPECT_EQ(&ContinueAskedPlayer(), &asked);
+        EXPECT_EQ(ContinuesLeftShown(ContinueAskedPlayer()), c.shown);
+        // The other pad neither moves the cursor nor answers.
+        const int otherPad = 1 - c.asked;
+        Frame(ContinueStageScene, &ButtonMap::down, otherPad);
+        EXPECT_EQ(g_continue.cursor, 0);
+        Frame(ContinueStageScene, &ButtonMap::shot, otherPad);
+        EXPECT_EQ(g_game.scene, SCENE_CONTINUE_STAGE);
+        // The asked player's pad does both.
+        Frame(ContinueStageScene, &ButtonMap::down, c.asked);
+        EXPECT_EQ(g_continue.cursor, 1);
+        Frame(ContinueStageScene, &ButtonMap::up, c.asked);
+        EXPECT_EQ(g_continue.cursor, 0);
+        Frame(ContinueStageScene, &ButtonMap::shot, c.asked);
+        EXPECT_EQ(g_game.scene, SCENE_STAGE);
+    }
 }
 
 TEST_F(PauseScreens, NoIsTakenOnlyOnceTheQuestionHasBeenUpSixtyFourFrames) {

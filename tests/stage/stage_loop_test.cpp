@@ -51,7 +51,7 @@ TEST_F(StageLoop, TheFrameThatSeesStageLengthPlusOneEndsTheStage) {
     EXPECT_EQ(g_scroll.scrollX, 31);
 }
 
-TEST_F(StageLoop, PauseOverridesTheLivesCheckAndTheStageEndOverridesThePause) {
+TEST_F(StageLoop, TheLivesCheckStandsOverAPauseAndTheStageEndOverridesBoth) {
     struct Case {
         bool lastLife;   // the 1P record flies into the rock with no life left
         int continues;   // ... and this many continues
@@ -66,7 +66,8 @@ TEST_F(StageLoop, PauseOverridesTheLivesCheckAndTheStageEndOverridesThePause) {
         {false, 0, 0, 1, false, SCENE_STAGE, "the second pad does not pause"},
         {true, 1, 0, 0, false, SCENE_CONTINUE_STAGE, "last life lost: the continue question"},
         {true, 0, 0, 0, false, SCENE_GAME_OVER, "no continue left: game over"},
-        {true, 1, 1, 0, false, SCENE_PAUSE_STAGE, "the pause wins over the continue question"},
+        {true, 1, 1, 0, false, SCENE_CONTINUE_STAGE, "the continue question stands over a pause"},
+        {true, 0, 1, 0, false, SCENE_GAME_OVER, "the game over stands over a pause"},
         {true, 0, 1, 0, true, SCENE_STORY_LOAD_2, "the stage end wins over everything"},
     };
     for (const Case& c : cases) {
@@ -172,6 +173,27 @@ TEST_F(StageLoop, PauseInTheBossBattle) {
     BossFrame();
     EXPECT_EQ(g_game.scene, SCENE_PAUSE_BOSS);
     EXPECT_EQ(PausedFrameImage(), kept);
+}
+
+TEST_F(StageLoop, AContinueQuestionAskedInTheBossBattleStandsOverAPause) {
+    RunStage(30);
+    g_game.scene = SCENE_BOSS_LOAD;
+    BossLoad();
+    // The last life is lost against the rock of cell (1, 6) in the frame the pause is pressed.
+    PlayerRecord& p = g_players[0];
+    p.lifeState = 1;
+    p.stateFrame = 5;
+    p.blinkCount = 0;
+    p.lives = 0;
+    p.continues = 2;
+    p.x = 260 - g_scroll.scrollX;
+    p.y = 60 - g_scroll.scrollY;
+    p.moveX = p.moveY = 0;
+    RecomputeHitBox(p);
+    SetPause(0, 1);
+    BossFrame();
+    EXPECT_EQ(g_game.scene, SCENE_CONTINUE_BOSS);
+    EXPECT_EQ(p.continues, 1);
 }
 
 TEST_F(StageLoop, PracticeAtTheBossesGoesOnceFromTheStageLoadToTheBossSetUp) {

@@ -501,9 +501,9 @@ void GenerateEnemyImages(Writer& out) {
         const char* file;
         uint32_t hue;
         const char* label;
-    } kItems[] = {{"img/item/p0.img", 0xF03030, "P"},
-                  {"img/item/p1.img", 0x3070F0, "S"},
-                  {"img/item/p2.img", 0x30C040, "1UP"}};
+    } kItems[] = {{"img/item/p0.img", 0x3070F0, "S"},     // kind 0: speed
+                  {"img/item/p1.img", 0xF03030, "P"},     // kind 1: power
+                  {"img/item/p2.img", 0x30C040, "1UP"}};  // kind 2: extra life
     for (const auto& it : kItems) {
         SaveStrip(out, it.file, 2, 2, 35, 35, [&it](cairo_t* cr, int i) {
             if (i == 0) {

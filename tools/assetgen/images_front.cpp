@@ -186,7 +186,8 @@ void Title(Writer& out) {
     press.outline = Hex(0x100820);
     press.outlineWidth = 2;
     press.tracking = 3;
-    DrawTextCentred(cr, "PRESS SHOT BUTTON", 320, 430, press);
+    // Either player's shot starts; the first player's key is named for the keyboard.
+    DrawTextCentred(cr, "PRESS SHOT BUTTON / Z KEY", 320, 430, press);
     out.SaveImage(c, "img/back/zl00.img");
 }
 
@@ -210,21 +211,23 @@ void MenuBack(Writer& out) {
     out.SaveImage(c, "img/title/t01.img");
 }
 
-// Highlight bar under the selected item: brightest at the items' centre line x 460.
+// Highlight bar under the selected item, inside the menu panel (x 330..590):
+// brightest at the items' centre line x 460, faded out before the panel's edges.
 void MenuCursor(cairo_t* cr) {
-    cairo_pattern_t* across = cairo_pattern_create_linear(300, 0, 620, 0);
+    constexpr double kLeft = 336, kRight = 584;
+    cairo_pattern_t* across = cairo_pattern_create_linear(kLeft, 0, kRight, 0);
     AddStop(across, 0, Hex(0xFFD890), 0);
     AddStop(across, 0.5, Hex(0xFFE8B0), 0.55);
     AddStop(across, 1, Hex(0xFFD890), 0);
     cairo_set_source(cr, across);
-    cairo_rectangle(cr, 0, 2, 640, 26);
+    cairo_rectangle(cr, kLeft, 2, kRight - kLeft, 26);
     cairo_fill(cr);
     cairo_set_source(cr, across);
-    cairo_rectangle(cr, 0, 1, 640, 1.5);
-    cairo_rectangle(cr, 0, 27.5, 640, 1.5);
+    cairo_rectangle(cr, kLeft, 1, kRight - kLeft, 1.5);
+    cairo_rectangle(cr, kLeft, 27.5, kRight - kLeft, 1.5);
     cairo_fill(cr);
     cairo_pattern_destroy(across);
-    Star(cr, 335, 15, 6, 2, 4, 0);
+    Star(cr, kLeft + 14, 15, 6, 2, 4, 0);
     SetColor(cr, Hex(0xFFF0C0));
     cairo_fill(cr);
 }

@@ -68,10 +68,12 @@ void ConfigTitle(cairo_t* cr) {
     t.glow = 6;
     t.glowColor = Hex(0x6080FF);
     t.tracking = 6;
-    DrawTextCentred(cr, "設定", 90, 30, t);
+    // Kept to the image's right end (screen x 480..600): the rows' key names
+    // run from x 300 on the first two rows.
+    DrawTextCentred(cr, "設定", 220, 24, t);
     TextStyle s = LabelText(14);
     s.tracking = 6;
-    DrawTextCentred(cr, "CONFIG", 200, 36, s);
+    DrawTextCentred(cr, "CONFIG", 220, 54, s);
 }
 
 void Digit(Writer& out, const std::string& file, int value, int w, int h, double size, bool large) {

@@ -2,9 +2,11 @@
 // animated backgrounds are in images_story_back.cpp).
 //
 // A portrait is drawn centred at (320, 370) and the story text is written
-// over it from x 140, y 340 in five rows of 30 pixels. So each portrait is a
-// 640 x 220 dialogue panel (screen y 260..480): a translucent text box with
-// the speaker's name plate, and the speaker's bust standing at its left end.
+// over it from x 140, y 340 in five rows of 30 pixels. The story player draws
+// the opaque text panel itself (screen 8..632 x 330..478) under every page, so
+// a portrait is 640 x 220 (screen y 260..480) of what goes over that panel:
+// a trim line in the speaker's colours, the name plate on the panel's upper
+// edge, and the speaker's bust standing at its left end.
 #include <cmath>
 #include <string>
 
@@ -44,7 +46,7 @@ const Speaker kSpeakers[10] = {
      Extra::WitchHat, Extra::None},
     {"pikko", "ピッコ", Hair::None, Hex(0xE0A020), Hex(0xD02020), Hex(0x5A3A20), Hex(0xFFF080), Hex(0xFFE070),
      Extra::Horns, Extra::None},
-    {"dalmer", "ダルマー", Hair::Short, Hex(0xD8D8D0), Hex(0x506070), Hex(0x6A4A30), Hex(0xC8A060),
+    {"dalmer", "ダルメル", Hair::Short, Hex(0xD8D8D0), Hex(0x506070), Hex(0x6A4A30), Hex(0xC8A060),
      Hex(0xF0CCB0), Extra::Beard, Extra::None},
     {"zelim", "ゼリム", Hair::None, Hex(0xC0C8D8), Hex(0x60E0FF), Hex(0x3A5AB8), Hex(0xFFE070), kSkin,
      Extra::Helmet, Extra::None},
@@ -57,19 +59,10 @@ const Speaker kSpeakers[10] = {
 };
 
 void Panel(cairo_t* cr, const Speaker& s) {
-    RoundedRect(cr, 8, 70, 624, 146, 12);
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 70, 0, 216);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0.06, 0.06, 0.16, 0.80);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0.02, 0.02, 0.08, 0.88);
-    cairo_set_source(cr, p);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(p);
-    SetColor(cr, Mix(s.trim, kWhite, 0.3), 0.9);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
-    RoundedRect(cr, 13, 75, 614, 136, 9);
-    SetColor(cr, s.trim, 0.35);
-    cairo_set_line_width(cr, 1);
+    // Inside the player's panel (image 8..632 x 70..218): the speaker's trim.
+    RoundedRect(cr, 14, 76, 612, 136, 8);
+    SetColor(cr, s.trim, 0.6);
+    cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
     // Name plate on the panel's upper edge.
     TextStyle t;
