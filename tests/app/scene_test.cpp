@@ -13,6 +13,7 @@
 #include "app/main_loop.h"
 #include "app/practice.h"
 #include "assets/sound.h"
+#include "boss/boss.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "player/player.h"
@@ -78,6 +79,22 @@ TEST_F(Scenes, MusicControlSeesTheSceneTheHandlerJustStored) {
     EXPECT_EQ(g_sound.musicState, 1);
     EXPECT_STREQ(g_sound.bgmName, "ttl");
     EXPECT_EQ(plat::CheckSoundMem(g_sound.bgmHandle), 0);  // the title itself is silent
+}
+
+TEST_F(Scenes, TheTitleResetAndANewGameLeaveNoBossOfAnEarlierBattle) {
+    // A battle left behind (the game ended during it): a fighting boss with a
+    // live bullet, which would still be drawn and would still kill.
+    for (const int scene : {SCENE_RESET_TO_TITLE, SCENE_START_GAME}) {
+        SCOPED_TRACE(scene);
+        g_bosses[1].state = kBossFighting;
+        g_bosses[1].shooters[2].state = 1;
+        g_bosses[1].shooters[2].bullets[40].active = 1;
+        g_game.scene = scene;
+        StepScene();
+        EXPECT_EQ(g_bosses[1].state, kBossEmpty);
+        EXPECT_EQ(g_bosses[1].shooters[2].state, 0);
+        EXPECT_EQ(g_bosses[1].shooters[2].bullets[40].active, 0);
+    }
 }
 
 TEST_F(Scenes, RequestsArePlayedAtTheEndOfTheirOwnFrameOnly) {

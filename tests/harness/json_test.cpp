@@ -7,6 +7,7 @@
 
 #include "app/game_state.h"
 #include "assets/sound.h"
+#include "boss/boss.h"
 #include "harness/json_writer.h"
 #include "harness/state_dump.h"
 #include "harness/trace.h"
@@ -180,6 +181,49 @@ TEST_F(HarnessOutput, StateDumpHasEveryFieldAndTheBgmName) {
 
     g_sound.bgmName[0] = '\0';
     EXPECT_EQ(testjson::Parse(BuildStateJson(1))["bgm"].type, testjson::Value::Null);
+}
+
+// Both boss records as the harness reports them: the dump's fields, a free
+// shooter's pattern as -1, and every live boss bullet in the trace's count.
+TEST_F(HarnessOutput, BossRecordsAreDumpedAndTheirBulletsCounted) {
+    ClearBosses();
+    BossRecord& a = g_bosses[0];
+    a.state = kBossFighting;
+    a.hp = 777;
+    a.x = 123.5;
+    a.y = 45;
+    a.frame = 9;
+    a.shooters[1].state = 1;
+    a.shooters[1].pattern = 12;
+    for (const int slot : {0, 500, 999}) a.shooters[1].bullets[slot].active = 1;
+    a.shooters[3].pattern = 7;  // left over in a free shooter: not reported
+    BossRecord& b = g_bosses[1];
+    b.state = kBossAbsent;
+    b.shooters[0].state = 1;
+    b.shooters[0].pattern = 0;
+    for (const int slot : {3, 4}) b.shooters[0].bullets[slot].active = 1;
+
+    const testjson::Value s = testjson::Parse(BuildStateJson(1));
+    const testjson::Value& da = s["bosses"].items[0];
+    EXPECT_EQ(da["state"].Int(), 1);
+    EXPECT_EQ(da["hp"].Int(), 777);
+    EXPECT_EQ(da["x"].number, 123.5);
+    EXPECT_EQ(da["y"].number, 45.0);
+    EXPECT_EQ(da["frame"].Int(), 9);
+    EXPECT_EQ(da["bullets"].Int(), 3);
+    const int patternsA[4] = {-1, 12, -1, -1};
+    const int patternsB[4] = {0, -1, -1, -1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(da["patterns"].items[i].Int(), patternsA[i]) << i;
+        EXPECT_EQ(s["bosses"].items[1]["patterns"].items[i].Int(), patternsB[i]) << i;
+    }
+    EXPECT_EQ(s["bosses"].items[1]["state"].Int(), 3);
+    EXPECT_EQ(s["bosses"].items[1]["bullets"].Int(), 2);
+
+    std::string line;
+    TraceWriter::FormatFrame(5, line);
+    EXPECT_NE(line.find(R"("bullets":5,)"), std::string::npos) << line;
+    ClearBosses();
 }
 
 }  // namespace
