@@ -109,6 +109,70 @@ void BM_DensestBossFrameLogic(benchmark::State& state) {
 }
 BENCHMARK(BM_DensestBossFrameLogic)->Unit(benchmark::kMicrosecond);
 
+// The same frame with the shooters running real patterns whose per-frame
+// passes do the most work per bullet: the wheel's orbit (trigonometry for
+// every slot), the homing stars (atan2 and a random draw), the ring that rides
+// with its boss (two random draws), the curving pairs and the flickering fans.
+// Every bank is full of that pattern's own bullets, never culled; the banks
+// are refilled every 256 frames so that the homing and orbits never settle.
+struct PatternFill {
+    int pattern;
+    int mode;
+};
+constexpr PatternFill kHeavyPatterns[kBosses][kBossShooters] = {
+    {{28, 1}, {32, 3}, {12, 1}, {17, 0}},
+    {{28, 2}, {32, 4}, {12, 2}, {26, 11}},
+};
+
+void FillBossesWithPatterns() {
+    FillBosses();
+    for (int i = 0; i < kBosses; ++i) {
+        g_bosses[i].y = 200;  // above the middle: the curving pairs turn every frame
+        for (int k = 0; k < kBossShooters; ++k) {
+            BossShooter& s = g_bosses[i].shooters[k];
+            s.pattern = kHeavyPatterns[i][k].pattern;
+            s.counter = 1;
+            s.flag = 1;
+            for (Bullet& b : s.bullets) {
+                b.mode = kHeavyPatterns[i][k].mode;
+                b.age = 100;
+                b.cullWindow = 0;
+                b.workInt = 5;
+                b.workReal = 80;
+                b.blendKind = 1;
+                b.blendParam = 200;
+            }
+        }
+    }
+}
+
+void BM_DensestBossFrameLogicWithPatterns(benchmark::State& state) {
+    FillBossesWithPatterns();
+    int frames = 0;
+    for (auto _ : state) {
+        if (++frames % 256 == 0) {
+            state.PauseTiming();
+            FillBossesWithPatterns();
+            state.ResumeTiming();
+        }
+        RunBossBehaviours();
+        MoveBossBoxes();
+        HitBoss(g_bosses[0]);
+        HitBoss(g_bosses[1]);
+        StepBossAttacks();
+        MoveBossBulletBoxes();
+        UpdateBossDefeats();
+        PlayerHitTest(g_players[0]);
+        PlayerHitTest(g_players[1]);
+        StepEffects();
+        benchmark::ClobberMemory();
+    }
+    state.counters["liveBossBullets"] = CountBossBullets(g_bosses[0]) + CountBossBullets(g_bosses[1]);
+    ClearBosses();
+    ClearEffects();
+}
+BENCHMARK(BM_DensestBossFrameLogicWithPatterns)->Unit(benchmark::kMicrosecond);
+
 void BM_BareLoopOver8000Slots(benchmark::State& state) {
     FillBosses();
     const PlayerRecord& p = g_players[0];

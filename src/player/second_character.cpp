@@ -51,6 +51,8 @@ Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int ble
 // direction `phase`, closing in on it.
 void SpawnClosingRing(const PlayerRecord& r, double radius, double phase) {
     for (int i = 0; i < 5; ++i) {
+        // Random values are drawn only for a particle that gets a slot.
+        if (FindFreeEffect() < 0) return;
         const double a = 2 * PI * i / 5 + phase;
         Effect e = ChargeParticle(9, 16, 5, 20, 120, 0.7);
         e.heading = a;
@@ -65,6 +67,7 @@ void SpawnClosingRing(const PlayerRecord& r, double radius, double phase) {
 // Five particles that spin out from just above the player at full charge.
 void SpawnFullChargeSparks(const PlayerRecord& r) {
     for (int i = 0; i < 5; ++i) {
+        if (FindFreeEffect() < 0) return;
         Effect e = ChargeParticle(26, 14, 4, 30, 100, 0.1);
         e.polarSpeed = 0;
         e.heading = RandomAngle();

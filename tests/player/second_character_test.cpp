@@ -236,6 +236,18 @@ TEST_F(SecondCharacter, ChargeParticlesComeInRingsEveryTenFramesWithSparksFromEi
     }
 }
 
+// With the effect pool full, holding the charge leaves the game's random
+// sequence alone: each particle searches the pool before drawing.
+TEST_F(SecondCharacter, ChargeParticlesSearchThePoolBeforeDrawingRandomNumbers) {
+    for (Effect& e : g_effects) e.active = 1;
+    P().charge = 89;  // the next frame spawns a ring and the sparks
+    SetHeld(1, &ButtonMap::shot, 2);
+    const uint64_t before = plat::GetRandState();
+    UpdateCharge2(P());
+    EXPECT_EQ(P().charge, 90);
+    EXPECT_EQ(plat::GetRandState(), before);
+}
+
 TEST_F(SecondCharacter, ChargeRingsCloseInOnThePlayer) {
     struct Case {
         int charge;
