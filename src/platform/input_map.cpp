@@ -2,6 +2,7 @@
 // state words.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/internal.h"
@@ -110,6 +111,36 @@ int PadBits(const PadSample& s) {
     if (s.axis[SDL_CONTROLLER_AXIS_TRIGGERLEFT] > kTriggerThreshold) bits |= 1 << 14;
     if (s.axis[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > kTriggerThreshold) bits |= 1 << 15;
     return bits;
+}
+
+int PadInput::Button(int sdlButton, bool down) {
+    if (sdlButton < 0 || sdlButton >= SDL_CONTROLLER_BUTTON_MAX) return 0;
+    const int before = PadBits(sample_);
+    sample_.button[sdlButton] = down;
+    const int went = PadBits(sample_) & ~before;
+    pressed_ |= went;
+    return went;
+}
+
+int PadInput::Axis(int sdlAxis, int value) {
+    if (sdlAxis < 0 || sdlAxis >= SDL_CONTROLLER_AXIS_MAX) return 0;
+    const int before = PadBits(sample_);
+    sample_.axis[sdlAxis] = static_cast<int16_t>(std::clamp(value, -32768, 32767));
+    const int went = PadBits(sample_) & ~before;
+    pressed_ |= went;
+    return went;
+}
+
+int PadInput::Read(int heldNow) {
+    swallowed_ &= heldNow;
+    const int bits = (heldNow | pressed_) & ~swallowed_;
+    pressed_ = 0;
+    return bits;
+}
+
+void PadInput::Swallow(int heldNow) {
+    swallowed_ = heldNow | PadBits(sample_);
+    pressed_ = 0;
 }
 
 }  // namespace plat::detail
