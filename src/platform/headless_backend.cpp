@@ -111,6 +111,7 @@ void SetPadBit(int pad, int bit, bool down) {
         H.pads[pad].Press(1 << bit);
     } else {
         H.padBits[pad] &= ~(1 << bit);
+        H.pads[pad].Release(1 << bit);
     }
 }
 

@@ -117,30 +117,39 @@ int PadInput::Button(int sdlButton, bool down) {
     if (sdlButton < 0 || sdlButton >= SDL_CONTROLLER_BUTTON_MAX) return 0;
     const int before = PadBits(sample_);
     sample_.button[sdlButton] = down;
-    const int went = PadBits(sample_) & ~before;
-    pressed_ |= went;
-    return went;
+    return Changed(before);
 }
 
 int PadInput::Axis(int sdlAxis, int value) {
     if (sdlAxis < 0 || sdlAxis >= SDL_CONTROLLER_AXIS_MAX) return 0;
     const int before = PadBits(sample_);
     sample_.axis[sdlAxis] = static_cast<int16_t>(std::clamp(value, -32768, 32767));
-    const int went = PadBits(sample_) & ~before;
-    pressed_ |= went;
-    return went;
+    return Changed(before);
+}
+
+int PadInput::Changed(int before) {
+    const int after = PadBits(sample_);
+    pressed_ |= after & ~before;
+    released_ |= before & ~after;
+    return after & ~before;
 }
 
 int PadInput::Read(int heldNow) {
     swallowed_ &= heldNow;
-    const int bits = (heldNow | pressed_) & ~swallowed_;
-    pressed_ = 0;
+    // Released and pressed again since a read that saw it held: this read
+    // sees it up and the next one sees the new press, which then starts a
+    // fresh count.
+    const int again = reported_ & released_ & pressed_;
+    const int bits = (heldNow | pressed_) & ~swallowed_ & ~again;
+    pressed_ &= again;
+    released_ = 0;
+    reported_ = bits;
     return bits;
 }
 
 void PadInput::Swallow(int heldNow) {
     swallowed_ = heldNow | PadBits(sample_);
-    pressed_ = 0;
+    pressed_ = released_ = reported_ = 0;
 }
 
 }  // namespace plat::detail

@@ -110,9 +110,12 @@ extern BackendImpl* (*g_makeWindowBackend)();
 extern std::array<char, 256> g_keys;
 // A key went down or up. A key that goes down stays latched until the next
 // GetHitKeyStateAll, so a tap shorter than a frame is still seen as held in
-// one frame.
+// one frame. A key that was seen held and is released and pressed again
+// before the next read is seen up in that read and down in the one after,
+// so that every press starts a fresh count.
 void SetKeyState(int scanCode, bool down);
-// Forgets every latched key press (a fresh start, or a press a message box took).
+// Forgets every latched key press and release (a fresh start, or input a
+// message box took).
 void ClearKeyLatch();
 
 // ------------------------------------------------------------ images -------
@@ -181,16 +184,18 @@ constexpr int kTriggerThreshold = 32767 / 3;
 
 // One pad's state word as the game reads it once a frame. Inputs pressed
 // since the last read stay latched, so a button pressed and released
-// between two reads still counts as held in one; inputs swallowed by a
-// message box stay unseen until they are released.
+// between two reads still counts as held in one (like keys, see
+// SetKeyState); inputs swallowed by a message box stay unseen until they
+// are released.
 class PadInput {
    public:
     // The window backend feeds the controller's events; each returns the
     // state bits that went down with it.
     int Button(int sdlButton, bool down);
     int Axis(int sdlAxis, int value);
-    // State bits that went down (the headless backend's scripted input).
+    // State bits that went down or up (the headless backend's scripted input).
     void Press(int bits) { pressed_ |= bits; }
+    void Release(int bits) { released_ |= bits; }
     // This frame's state word: heldNow (the pad as it is now) plus the
     // latched presses, less the swallowed inputs. Clears the latch.
     int Read(int heldNow);
@@ -202,8 +207,12 @@ class PadInput {
     void Reset() { *this = PadInput{}; }
 
    private:
+    int Changed(int before);
+
     PadSample sample_;
-    int pressed_ = 0;
+    int pressed_ = 0;   // went down since the last read
+    int released_ = 0;  // came up since the last read
+    int reported_ = 0;  // what the last read said
     int swallowed_ = 0;
 };
 

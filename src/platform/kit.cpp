@@ -18,17 +18,21 @@ BackendImpl* (*g_makeWindowBackend)() = nullptr;
 namespace {
 std::unique_ptr<BackendImpl> g_backend;
 std::vector<std::string> g_boxLog;
-std::array<char, 256> g_keyLatch{};  // went down since the last read
+std::array<char, 256> g_keyLatch{};     // went down since the last read
+std::array<char, 256> g_keyReleased{};  // came up since the last read
+std::array<char, 256> g_keyReported{};  // what the last read said
 }  // namespace
 
 void SetKeyState(int scanCode, bool down) {
     if (scanCode < 0 || scanCode > 255) return;
     g_keys[scanCode] = down ? 1 : 0;
-    if (down) g_keyLatch[scanCode] = 1;
+    (down ? g_keyLatch : g_keyReleased)[scanCode] = 1;
 }
 
 void ClearKeyLatch() {
     g_keyLatch.fill(0);
+    g_keyReleased.fill(0);
+    g_keyReported.fill(0);
 }
 
 BackendImpl* Current() {
@@ -135,8 +139,19 @@ void Sleep(int ms) {
 
 int GetHitKeyStateAll(char keys[256]) {
     if (!keys) return -1;
-    for (int i = 0; i < 256; ++i) keys[i] = (detail::g_keys[i] | detail::g_keyLatch[i]) != 0 ? 1 : 0;
-    detail::ClearKeyLatch();
+    for (int i = 0; i < 256; ++i) {
+        if (detail::g_keyReported[i] && detail::g_keyReleased[i] && detail::g_keyLatch[i]) {
+            // Released and pressed again since a read that saw it down: this
+            // read sees it up and the next one sees the new press, so that
+            // the press starts a fresh count.
+            keys[i] = 0;
+        } else {
+            keys[i] = (detail::g_keys[i] | detail::g_keyLatch[i]) != 0 ? 1 : 0;
+            detail::g_keyLatch[i] = 0;
+        }
+        detail::g_keyReleased[i] = 0;
+        detail::g_keyReported[i] = keys[i];
+    }
     return 0;
 }
 
