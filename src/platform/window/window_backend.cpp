@@ -190,7 +190,6 @@ class WindowBackend : public BackendImpl {
             DeleteGraph(saved);
             saved = -1;  // no copy of the frame to be had: the box goes over black
         }
-        const bool hadCursor = SDL_ShowCursor(SDL_QUERY) == SDL_ENABLE;
         while (!box.Answered()) {
             SDL_Event ev;
             while (!box.Answered() && SDL_PollEvent(&ev)) BoxEvent(ev, box);
@@ -205,7 +204,6 @@ class WindowBackend : public BackendImpl {
             PopDrawState();
             DeleteGraph(saved);
         }
-        SDL_ShowCursor(hadCursor ? SDL_ENABLE : SDL_DISABLE);
         // The key or button that answered is the box's: the game must not
         // take it as a press of its own, now or while it stays held.
         ClearKeyLatch();
