@@ -29,9 +29,10 @@ int UsageError(const std::string& message) {
     return kUsageError;
 }
 
-// Window mode: the answer to the start-up question, unless an option gave it.
-bool AskFullscreen(vm::ScreenChoice choice) {
-    if (choice != vm::ScreenChoice::Ask) return choice == vm::ScreenChoice::Fullscreen;
+// Window mode: the start-up question. It is asked in the game's window
+// (drawn in the game's font), so the window opens first and goes full
+// screen afterwards when that is the answer.
+bool AskFullscreen() {
     const int answer = plat::MessageBoxA("フルスクリーンモードで起動しますか?", "スクリーン設定",
                                          plat::MB_YESNO | plat::MB_ICONQUESTION);
     return answer == plat::IDYES;
@@ -70,11 +71,14 @@ int main(int argc, char** argv) {
     } else {
         plat::RegisterWindowBackend();
         init.backend = plat::Backend::Window;
-        init.fullscreen = AskFullscreen(options.screen);
+        init.fullscreen = options.screen == vm::ScreenChoice::Fullscreen;
         init.scale = options.scale;
         init.title = "ヴァルトミーレ";
     }
     if (plat::DxLib_Init(init) != 0) return -1;
+    if (!options.headless && options.screen == vm::ScreenChoice::Ask && AskFullscreen()) {
+        plat::ChangeWindowMode(0);
+    }
 
     // Headless runs are reproducible (seed 1 unless given); a played game
     // gets a fresh sequence each start.

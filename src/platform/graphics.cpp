@@ -424,6 +424,8 @@ bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen, S
             if (G.screen) SDL_DestroyTexture(G.screen);
             G.screen = nullptr;
             G.windowDirect = true;
+            // Drawing straight into the window: SDL scales and letterboxes.
+            SDL_RenderSetLogicalSize(renderer, kScreenW, kScreenH);
         }
     }
     ResetDrawState();
@@ -449,28 +451,50 @@ SDL_Renderer* Renderer() {
     return G.renderer;
 }
 
-int PresentOffscreen() {
+int PresentOffscreen(bool overlay) {
     if (!G.renderer) return -1;
-    DrawDebugOverlay();
+    if (overlay) DrawDebugOverlay();
     if (!G.screen) {
         SDL_RenderPresent(G.renderer);
         return 0;
     }
     SDL_SetRenderTarget(G.renderer, nullptr);
-    // A whole-number enlargement stays crisp; any other is smoothed.
+    // The letterbox is worked out afresh from the window's size at every
+    // flip, so it follows any change of size or of full screen at once.
+    SDL_RenderSetViewport(G.renderer, nullptr);
     int ow = kScreenW, oh = kScreenH;
     SDL_GetRendererOutputSize(G.renderer, &ow, &oh);
-    const double scale = std::min(static_cast<double>(ow) / kScreenW, static_cast<double>(oh) / kScreenH);
-    const SDL_ScaleMode want = scale == std::floor(scale) ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    const SDL_Rect dst = LetterboxRect(ow, oh);
+    // A whole-number enlargement stays crisp; any other is smoothed.
+    const bool whole = dst.w % kScreenW == 0 && dst.h % kScreenH == 0;
+    const SDL_ScaleMode want = whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
     SDL_ScaleMode have = SDL_ScaleModeNearest;
     SDL_GetTextureScaleMode(G.screen, &have);
     if (have != want) SDL_SetTextureScaleMode(G.screen, want);
     SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 255);
     SDL_RenderClear(G.renderer);
-    SDL_RenderCopy(G.renderer, G.screen, nullptr, nullptr);
+    SDL_RenderCopy(G.renderer, G.screen, nullptr, &dst);
     SDL_RenderPresent(G.renderer);
     SDL_SetRenderTarget(G.renderer, G.screen);
     return 0;
+}
+
+SDL_Rect LetterboxRect(int outW, int outH) {
+    if (outW <= 0 || outH <= 0) return SDL_Rect{0, 0, kScreenW, kScreenH};
+    int w = outW, h = outH;
+    if (static_cast<int64_t>(outW) * kScreenH <= static_cast<int64_t>(outH) * kScreenW) {
+        h = static_cast<int>(static_cast<int64_t>(outW) * kScreenH / kScreenW);  // bars above and below
+    } else {
+        w = static_cast<int>(static_cast<int64_t>(outH) * kScreenW / kScreenH);  // bars left and right
+    }
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
+int FitWindowScale(int requested, int usableW, int usableH, int frameW, int frameH) {
+    int scale = std::clamp(requested, 1, 8);
+    if (usableW <= 0 || usableH <= 0) return scale;  // the display did not say
+    while (scale > 1 && (kScreenW * scale + frameW > usableW || kScreenH * scale + frameH > usableH)) --scale;
+    return scale;
 }
 
 void SetDrawGate(bool enabled) {

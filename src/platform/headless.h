@@ -4,13 +4,16 @@
 
 namespace plat::headless {
 
-// Keyboard: scan code (see plat::KeyCode) held down or released.
+// Keyboard: scan code (see plat::KeyCode) held down or released. As in the
+// window, a key pressed and released before the next read still reads as
+// down in that one read.
 void SetKey(int scanCode, bool down);
-// Pad inputs: pad 0 or 1, bit 0..15 as in GetJoypadInputState.
+// Pad inputs: pad 0 or 1, bit 0..15 as in GetJoypadInputState; a press is
+// latched until the next read like a key.
 void SetPadBit(int pad, int bit, bool down);
 // Connecting or disconnecting a pad; a disconnected pad reads 0.
 void SetPadConnected(int pad, bool connected);
-// Releases every key and pad input.
+// Releases every key and pad input, latched presses included.
 void ReleaseAll();
 
 // Drawing costs time; the headless backend only renders when asked to.

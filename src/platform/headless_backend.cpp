@@ -23,6 +23,7 @@ struct HeadlessState {
     int nowMs = 0;
     std::array<int, 2> padBits{};
     std::array<bool, 2> padConnected{};
+    std::array<PadInput, 2> pads{};  // latches presses between two reads
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
 };
@@ -66,10 +67,15 @@ class HeadlessBackend : public BackendImpl {
     void Sleep(int ms) override { H.nowMs += ms; }
 
     int ShowMessageBox(const char*, const char*, int type) override { return DefaultAnswer(type); }
+    void SetFullscreen(bool) override {}
 
     int PadState(int pad) override {
-        if (pad < 0 || pad > 1 || !H.padConnected[pad]) return 0;
-        return H.padBits[pad];
+        if (pad < 0 || pad > 1) return 0;
+        if (!H.padConnected[pad]) {
+            H.pads[pad].Read(0);
+            return 0;
+        }
+        return H.pads[pad].Read(H.padBits[pad]);
     }
 
     int PadCount() override {
@@ -95,27 +101,31 @@ namespace headless {
 using detail::H;
 
 void SetKey(int scanCode, bool down) {
-    if (scanCode < 0 || scanCode > 255) return;
-    detail::g_keys[scanCode] = down ? 1 : 0;
+    detail::SetKeyState(scanCode, down);
 }
 
 void SetPadBit(int pad, int bit, bool down) {
     if (pad < 0 || pad > 1 || bit < 0 || bit > 15) return;
     if (down) {
         H.padBits[pad] |= 1 << bit;
+        H.pads[pad].Press(1 << bit);
     } else {
         H.padBits[pad] &= ~(1 << bit);
+        H.pads[pad].Release(1 << bit);
     }
 }
 
 void SetPadConnected(int pad, bool connected) {
     if (pad < 0 || pad > 1) return;
     H.padConnected[pad] = connected;
+    if (!connected) H.pads[pad].Reset();
 }
 
 void ReleaseAll() {
     detail::g_keys.fill(0);
+    detail::ClearKeyLatch();
     H.padBits = {};
+    for (detail::PadInput& p : H.pads) p.Reset();
 }
 
 void SetDrawingEnabled(bool enabled) {

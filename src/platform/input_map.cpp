@@ -2,6 +2,7 @@
 // state words.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/internal.h"
@@ -110,6 +111,45 @@ int PadBits(const PadSample& s) {
     if (s.axis[SDL_CONTROLLER_AXIS_TRIGGERLEFT] > kTriggerThreshold) bits |= 1 << 14;
     if (s.axis[SDL_CONTROLLER_AXIS_TRIGGERRIGHT] > kTriggerThreshold) bits |= 1 << 15;
     return bits;
+}
+
+int PadInput::Button(int sdlButton, bool down) {
+    if (sdlButton < 0 || sdlButton >= SDL_CONTROLLER_BUTTON_MAX) return 0;
+    const int before = PadBits(sample_);
+    sample_.button[sdlButton] = down;
+    return Changed(before);
+}
+
+int PadInput::Axis(int sdlAxis, int value) {
+    if (sdlAxis < 0 || sdlAxis >= SDL_CONTROLLER_AXIS_MAX) return 0;
+    const int before = PadBits(sample_);
+    sample_.axis[sdlAxis] = static_cast<int16_t>(std::clamp(value, -32768, 32767));
+    return Changed(before);
+}
+
+int PadInput::Changed(int before) {
+    const int after = PadBits(sample_);
+    pressed_ |= after & ~before;
+    released_ |= before & ~after;
+    return after & ~before;
+}
+
+int PadInput::Read(int heldNow) {
+    swallowed_ &= heldNow;
+    // Released and pressed again since a read that saw it held: this read
+    // sees it up and the next one sees the new press, which then starts a
+    // fresh count.
+    const int again = reported_ & released_ & pressed_;
+    const int bits = (heldNow | pressed_) & ~swallowed_ & ~again;
+    pressed_ &= again;
+    released_ = 0;
+    reported_ = bits;
+    return bits;
+}
+
+void PadInput::Swallow(int heldNow) {
+    swallowed_ = heldNow | PadBits(sample_);
+    pressed_ = released_ = reported_ = 0;
 }
 
 }  // namespace plat::detail

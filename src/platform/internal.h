@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -94,6 +95,7 @@ class BackendImpl {
     virtual int Now() = 0;
     virtual void Sleep(int ms) = 0;
     virtual int ShowMessageBox(const char* text, const char* caption, int type) = 0;
+    virtual void SetFullscreen(bool fullscreen) = 0;
     virtual int PadState(int pad) = 0;
     virtual int PadCount() = 0;
     virtual SoundDevice& Sound() = 0;
@@ -103,10 +105,18 @@ BackendImpl* Current();  // nullptr before DxLib_Init
 BackendImpl* MakeHeadlessBackend();
 // Set by RegisterWindowBackend().
 extern BackendImpl* (*g_makeWindowBackend)();
-extern int (*g_windowMessageBox)(const char* text, const char* caption, int type);
 
-// Keyboard state shared by both backends, by scan code.
+// Keyboard state shared by both backends, by scan code: what is down now.
 extern std::array<char, 256> g_keys;
+// A key went down or up. A key that goes down stays latched until the next
+// GetHitKeyStateAll, so a tap shorter than a frame is still seen as held in
+// one frame. A key that was seen held and is released and pressed again
+// before the next read is seen up in that read and down in the one after,
+// so that every press starts a fresh count.
+void SetKeyState(int scanCode, bool down);
+// Forgets every latched key press and release (a fresh start, or input a
+// message box took).
+void ClearKeyLatch();
 
 // ------------------------------------------------------------ images -------
 
@@ -119,9 +129,9 @@ bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen,
                     SDL_Surface* cpuTarget = nullptr);
 void DetachRenderer();  // destroys every texture, image and cached string
 SDL_Renderer* Renderer();
-// Window backend: draws the debug overlay, copies the off-screen frame to
-// the window and presents it.
-int PresentOffscreen();
+// Window backend: draws the debug overlay (unless told not to), copies the
+// off-screen frame to the window and presents it.
+int PresentOffscreen(bool overlay = true);
 // Headless: whether draw calls do anything.
 void SetDrawGate(bool enabled);
 bool DrawGate();
@@ -151,6 +161,11 @@ void ClearTextCache();  // before the renderer goes away
 void DrawDebugOverlay();
 // Low-level text draw used by the overlay and DrawFormatStringToHandle.
 int DrawText(int x, int y, unsigned color, int fontHandle, const char* text);
+// Width in pixels of unformatted text, and the distance between two lines.
+int TextWidth(int fontHandle, const char* text);
+int FontLineHeight(int fontHandle);
+// The game's Japanese face at the size message boxes use (opened once).
+int MessageBoxFont();
 
 // ------------------------------------------------------------- input -------
 
@@ -166,6 +181,105 @@ struct PadSample {
 int PadBits(const PadSample& s);
 constexpr int kStickDeadZone = 32767 / 3;
 constexpr int kTriggerThreshold = 32767 / 3;
+
+// One pad's state word as the game reads it once a frame. Inputs pressed
+// since the last read stay latched, so a button pressed and released
+// between two reads still counts as held in one (like keys, see
+// SetKeyState); inputs swallowed by a message box stay unseen until they
+// are released.
+class PadInput {
+   public:
+    // The window backend feeds the controller's events; each returns the
+    // state bits that went down with it.
+    int Button(int sdlButton, bool down);
+    int Axis(int sdlAxis, int value);
+    // State bits that went down or up (the headless backend's scripted input).
+    void Press(int bits) { pressed_ |= bits; }
+    void Release(int bits) { released_ |= bits; }
+    // This frame's state word: heldNow (the pad as it is now) plus the
+    // latched presses, less the swallowed inputs. Clears the latch.
+    int Read(int heldNow);
+    // Everything held now (heldNow, or as the events last reported it) stays
+    // unseen until released, and the latch is dropped.
+    void Swallow(int heldNow);
+    // The state word as the events last reported it.
+    int EventBits() const { return PadBits(sample_); }
+    void Reset() { *this = PadInput{}; }
+
+   private:
+    int Changed(int before);
+
+    PadSample sample_;
+    int pressed_ = 0;   // went down since the last read
+    int released_ = 0;  // came up since the last read
+    int reported_ = 0;  // what the last read said
+    int swallowed_ = 0;
+};
+
+// ------------------------------------------------------- message box -------
+
+// Splits text into lines no wider than maxWidth: at its newlines, then after
+// a space or, in Japanese text, between two characters.
+std::vector<std::string> WrapText(int fontHandle, const std::string& text, int maxWidth);
+
+// A message box drawn over the game's frame in the game's font: the caption,
+// the text and the buttons (Yes and No, or OK), answered by keys or a pad.
+// The focus starts on the first button, so Return answers Yes; Escape
+// answers No (OK).
+class MessageBoxDialog {
+   public:
+    MessageBoxDialog(const char* text, const char* caption, int type);
+
+    // A key went down (PC scan code): the arrows and Tab move the focus;
+    // Return, Space and Z choose it; Escape cancels; Y and N answer directly.
+    void KeyDown(int scanCode);
+    // Pad state bits that went down: the directions move the focus, button 1
+    // or Start chooses, button 2 cancels.
+    void PadDown(int bits);
+    // The window was closed: the answer nobody gave.
+    void Dismiss();
+
+    bool Answered() const { return answer_ != 0; }
+    int Answer() const { return answer_; }
+    int Focus() const { return focus_; }
+
+    // Where everything goes on the 640x480 screen.
+    struct Layout {
+        int font = -1;
+        int lineH = 0;
+        SDL_Rect panel{};
+        SDL_Rect title{};
+        std::vector<std::string> lines;  // the text as wrapped (and cut to fit)
+        int textX = 0, textY = 0;        // the first line's top-left corner
+        std::vector<SDL_Rect> buttons;
+    };
+    const Layout& Place();
+    // Draws the image `background` (or black for -1), dimmed, with the box over it.
+    void Draw(int background);
+
+   private:
+    int EscapeAnswer() const;
+    void Move(int step);
+
+    std::string text_, caption_;
+    int type_;
+    std::vector<std::string> labels_;
+    std::vector<int> answers_;
+    int focus_ = 0;
+    int answer_ = 0;
+    bool placed_ = false;
+    Layout layout_;
+};
+
+// ------------------------------------------------------- window fit --------
+
+// The largest window scale, from 1 up to `requested`, at which the 640x480
+// picture and the window's frame (frameW, frameH) fit the display's usable
+// area. 1 when even that does not fit.
+int FitWindowScale(int requested, int usableW, int usableH, int frameW = 0, int frameH = 0);
+// Where the 640x480 frame goes in an output of outW x outH: as large as fits
+// with its shape kept, centred, black bars around it.
+SDL_Rect LetterboxRect(int outW, int outH);
 
 // ------------------------------------------------------------- misc --------
 

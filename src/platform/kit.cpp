@@ -4,7 +4,6 @@
 #include <SDL_image.h>
 
 #include <cstdio>
-#include <cstring>
 #include <memory>
 
 #include "platform/internal.h"
@@ -15,12 +14,26 @@ namespace detail {
 
 std::array<char, 256> g_keys{};
 BackendImpl* (*g_makeWindowBackend)() = nullptr;
-int (*g_windowMessageBox)(const char* text, const char* caption, int type) = nullptr;
 
 namespace {
 std::unique_ptr<BackendImpl> g_backend;
 std::vector<std::string> g_boxLog;
+std::array<char, 256> g_keyLatch{};     // went down since the last read
+std::array<char, 256> g_keyReleased{};  // came up since the last read
+std::array<char, 256> g_keyReported{};  // what the last read said
 }  // namespace
+
+void SetKeyState(int scanCode, bool down) {
+    if (scanCode < 0 || scanCode > 255) return;
+    g_keys[scanCode] = down ? 1 : 0;
+    (down ? g_keyLatch : g_keyReleased)[scanCode] = 1;
+}
+
+void ClearKeyLatch() {
+    g_keyLatch.fill(0);
+    g_keyReleased.fill(0);
+    g_keyReported.fill(0);
+}
 
 BackendImpl* Current() {
     return g_backend.get();
@@ -62,6 +75,7 @@ int DxLib_Init(const InitOptions& options) {
         return -1;
     }
     detail::g_keys.fill(0);
+    detail::ClearKeyLatch();
     if (owned->Start(options) != 0) {
         detail::StopText();
         IMG_Quit();
@@ -80,11 +94,18 @@ void DxLib_End() {
     detail::StopText();
     detail::g_backend.reset();
     detail::g_keys.fill(0);
+    detail::ClearKeyLatch();
     IMG_Quit();
 }
 
 bool IsHeadless() {
     return Current() && Current()->Headless();
+}
+
+int ChangeWindowMode(int windowed) {
+    if (!Current()) return -1;
+    Current()->SetFullscreen(windowed == 0);
+    return 0;
 }
 
 int ProcessMessage() {
@@ -118,7 +139,19 @@ void Sleep(int ms) {
 
 int GetHitKeyStateAll(char keys[256]) {
     if (!keys) return -1;
-    std::memcpy(keys, detail::g_keys.data(), 256);
+    for (int i = 0; i < 256; ++i) {
+        if (detail::g_keyReported[i] && detail::g_keyReleased[i] && detail::g_keyLatch[i]) {
+            // Released and pressed again since a read that saw it down: this
+            // read sees it up and the next one sees the new press, so that
+            // the press starts a fresh count.
+            keys[i] = 0;
+        } else {
+            keys[i] = (detail::g_keys[i] | detail::g_keyLatch[i]) != 0 ? 1 : 0;
+            detail::g_keyLatch[i] = 0;
+        }
+        detail::g_keyReleased[i] = 0;
+        detail::g_keyReported[i] = keys[i];
+    }
     return 0;
 }
 
@@ -135,10 +168,8 @@ int MessageBoxA(const char* text, const char* caption, int type) {
     if (!text) text = "";
     if (!caption) caption = "";
     detail::LogMessageBox(text, caption);
+    // Boxes are drawn in the game's window; before start-up there is none to ask in.
     if (Current()) return Current()->ShowMessageBox(text, caption, type);
-    // Before start-up (the full-screen question): the window build can still
-    // show a box without a window.
-    if (detail::g_windowMessageBox) return detail::g_windowMessageBox(text, caption, type);
     return detail::DefaultAnswer(type);
 }
 

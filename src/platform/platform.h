@@ -27,7 +27,7 @@ enum class Backend { Window, Headless };
 struct InitOptions {
     Backend backend = Backend::Window;
     bool fullscreen = false;   // window backend: start in (letterboxed) full screen
-    int scale = 1;             // window backend: window size 640*scale x 480*scale
+    int scale = 1;             // window backend: window size 640*scale x 480*scale (less if that does not fit)
     std::string title;         // window title (UTF-8)
     std::string datDir;        // where "dat/..." paths resolve; empty = "dat" beside the executable
 };
@@ -36,6 +36,11 @@ struct InitOptions {
 int DxLib_Init(const InitOptions& options);
 void DxLib_End();
 bool IsHeadless();
+
+// Switches the running window to a window (windowed != 0) of its start-up
+// size or to full screen, with the picture letterboxed. Returns 0, or -1
+// before start-up. The headless backend has no window and ignores it.
+int ChangeWindowMode(int windowed);
 
 // Pumps window events. Returns 0 while the program should go on, -1 once the
 // window was closed. F11 and Alt+Enter toggle full screen here and never
@@ -140,9 +145,12 @@ int SetLoopPosSoundMem(int loopTimeMs, int handle);
 
 // Writes 256 entries, one per keyboard scan code (the classic PC scan-code
 // numbering: 0x01 Escape, 0x2C Z, 0xC8 Up, ...): 1 when down, 0 otherwise.
+// A key that went down since the last call reads 1 even if it is up again,
+// so that a tap shorter than a frame is never lost.
 int GetHitKeyStateAll(char keys[256]);
 // inputType 1 = first pad, 2 = second pad. Bits: 0 down, 1 left, 2 right,
-// 3 up, 4..15 buttons 1..12. 0 when that pad is not connected.
+// 3 up, 4..15 buttons 1..12. 0 when that pad is not connected. Like keys, an
+// input pressed since the last call reads as set.
 int GetJoypadInputState(int inputType);
 // How many pads are connected.
 int GetJoypadNum();
@@ -193,8 +201,11 @@ int GetVisualRand(int n);
 // One enumeration, so that MB_YESNO | MB_ICONQUESTION combines without a warning.
 enum MessageBoxFlags { MB_OK = 0, MB_YESNO = 4, MB_ICONQUESTION = 0x20 };
 enum MessageBoxAnswer { IDOK = 1, IDYES = 6, IDNO = 7 };
-// Shows a modal message box (type MB_OK or MB_YESNO, optionally | MB_ICONQUESTION).
-// The headless backend records the box and answers IDOK / IDNO.
+// Shows a modal message box (type MB_OK or MB_YESNO, optionally | MB_ICONQUESTION)
+// in the game's window, drawn over the frame so far in the game's font and
+// answered from the keyboard or a pad; Return answers Yes (OK), Escape No.
+// The headless backend, and any call before start-up, records the box and
+// answers IDOK / IDNO.
 int MessageBoxA(const char* text, const char* caption, int type);
 // Every message box shown since start-up, as "caption: text".
 const std::vector<std::string>& MessageBoxLog();

@@ -32,6 +32,7 @@ constexpr int kCacheSize = 256;
 constexpr size_t kMaxLogEntries = 4096;
 constexpr int kOverlayLines = 20;
 constexpr int kOverlayFontSize = 14;
+constexpr int kBoxFontSize = 18;
 constexpr const char* kShippedFace = "/usr/share/fonts/opentype/ipaexfont-gothic/ipaexg.ttf";
 
 struct FontFile {
@@ -65,6 +66,7 @@ struct TextState {
     std::vector<int> freeSlots;
     int head = -1, tail = -1;  // most and least recently used
     int overlayFont = -1;
+    int boxFont = -1;
     std::vector<std::string> log;
     std::deque<std::string> lines;
     bool lineOpen = false;
@@ -361,6 +363,7 @@ void StopText() {
     }
     T.fonts.clear();
     T.overlayFont = -1;
+    T.boxFont = -1;
     T.faces.clear();
     TTF_Quit();
     FcFini();  // fontconfig's caches, so that a clean exit leaves nothing behind
@@ -373,6 +376,26 @@ int DrawText(int x, int y, unsigned color, int fontHandle, const char* text) {
     const CachedString* e = Fetch(fontHandle, text);
     if (!e) return -1;
     return DrawTinted(e->tex, x, y, e->w, e->h, color);
+}
+
+int MessageBoxFont() {
+    if (T.boxFont < 0) T.boxFont = OpenFont(nullptr, kBoxFontSize, 0, 2);
+    return T.boxFont;
+}
+
+int FontLineHeight(int fontHandle) {
+    const Font* f = FontAt(fontHandle);
+    return f ? TTF_FontLineSkip(f->fill) + 2 * f->edgeSize : 0;
+}
+
+int TextWidth(int fontHandle, const char* text) {
+    const Font* f = FontAt(fontHandle);
+    if (!f || !text) return 0;
+    // Menus measure the same strings every frame: the cache answers those.
+    if (Renderer() && *text) {
+        if (const CachedString* e = Fetch(fontHandle, text)) return e->advance;
+    }
+    return TextWidth(*f, text);
 }
 
 void DrawDebugOverlay() {
@@ -410,18 +433,13 @@ int DrawFormatStringToHandle(int x, int y, unsigned color, int fontHandle, const
 }
 
 int GetDrawFormatStringWidthToHandle(int fontHandle, const char* fmt, ...) {
-    const detail::Font* f = detail::FontAt(fontHandle);
-    if (!f) return -1;
+    if (!detail::FontAt(fontHandle)) return -1;
     detail::Formatted text;
     va_list ap;
     va_start(ap, fmt);
     detail::FormatInto(text, fmt, ap);
     va_end(ap);
-    // Menus measure the same strings every frame: the cache answers those.
-    if (detail::Renderer() && *text.str) {
-        if (const detail::CachedString* e = detail::Fetch(fontHandle, text.str)) return e->advance;
-    }
-    return detail::TextWidth(*f, text.str);
+    return detail::TextWidth(fontHandle, text.str);
 }
 
 int printfDx(const char* fmt, ...) {

@@ -5,8 +5,7 @@
 
 namespace plat {
 
-// Makes DxLib_Init with Backend::Window start the window backend, and lets
-// MessageBoxA show a real box even before start-up.
+// Makes DxLib_Init with Backend::Window start the window backend.
 void RegisterWindowBackend();
 
 }  // namespace plat
