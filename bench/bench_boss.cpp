@@ -90,13 +90,7 @@ void FillBosses() {
 void BM_DensestBossFrameLogic(benchmark::State& state) {
     FillBosses();
     for (auto _ : state) {
-        RunBossBehaviours();
-        MoveBossBoxes();
-        HitBoss(g_bosses[0]);
-        HitBoss(g_bosses[1]);
-        StepBossAttacks();
-        MoveBossBulletBoxes();
-        UpdateBossDefeats();
+        StepBosses();
         PlayerHitTest(g_players[0]);
         PlayerHitTest(g_players[1]);
         StepEffects();
@@ -155,13 +149,7 @@ void BM_DensestBossFrameLogicWithPatterns(benchmark::State& state) {
             FillBossesWithPatterns();
             state.ResumeTiming();
         }
-        RunBossBehaviours();
-        MoveBossBoxes();
-        HitBoss(g_bosses[0]);
-        HitBoss(g_bosses[1]);
-        StepBossAttacks();
-        MoveBossBulletBoxes();
-        UpdateBossDefeats();
+        StepBosses();
         PlayerHitTest(g_players[0]);
         PlayerHitTest(g_players[1]);
         StepEffects();

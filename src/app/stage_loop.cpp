@@ -50,18 +50,6 @@ void PauseEntry(int pauseScene) {
     plat::GetDrawScreenGraph(0, 0, 640, 480, g_pausedFrame);
 }
 
-// The bosses' part of a battle frame: scripts and motion, the players' shots
-// against boss 0 then boss 1, the attacks, then the defeats.
-void StepBosses() {
-    RunBossBehaviours();
-    MoveBossBoxes();
-    HitBoss(g_bosses[0]);
-    HitBoss(g_bosses[1]);
-    StepBossAttacks();
-    MoveBossBulletBoxes();
-    UpdateBossDefeats();
-}
-
 }  // namespace
 
 bool BossesBeaten() {

@@ -179,6 +179,16 @@ void UpdateBossDefeats() {
     }
 }
 
+void StepBosses() {
+    RunBossBehaviours();
+    MoveBossBoxes();
+    HitBoss(g_bosses[0]);
+    HitBoss(g_bosses[1]);
+    StepBossAttacks();
+    MoveBossBulletBoxes();
+    UpdateBossDefeats();
+}
+
 bool BothBossesDone() {
     return g_bosses[0].state >= kBossBeaten && g_bosses[1].state >= kBossBeaten;
 }

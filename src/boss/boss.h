@@ -74,6 +74,11 @@ void MoveBossBoxes();
 void StepBossAttacks();
 void MoveBossBulletBoxes();
 
+// The bosses' part of a battle frame, in its fixed order: scripts and
+// motion, boxes, the players' shots against boss 0 then boss 1, the attacks,
+// the bullet boxes, then the defeats.
+void StepBosses();
+
 // True once both records have state 2 or more (beaten or absent).
 bool BothBossesDone();
 
