@@ -8,9 +8,9 @@
 
 namespace vm {
 
-// constexpr so that the check below can look at every entry: an entry left
-// out at the end would otherwise become a silent null.
-constexpr BossAttack kBossAttacks[kBossAttackCount] = {
+// Sized by its entries, so that an entry left out fails the size check below
+// instead of becoming a silent null at the end.
+constexpr BossAttack kBossAttacks[] = {
     AttackSidewaysRowsA,
     AttackSidewaysRowsB,
     AttackTorchesUp,
@@ -47,18 +47,8 @@ constexpr BossAttack kBossAttacks[kBossAttackCount] = {
     AttackFountain,
 };
 
-namespace {
-constexpr int kUnusedAttack = 30;
-
-constexpr bool EveryAttackFilledIn() {
-    for (int p = 0; p < kBossAttackCount; ++p) {
-        if ((kBossAttacks[p] == nullptr) != (p == kUnusedAttack)) return false;
-    }
-    return true;
-}
-}  // namespace
-
-static_assert(EveryAttackFilledIn(), "one routine per attack pattern, only 30 left empty");
+static_assert(sizeof(kBossAttacks) / sizeof(kBossAttacks[0]) == kBossAttackCount,
+              "one entry per attack pattern");
 
 void StepBossAttacks() {
     for (BossRecord& boss : g_bosses) {

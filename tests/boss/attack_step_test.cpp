@@ -151,3 +151,13 @@ TEST_F(AttackStepTest, APatternActsOnlyForAShooterRunningThatPattern) {
 
 }  // namespace
 }  // namespace vm::testing
+
+namespace vm::testing {
+
+TEST(AttackTable, EveryPatternButThirtyHasItsRoutine) {
+    for (int p = 0; p < kBossAttackCount; ++p) {
+        EXPECT_EQ(kBossAttacks[p] == nullptr, p == 30) << "pattern " << p;
+    }
+}
+
+}  // namespace vm::testing
