@@ -85,8 +85,15 @@ TEST(WindowSmoke, RunsUnderXvfbAndQuitsCleanlyOnTerm) {
         waitpid(pid, &status, 0);
         FAIL() << "the game did not start under xvfb-run:\n" << testprog::ReadFile(out);
     }
-    // Loading every asset takes a second or two; then a few seconds of frames.
-    std::this_thread::sleep_for(std::chrono::seconds(6));
+    // The timing log is created after the first pass of the frame loop, the
+    // one that loads every asset (a second or two, far more on a busy
+    // machine or under the sanitizers); then a couple of seconds of frames.
+    const auto loaded = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    while (!fs::exists(dir + "/txt.txt") && std::chrono::steady_clock::now() < loaded &&
+           waitpid(pid, &status, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));
     if (waitpid(pid, &status, WNOHANG) != 0) {
         FAIL() << "the windowed game ended early:\n" << testprog::ReadFile(out);
     }
