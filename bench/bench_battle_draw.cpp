@@ -16,6 +16,7 @@
 #include "app/game_state.h"
 #include "app/practice.h"
 #include "app/scene.h"
+#include "app/stage_loop.h"
 #include "assets/sound.h"
 #include "boss/boss.h"
 #include "input/input.h"
@@ -48,6 +49,8 @@ bool StartGame(int stageIndex, benchmark::State& state) {
     g_practice.kind = PracticeKind::Boss;
     g_practice.stageIndex = stageIndex;
     g_practice.players = 2;
+    // Each battle of the run starts from its own practice jump.
+    ResetPracticeBossJump();
     return true;
 }
 
