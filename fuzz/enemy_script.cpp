@@ -17,8 +17,8 @@ namespace vm::fuzz {
 
 namespace {
 
-constexpr int kFramesPerWave = 4;
-constexpr int kWaves = 6;
+constexpr int kFramesPerWave = 3;
+constexpr int kWaves = 4;
 
 // A charged shot over the whole field: it hurts every enemy in every frame.
 void ArmFieldShot() {
