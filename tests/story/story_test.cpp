@@ -222,7 +222,7 @@ TEST_F(Story, APageLongerThanFiveRowsScrollsInsteadOfOverrunning) {
 TEST(SjisConversion, ABadByteRightAfterTheOutputFillsStaysInsideTheBuffer) {
     const char* inputs[] = {"abc\x80", "abc\x80\x80\x80zz", "ab\xa0\x80"};
     for (const char* in : inputs) {
-        SCOPED_TRACE(testing::PrintToString(std::string(in)));
+        SCOPED_TRACE(::testing::PrintToString(std::string(in)));
         char buf[12];
         std::memset(buf, 'Z', sizeof buf);
         SjisToUtf8(in, buf, 4);
