@@ -29,6 +29,7 @@ struct Choice {
 struct MovingBox {
     float x1, y1, x2, y2;
     float vx, vy;
+    bool terrain = false;  // a wall: deadly, but not a crowd to keep away from
 };
 
 class Planner {
@@ -44,6 +45,7 @@ class Planner {
     static constexpr int kMaxBoxes = 16384;
     static constexpr int kMaxEntries = 1 << 17;
     static constexpr int kMaxNear = 4096;
+    static constexpr int kMaxTerrain = 4096;
 
     explicit Planner(uint32_t seed);
 
@@ -52,6 +54,10 @@ class Planner {
     void Observe();
     // Adds one box by hand (tests and the benchmark build fields this way).
     void AddBox(const MovingBox& box);
+    // Adds a terrain box: a hostile box that is also watched far ahead, so
+    // the player never waits in front of a wall that will pin it to the left
+    // edge.
+    void AddTerrain(const MovingBox& box);
     // Forgets every box.
     void ClearBoxes();
 
@@ -68,6 +74,20 @@ class Planner {
 
    private:
     void GatherNear(double x1, double y1, double x2, double y2);
+    // For lines 4 pixels apart: the frames until the terrain ahead would pin
+    // a player at x against the left limit on that line.
+    void MeasureTerrainLines(double x, double halfW, double halfH);
+    // The penalty for ending a move on line y: how soon it is pinned there,
+    // and how far the nearest line without that danger is.
+    double TerrainPressure(double y) const;
+
+    // The right end of the last terrain box that crosses line y left of
+    // beforeX (where the shots along that line stop), or -1e9.
+    double TerrainEndOnLine(double y, double beforeX) const;
+
+    static constexpr int kLineStep = 4;
+    static constexpr int kLines = 480 / kLineStep;
+    double lineFrames_[kLines] = {};
     uint32_t NextRandom();
 
     uint32_t rng_;
@@ -79,7 +99,14 @@ class Planner {
     int entryCount_ = 0;
     std::vector<uint32_t> stamp_;  // per box: the query that last took it
     uint32_t query_ = 0;
+    std::vector<MovingBox> terrain_;
+    int terrainCount_ = 0;
     std::vector<int> near_;  // boxes gathered for the current query
+    // Where each gathered box goes over the look-ahead.
+    struct SweptBox {
+        float x1, y1, x2, y2;
+    };
+    std::vector<SweptBox> nearSwept_;
     int nearCount_ = 0;
 };
 
