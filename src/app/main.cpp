@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/practice.h"
 #include "assets/sound.h"
+#include "autopilot/autopilot.h"
 #include "harness/harness.h"
 #include "harness/input_script.h"
 #include "harness/options.h"
@@ -96,7 +97,14 @@ int main(int argc, char** argv) {
 
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
                         std::move(options.shots), trace.IsOpen() ? &trace : nullptr);
-    int rc = vm::RunFrameLoop(harness, /*timingLog=*/!options.headless);
+    int rc = 0;
+    if (options.autopilot) {
+        // The bot's own random sequence follows the seed, also in a window.
+        vm::autopilot::AutopilotHooks pilot(harness, seed);
+        rc = vm::RunFrameLoop(pilot, /*timingLog=*/!options.headless);
+    } else {
+        rc = vm::RunFrameLoop(harness, /*timingLog=*/!options.headless);
+    }
 
     bool outputsOk = !harness.Failed();
     if (!options.stateOut.empty() && !vm::WriteStateFile(options.stateOut, harness.LastFrame(), error)) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -49,6 +50,21 @@ bool HasParentComponent(const std::string& p) {
     return false;
 }
 
+// Opens a regular file for reading. Anything else (a named pipe, a device, a
+// folder) is refused before it is opened, and the open itself does not wait
+// for a pipe's writer should the path change in between.
+int OpenRegularFile(const std::string& real) {
+    struct stat st;
+    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int fd = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::FILE* FileFor(int handle) {
     if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
     return g_files[handle - 1];
@@ -84,15 +100,45 @@ int FileRead_open(const char* path) {
         }
     }
     if (slot < 0) return 0;
-    std::FILE* f = std::fopen(real.c_str(), "rb");
-    if (!f) return 0;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    const int fd = OpenRegularFile(real);
+    if (fd < 0) return 0;
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
         return 0;
     }
     g_files[slot] = f;
     return slot + 1;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
+    char buf[16384];
+    bool ok = true;
+    while (out.size() < kMaxFileBytes) {
+        const ssize_t n = read(fd, buf, std::min(sizeof buf, kMaxFileBytes - out.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool ReadWholeFile(const char* path, std::string& out) {
+    return ReadFileBytes(ResolvePath(path), out);
 }
 
 int FileRead_getc(int fileHandle) {

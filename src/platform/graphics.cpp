@@ -83,7 +83,8 @@ Graphics G;
 // neighbours so that filtered edges do not bleed the key colour.
 SDL_Surface* LoadKeyedSurface(const char* path) {
     std::string real = ResolvePath(path);
-    if (real.empty()) return nullptr;
+    // A pipe or device in place of an image would stall the open.
+    if (!IsRegularFile(real)) return nullptr;
     SDL_Surface* raw = IMG_Load(real.c_str());
     if (!raw) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, kTextureFormat, 0);

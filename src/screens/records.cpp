@@ -1,6 +1,7 @@
 #include "screens/records.h"
 
 #include <cstdio>
+#include <string>
 
 #include "app/game_state.h"
 #include "app/practice.h"
@@ -24,17 +25,26 @@ void ReportExtraUnlockError() {
 
 }  // namespace
 
+void ParseClearFlags(std::string_view bytes, int (&flags)[3]) {
+    plat::ByteReader in(bytes);
+    // Without a line break after the header there are no values: keep the flags.
+    if (SkipLine(in)) {
+        for (int& flag : flags) ReadValue(in, &flag);
+    }
+}
+
+void ParseExtraUnlock(std::string_view bytes, int& unlocked) {
+    plat::ByteReader in(bytes);
+    ReadValue(in, &unlocked);
+}
+
 void ReadClearFlags() {
-    const int file = plat::FileRead_open(kClearFlagsPath);
-    if (file == 0) {
+    std::string bytes;
+    if (!plat::ReadWholeFile(kClearFlagsPath, bytes)) {
         ReportClearFlagsError();
         return;
     }
-    // Without a line break after the header there are no values: keep the flags.
-    if (SkipLine(file)) {
-        for (int& flag : g_game.clearFlags) ReadValue(file, &flag);
-    }
-    plat::FileRead_close(file);
+    ParseClearFlags(bytes, g_game.clearFlags);
 }
 
 void WriteClearFlags() {
@@ -47,13 +57,12 @@ void WriteClearFlags() {
 }
 
 void ReadExtraUnlock() {
-    const int file = plat::FileRead_open(kExtraUnlockPath);
-    if (file == 0) {
+    std::string bytes;
+    if (!plat::ReadWholeFile(kExtraUnlockPath, bytes)) {
         ReportExtraUnlockError();
         return;
     }
-    ReadValue(file, &g_game.extraUnlocked);
-    plat::FileRead_close(file);
+    ParseExtraUnlock(bytes, g_game.extraUnlocked);
 }
 
 void WriteExtraUnlock() {
