@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/internal.h"
@@ -167,7 +168,13 @@ int FileRead_close(int fileHandle) {
 }
 
 bool WriteFileAtomic(const char* path, const std::string& contents) {
-    return WriteWholeFileAtomic(ResolvePath(path), contents);
+    const std::string real = ResolvePath(path);
+    // The player's config folder may have been removed since the start.
+    if (!real.empty() && real == UserFilePath(path)) {
+        std::error_code ec;
+        std::filesystem::create_directories(CurrentLayout().configDir, ec);
+    }
+    return WriteWholeFileAtomic(real, contents);
 }
 
 bool WriteWholeFileAtomic(const std::string& real, const std::string& contents) {

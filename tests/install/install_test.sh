@@ -36,7 +36,9 @@ if command -v desktop-file-validate >/dev/null; then
         fail "desktop file does not validate"
 fi
 
-(cd "$prefix" && find . | sort) >"$work/before"
+# Names and contents: read-only folders do not stop a test run as root.
+listing() { (cd "$prefix" && find . | sort && find . -type f -exec cksum {} + | sort); }
+listing >"$work/before"
 chmod -R a-w "$prefix"
 
 home=$work/home
@@ -47,7 +49,7 @@ mkdir -p "$home" "$elsewhere"
     "$prefix/bin/valtmire" --headless --frames 900 --input "$input" --state-out "$work/state.json") \
     2>"$work/stderr1" || fail "the installed game did not run"
 
-(cd "$prefix" && find . | sort) >"$work/after"
+listing >"$work/after"
 cmp -s "$work/before" "$work/after" || fail "the game wrote into its install"
 [ -z "$(ls -A "$elsewhere")" ] || fail "the game wrote into the working folder: $(ls -A "$elsewhere")"
 [ ! -e "$elsewhere/relative" ] || fail "a relative XDG folder was used"

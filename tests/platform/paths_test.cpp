@@ -129,6 +129,11 @@ TEST_F(InstalledLayout, FirstStartSeedsTheDefaultsAndLaterStartsKeepThePlayersFi
     ASSERT_TRUE(plat::SeedUserFiles());
     EXPECT_EQ(ReadText(Config("sp.cnt")), "/EX,S,A\n0,1,0\n");
     EXPECT_EQ(ReadText(Config("extra.cnt")), kShippedExtra);
+
+    // The folder removed while the game runs is made again for the next write.
+    fs::remove_all(layout_.configDir);
+    ASSERT_TRUE(plat::WriteFileAtomic("dat/config/config.cfg", "/h\n1,2,3,4,5,1,1\n"));
+    EXPECT_EQ(ReadText(Config("config.cfg")), "/h\n1,2,3,4,5,1,1\n");
 }
 
 TEST_F(InstalledLayout, WithoutAConfigFolderTheDefaultsAreReadAndNothingIsWritten) {
