@@ -178,7 +178,9 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    // Settings and records are a few bytes: anything huge is not one.
+    constexpr off_t kMaxBytes = 1 << 20;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxBytes) {
         close(fd);
         return false;
     }

@@ -63,8 +63,8 @@ std::string StateFilePath(const char* name);
 // Replaces the file at a real path atomically (temporary file, then rename).
 bool WriteWholeFileAtomic(const std::string& realPath, const std::string& contents);
 
-// Reads a whole regular file into text. False when it is missing, not a
-// regular file or cannot be read.
+// Reads a whole regular file of at most 1 MiB into text. False when it is
+// missing, not a regular file, larger or cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& text);
 
 namespace detail {

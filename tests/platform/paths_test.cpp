@@ -180,6 +180,12 @@ TEST_F(InstalledLayout, ADamagedFileIsMovedAsideAndReplacedWithTheDefault) {
     EXPECT_EQ(ReadText(Config("sp.cnt")), "/EX,S,A\n1,1,1\n");
     EXPECT_EQ(ReadText(Config("sp.cnt.bad")), "older");
 
+    // A huge file is no record either.
+    WriteText(Config("sp.cnt"), "/EX,S,A\n1,1,1\n" + std::string(2 << 20, '\n'));
+    EXPECT_TRUE(plat::ReplaceDamagedUserFile("dat/control/sp.cnt", StartsWithSlash));
+    EXPECT_EQ(fs::file_size(Config("sp.cnt.bad")), 14u + (2u << 20));
+    EXPECT_EQ(ReadText(Config("sp.cnt")), kShippedSp);
+
     // Something that is not a regular file is damaged too; a missing file is not.
     fs::remove(Config("sp.cnt"));
     EXPECT_FALSE(plat::ReplaceDamagedUserFile("dat/control/sp.cnt", StartsWithSlash));
