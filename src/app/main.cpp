@@ -17,8 +17,10 @@
 #include "harness/trace.h"
 #include "input/input.h"
 #include "platform/headless.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
+#include "screens/records.h"
 
 namespace {
 
@@ -80,6 +82,13 @@ int main(int argc, char** argv) {
     if (!options.headless && options.screen == vm::ScreenChoice::Ask && AskFullscreen()) {
         plat::ChangeWindowMode(0);
     }
+    // An installed game keeps settings and records in the player's config
+    // folder: the shipped defaults are copied there on first start.
+    if (!plat::SeedUserFiles()) {
+        std::fprintf(stderr,
+                     "valtmire: cannot make the settings folder; settings and records will not be kept\n");
+    }
+    vm::RepairRecordFiles();
 
     // Headless runs are reproducible (seed 1 unless given); a played game
     // gets a fresh sequence each start.

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/internal.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -22,20 +24,8 @@ namespace {
 constexpr int kMaxOpenFiles = 32;
 
 std::array<std::FILE*, kMaxOpenFiles> g_files{};
-std::string g_datDir;  // empty until first needed or set
-
 const std::string& DatDir() {
-    if (g_datDir.empty()) {
-        // "dat" beside the executable.
-        char* base = SDL_GetBasePath();
-        if (base) {
-            g_datDir = std::string(base) + "dat";
-            SDL_free(base);
-        } else {
-            g_datDir = "dat";
-        }
-    }
-    return g_datDir;
+    return CurrentLayout().datDir;
 }
 
 // True when the path climbs out of where it points (a ".." component).
@@ -73,7 +63,14 @@ std::FILE* FileFor(int handle) {
 }  // namespace
 
 void SetDatDir(const char* dir) {
-    g_datDir = dir ? dir : "";
+    // A folder given by hand is read and written in place, like a build's.
+    if (dir && *dir) {
+        FileLayout layout;
+        layout.datDir = dir;
+        UseLayout(layout);
+    } else {
+        detail::ForgetLayout();
+    }
 }
 
 std::string ResolvePath(const char* path) {
@@ -85,12 +82,26 @@ std::string ResolvePath(const char* path) {
     // The game builds its paths from fixed names and numbers only; anything
     // absolute or climbing upwards is refused.
     if (p[0] == '/' || HasParentComponent(p)) return {};
-    if (p.compare(0, 4, "dat/") == 0) return DatDir() + p.substr(3);
+    if (p.compare(0, 4, "dat/") == 0) {
+        // An installed game keeps its settings and records in the config folder.
+        if (CurrentLayout().installed) {
+            for (const std::string& name : UserFileNames()) {
+                if (name == p) return UserFilePath(p);
+            }
+        }
+        return DatDir() + p.substr(3);
+    }
     return p;
 }
 
 int FileRead_open(const char* path) {
     std::string real = ResolvePath(path);
+    // A settings or record file the player has no copy of yet (the config
+    // folder could not be made) is read from the shipped defaults.
+    if (path && CurrentLayout().installed && !ShippedFilePath(path).empty() &&
+        access(real.c_str(), F_OK) != 0) {
+        real = ShippedFilePath(path);
+    }
     if (real.empty()) return 0;
     int slot = -1;
     for (int i = 0; i < kMaxOpenFiles; ++i) {
@@ -203,7 +214,16 @@ int FileRead_close(int fileHandle) {
 }
 
 bool WriteFileAtomic(const char* path, const std::string& contents) {
-    std::string real = ResolvePath(path);
+    const std::string real = ResolvePath(path);
+    // The player's config folder may have been removed since the start.
+    if (!real.empty() && real == UserFilePath(path)) {
+        std::error_code ec;
+        std::filesystem::create_directories(CurrentLayout().configDir, ec);
+    }
+    return WriteWholeFileAtomic(real, contents);
+}
+
+bool WriteWholeFileAtomic(const std::string& real, const std::string& contents) {
     if (real.empty()) return false;
     size_t slash = real.rfind('/');
     std::string dir = slash == std::string::npos ? "." : real.substr(0, slash);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string_view>
+#include <string>
 
 namespace vm {
 
@@ -13,5 +14,16 @@ void WriteExtraUnlock();
 // what was there (the clear flags also need the header's line break).
 void ParseClearFlags(std::string_view bytes, int (&flags)[3]);
 void ParseExtraUnlock(std::string_view bytes, int& unlocked);
+
+// True when the text is a record file as the game writes it: sp.cnt is the
+// header line and three flags, extra.cnt one flag; each flag 0 or 1, lines
+// ended by LF or CR LF.
+bool ClearFlagsTextIsSound(const std::string& text);
+bool ExtraUnlockTextIsSound(const std::string& text);
+
+// An installed game's record files that fail the check are moved aside to
+// NAME.bad and replaced with the shipped defaults, with a message box for
+// each, so that a damaged record is never lost silently.
+void RepairRecordFiles();
 
 }  // namespace vm
