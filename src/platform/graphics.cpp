@@ -19,6 +19,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/atlas.h"
@@ -36,6 +39,28 @@ constexpr int kMaxImages = 1 << 16;
 constexpr Uint32 kColourKey = 0xEA7A62;  // (234, 122, 98)
 constexpr SDL_FRect kScreenRect{0.0f, 0.0f, static_cast<float>(kScreenW), static_cast<float>(kScreenH)};
 
+// Leaves new elements uninitialised, so that a page's pixels are written
+// once (cleared with memset where nothing is placed) instead of twice.
+template <class T>
+struct NoInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = NoInitAllocator<U>;
+    };
+    NoInitAllocator() = default;
+    template <class U>
+    NoInitAllocator(const NoInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using Pixels = std::vector<Uint32, NoInitAllocator<Uint32>>;
+
 struct Page {
     SDL_Texture* tex = nullptr;  // headless: made when SDL first draws from the page
     int w = 0;
@@ -47,7 +72,7 @@ struct Page {
     SDL_ScaleMode scale = SDL_ScaleModeNearest;
     int users = 0;            // images on a single-image page; it goes when the last one does
     int rows = 0;             // rows of `cpu` in use
-    std::vector<Uint32> cpu;  // headless: the pixels, w wide, for the built-in rasterizer
+    Pixels cpu;               // headless: the pixels, w wide, for the built-in rasterizer
     bool screenCopy = false;  // made by MakeScreen: GetDrawScreenGraph may write to it
 };
 
@@ -162,7 +187,9 @@ int NewAtlasPage(int w, int h) {
 // Makes sure the page's pixels cover rows [0, rows).
 void GrowRows(Page& page, int rows) {
     if (rows <= page.rows) return;
-    page.cpu.resize(static_cast<size_t>(page.w) * rows, 0);
+    const size_t had = page.cpu.size();
+    page.cpu.resize(static_cast<size_t>(page.w) * rows);
+    std::memset(page.cpu.data() + had, 0, (page.cpu.size() - had) * sizeof(Uint32));
     page.rows = rows;
 }
 
@@ -668,7 +695,7 @@ int DeleteGraph(int handle) {
         page.tex = nullptr;
         page.live = false;
         page.rows = 0;
-        std::vector<Uint32>().swap(page.cpu);
+        detail::Pixels().swap(page.cpu);
     }
     img = detail::Image{};
     return 0;
@@ -734,7 +761,7 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     }
     // Headless: the back buffer is a surface in memory.
     SDL_RenderFlush(G.renderer);
-    std::vector<Uint32>& cpu = page.cpu;
+    detail::Pixels& cpu = page.cpu;
     const SDL_Surface* out = G.cpuTarget;
     if (!out || cpu.empty()) return -1;
     for (int y = 0; y < src.h; ++y) {
