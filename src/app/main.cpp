@@ -9,6 +9,7 @@
 #include "app/main_loop.h"
 #include "app/practice.h"
 #include "assets/sound.h"
+#include "autopilot/autopilot.h"
 #include "harness/harness.h"
 #include "harness/input_script.h"
 #include "harness/options.h"
@@ -16,8 +17,10 @@
 #include "harness/trace.h"
 #include "input/input.h"
 #include "platform/headless.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
+#include "screens/records.h"
 
 namespace {
 
@@ -79,6 +82,13 @@ int main(int argc, char** argv) {
     if (!options.headless && options.screen == vm::ScreenChoice::Ask && AskFullscreen()) {
         plat::ChangeWindowMode(0);
     }
+    // An installed game keeps settings and records in the player's config
+    // folder: the shipped defaults are copied there on first start.
+    if (!plat::SeedUserFiles()) {
+        std::fprintf(stderr,
+                     "valtmire: cannot make the settings folder; settings and records will not be kept\n");
+    }
+    vm::RepairRecordFiles();
 
     // Headless runs are reproducible (seed 1 unless given); a played game
     // gets a fresh sequence each start.
@@ -96,7 +106,14 @@ int main(int argc, char** argv) {
 
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
                         std::move(options.shots), trace.IsOpen() ? &trace : nullptr);
-    int rc = vm::RunFrameLoop(harness, /*timingLog=*/!options.headless);
+    int rc = 0;
+    if (options.autopilot) {
+        // The bot's own random sequence follows the seed, also in a window.
+        vm::autopilot::AutopilotHooks pilot(harness, seed);
+        rc = vm::RunFrameLoop(pilot, /*timingLog=*/!options.headless);
+    } else {
+        rc = vm::RunFrameLoop(harness, /*timingLog=*/!options.headless);
+    }
 
     bool outputsOk = !harness.Failed();
     if (!options.stateOut.empty() && !vm::WriteStateFile(options.stateOut, harness.LastFrame(), error)) {

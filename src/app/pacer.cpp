@@ -1,6 +1,9 @@
 #include "app/pacer.h"
 
 #include <cstdio>
+#include <string>
+
+#include "platform/paths.h"
 
 namespace vm {
 
@@ -8,7 +11,10 @@ int PaceFrame(FramePacer& pacer, PacerClock& clock, const char* logPath) {
     if (!pacer.logTried) {
         pacer.logTried = true;
         if (logPath != nullptr) {
-            pacer.timingLog = std::fopen(logPath, "w");
+            // A build logs in the working folder; an installed game in its
+            // state folder, since the working folder may be anywhere.
+            const std::string path = plat::StateFilePath(logPath);
+            if (!path.empty()) pacer.timingLog = std::fopen(path.c_str(), "w");
             // The game goes on without a log when the file cannot be created.
             if (pacer.timingLog == nullptr) {
                 std::fprintf(stderr, "cannot create the timing log %s; running without it\n", logPath);

@@ -22,7 +22,8 @@ struct FramePacer {
     bool logTried = false;   // the log is opened on the first pacing step only
 };
 
-// Name of the frame-timing log, in the working directory.
+// Name of the frame-timing log: in the working folder for a build, in the
+// state folder ($XDG_STATE_HOME/valtmire) for an installed game.
 inline constexpr const char* kTimingLogName = "txt.txt";
 
 // Sleeps for the rest of the frame's slot and writes "cycleIndex:wait" to the

@@ -8,6 +8,8 @@
 // frame the spawner turns the entries due in that frame into live enemies.
 #pragma once
 
+#include <string_view>
+
 #include "bullet/bullet.h"
 
 namespace vm {
@@ -71,6 +73,10 @@ void ClearEnemies();
 // At most 400 entries are taken; the rest of the file is not read. A missing
 // file prints "enemy read error\n" and leaves the table empty.
 void LoadEnemyScript(int stageIndex);
+// The reading itself, from the file's bytes into a cleared table. Hit points
+// are held to +-1 000 000 000; an entry whose position is not a finite
+// single-precision number is dropped (left all zeros, so it never spawns).
+void ParseEnemyScript(std::string_view bytes, EnemyScriptEntry (&table)[kEnemyScriptEntries]);
 // The same for g_game.stageIndex (the stage set-up).
 void LoadEnemyScript();
 

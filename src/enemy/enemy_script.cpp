@@ -1,13 +1,19 @@
 // The stage's enemy script: the reader of "dat/csv/stage_%d.stg" and the
 // spawner that turns the entries due in a stage frame into live enemies.
+#include <algorithm>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "app/game_state.h"
 #include "bullet/effect.h"
 #include "enemy/enemy.h"
+#include "platform/byte_reader.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -19,7 +25,11 @@ namespace {
 constexpr int kColumns = 12;
 constexpr int kFieldChars = 64;
 
-// What FileRead_getc gives at the end; a 0xFF byte ends the file the same way.
+// Hit points are held to this size either way, so that the damage of a whole
+// stage taken from them can never run past the int range.
+constexpr int kMaxScriptHitPoints = 1'000'000'000;
+
+// What Getc gives at the end; a 0xFF byte ends the file the same way.
 bool EndOfFile(int c) {
     return c < 0 || c == 0xFF;
 }
@@ -34,8 +44,11 @@ int ReadInt(const char* text) {
 }
 
 // atof, held in single precision as the positions are.
+// Values beyond single precision read as infinite (and so are dropped).
 double ReadReal(const char* text) {
-    return static_cast<double>(static_cast<float>(std::strtod(text, nullptr)));
+    const double v = std::strtod(text, nullptr);
+    if (std::isfinite(v) && std::fabs(v) > FLT_MAX) return v > 0 ? HUGE_VAL : -HUGE_VAL;
+    return static_cast<double>(static_cast<float>(v));
 }
 
 void StoreField(EnemyScriptEntry& e, int column, const char* text) {
@@ -56,7 +69,7 @@ void StoreField(EnemyScriptEntry& e, int column, const char* text) {
             e.y = ReadReal(text);
             break;
         case 5:
-            e.hitPoints = ReadInt(text);
+            e.hitPoints = std::clamp(ReadInt(text), -kMaxScriptHitPoints, kMaxScriptHitPoints);
             break;
         case 6:
             e.shotFrame = ReadInt(text);
@@ -82,9 +95,9 @@ void StoreField(EnemyScriptEntry& e, int column, const char* text) {
 }
 
 // Skips up to and including the next newline. False when the file ends first.
-bool SkipLine(int fh) {
+bool SkipLine(plat::ByteReader& in) {
     for (;;) {
-        const int c = plat::FileRead_getc(fh);
+        const int c = in.Getc();
         if (EndOfFile(c)) return false;
         if (c == '\n') return true;
     }
@@ -94,10 +107,10 @@ bool SkipLine(int fh) {
 // a longer field is dropped). A '/' discards the field and the rest of its
 // line, and the field is read again from the next line. Returns false when
 // the file ended before the field did; `text` then holds what was read.
-bool ReadField(int fh, char (&text)[kFieldChars + 1]) {
+bool ReadField(plat::ByteReader& in, char (&text)[kFieldChars + 1]) {
     int n = 0;
     for (;;) {
-        const int c = plat::FileRead_getc(fh);
+        const int c = in.Getc();
         if (EndOfFile(c)) {
             text[n] = '\0';
             return false;
@@ -108,7 +121,7 @@ bool ReadField(int fh, char (&text)[kFieldChars + 1]) {
         }
         if (c == '/') {
             n = 0;
-            if (!SkipLine(fh)) {
+            if (!SkipLine(in)) {
                 text[0] = '\0';
                 return false;
             }
@@ -118,12 +131,12 @@ bool ReadField(int fh, char (&text)[kFieldChars + 1]) {
     }
 }
 
-void ReadScript(int fh) {
-    if (!SkipLine(fh) || !SkipLine(fh)) return;
+void ReadScript(plat::ByteReader& in, EnemyScriptEntry (&table)[kEnemyScriptEntries]) {
+    if (!SkipLine(in) || !SkipLine(in)) return;
     char text[kFieldChars + 1];
     for (int field = 0; field < kEnemyScriptEntries * kColumns; ++field) {
-        EnemyScriptEntry& e = g_enemyScript[field / kColumns];
-        const bool ended = ReadField(fh, text);
+        EnemyScriptEntry& e = table[field / kColumns];
+        const bool ended = ReadField(in, text);
         // A last value cut off by the end of the file (no final newline)
         // still counts; an empty tail changes nothing.
         if (ended || text[0] != '\0') StoreField(e, field % kColumns, text);
@@ -132,7 +145,22 @@ void ReadScript(int fh) {
     // 400 entries read: the rest of the file is not accepted.
 }
 
+// An enemy placed at no real position ("nan", "inf", or beyond single
+// precision) could never be hit nor leave the field: its entry is dropped.
+void DropUnplaceableEntries(EnemyScriptEntry (&table)[kEnemyScriptEntries]) {
+    for (EnemyScriptEntry& e : table) {
+        if (!std::isfinite(e.x) || !std::isfinite(e.y)) e = EnemyScriptEntry{};
+    }
+}
+
 }  // namespace
+
+void ParseEnemyScript(std::string_view bytes, EnemyScriptEntry (&table)[kEnemyScriptEntries]) {
+    std::memset(static_cast<void*>(table), 0, sizeof table);
+    plat::ByteReader in(bytes);
+    ReadScript(in, table);
+    DropUnplaceableEntries(table);
+}
 
 void ClearEnemyScript() {
     std::memset(static_cast<void*>(g_enemyScript), 0, sizeof g_enemyScript);
@@ -143,13 +171,12 @@ void LoadEnemyScript(int stageIndex) {
     ClearEnemyScript();
     char path[32];
     std::snprintf(path, sizeof path, "dat/csv/stage_%d.stg", stageIndex);
-    const int fh = plat::FileRead_open(path);
-    if (fh == 0) {
+    std::string bytes;
+    if (!plat::ReadWholeFile(path, bytes)) {
         plat::printfDx("enemy read error\n");
         return;
     }
-    ReadScript(fh);
-    plat::FileRead_close(fh);
+    ParseEnemyScript(bytes, g_enemyScript);
 }
 
 void LoadEnemyScript() {

@@ -1,5 +1,7 @@
 #include "harness/input_script.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -189,6 +191,12 @@ bool ParseInputScript(std::string_view text, const std::string& name, InputScrip
 }
 
 bool LoadInputScript(const std::string& path, InputScript& out, std::string& error) {
+    // Only a regular file: opening a named pipe would wait for its writer.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        error = path + ": cannot read the input script: not a regular file";
+        return false;
+    }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         error = path + ": cannot read the input script: " + std::strerror(errno);

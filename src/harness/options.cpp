@@ -23,9 +23,9 @@ std::string Quoted(std::string_view s) {
 
 const char* UsageText() {
     return "usage: valtmire [--windowed | --fullscreen] [--scale N] [--practice stage:K|boss:K]\n"
-           "                [--players 1|2]\n"
+           "                [--players 1|2] [--autopilot]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
-           "                [--practice stage:K|boss:K] [--players 1|2]\n"
+           "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH]\n";
 }
 
@@ -85,6 +85,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.screen = choice;
+        } else if (name == "--autopilot") {
+            if (!noValue()) return false;
+            out.autopilot = true;
         } else if (name == "--frames") {
             if (!once(framesGiven) || !takeValue()) return false;
             if (!ParseInt(value, 1, 100000000, n)) {
@@ -195,6 +198,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                     std::to_string(out.frames);
             return false;
         }
+    }
+    if (out.autopilot && inputGiven) {
+        error = "--autopilot and --input exclude each other";
+        return false;
     }
     if (out.playersGiven && out.practice == PracticeKind::None) {
         error = "--players needs --practice (the menu chooses the players otherwise)";

@@ -34,6 +34,7 @@ struct Options {
     std::string tracePath;
     ScreenChoice screen = ScreenChoice::Ask;
     int scale = 1;
+    bool autopilot = false;  // the bot steers every player in play
 };
 
 // Parses argv[1..argc-1]. On a bad option or value returns false with a

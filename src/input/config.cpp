@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "app/game_state.h"
 #include "assets/assets.h"
@@ -224,30 +225,44 @@ void ResetConfigScreen() {
     g_configScreen = kDefaultConfigScreen;
 }
 
+namespace {
+
+// A button value the pad cannot have, or one of the four directions, would
+// leave that entry with no button (no shot: the menu could never be
+// confirmed); it takes the entry's default instead.
+int ButtonOrDefault(int value, int fallback) {
+    return value >= kFirstButton && value < kPadBits ? value : fallback;
+}
+
+}  // namespace
+
+void ParseConfig(std::string_view bytes) {
+    plat::ByteReader in(bytes);
+    // A header without a line break leaves nothing to read: keep the defaults.
+    if (!SkipLine(in)) return;
+    // A value cut off by the end of the file keeps its current setting.
+    int values[7] = {
+        g_buttonMap[0].shot,  g_buttonMap[0].skip,   g_buttonMap[1].shot,  g_buttonMap[1].skip,
+        g_buttonMap[0].pause, g_sound.bgmVolumeStep, g_sound.seVolumeStep,
+    };
+    for (int& value : values) ReadValue(in, &value);
+    ConfigScreen& screen = g_configScreen;
+    g_buttonMap[0].shot = screen.pendingShot1 = ButtonOrDefault(values[0], kDefaultShotButton);
+    g_buttonMap[0].skip = screen.pendingSkip1 = ButtonOrDefault(values[1], kDefaultSkipButton);
+    g_buttonMap[1].shot = screen.pendingShot2 = ButtonOrDefault(values[2], kDefaultShotButton);
+    g_buttonMap[1].skip = screen.pendingSkip2 = ButtonOrDefault(values[3], kDefaultSkipButton);
+    g_buttonMap[0].pause = screen.pendingPause1 = ButtonOrDefault(values[4], kDefaultPauseButton);
+    g_sound.bgmVolumeStep = values[5];
+    g_sound.seVolumeStep = values[6];
+}
+
 void ReadConfig() {
-    const int file = plat::FileRead_open(kConfigPath);
-    if (file == 0) {
+    std::string bytes;
+    if (!plat::ReadWholeFile(kConfigPath, bytes)) {
         plat::MessageBoxA("コンフィグファイルが見つかりません", "error", plat::MB_OK);
         return;
     }
-    // A header without a line break leaves nothing to read: keep the defaults.
-    if (SkipLine(file)) {
-        // A value cut off by the end of the file keeps its current setting.
-        int values[7] = {
-            g_buttonMap[0].shot,  g_buttonMap[0].skip,   g_buttonMap[1].shot,  g_buttonMap[1].skip,
-            g_buttonMap[0].pause, g_sound.bgmVolumeStep, g_sound.seVolumeStep,
-        };
-        for (int& value : values) ReadValue(file, &value);
-        ConfigScreen& screen = g_configScreen;
-        g_buttonMap[0].shot = screen.pendingShot1 = values[0];
-        g_buttonMap[0].skip = screen.pendingSkip1 = values[1];
-        g_buttonMap[1].shot = screen.pendingShot2 = values[2];
-        g_buttonMap[1].skip = screen.pendingSkip2 = values[3];
-        g_buttonMap[0].pause = screen.pendingPause1 = values[4];
-        g_sound.bgmVolumeStep = values[5];
-        g_sound.seVolumeStep = values[6];
-    }
-    plat::FileRead_close(file);
+    ParseConfig(bytes);
 }
 
 bool WriteConfig() {

@@ -1,27 +1,25 @@
 #include "input/value_reader.h"
 
-#include "platform/platform.h"
-
 namespace vm {
 
 namespace {
 constexpr int kMaxValueChars = 3;
 }
 
-bool SkipLine(int fileHandle) {
+bool SkipLine(plat::ByteReader& in) {
     for (;;) {
-        int c = plat::FileRead_getc(fileHandle);
+        int c = in.Getc();
         if (c < 0) return false;
         if (c == '\n') return true;
     }
 }
 
-bool ReadValue(int fileHandle, int* value) {
+bool ReadValue(plat::ByteReader& in, int* value) {
     char text[kMaxValueChars];
     int length = 0;
     bool any = false;
     while (length < kMaxValueChars) {
-        int c = plat::FileRead_getc(fileHandle);
+        int c = in.Getc();
         if (c < 0) break;
         any = true;
         if (c == ',' || c == '\n') break;

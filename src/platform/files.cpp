@@ -5,14 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "platform/internal.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 
 namespace plat {
@@ -21,20 +24,8 @@ namespace {
 constexpr int kMaxOpenFiles = 32;
 
 std::array<std::FILE*, kMaxOpenFiles> g_files{};
-std::string g_datDir;  // empty until first needed or set
-
 const std::string& DatDir() {
-    if (g_datDir.empty()) {
-        // "dat" beside the executable.
-        char* base = SDL_GetBasePath();
-        if (base) {
-            g_datDir = std::string(base) + "dat";
-            SDL_free(base);
-        } else {
-            g_datDir = "dat";
-        }
-    }
-    return g_datDir;
+    return CurrentLayout().datDir;
 }
 
 // True when the path climbs out of where it points (a ".." component).
@@ -49,6 +40,21 @@ bool HasParentComponent(const std::string& p) {
     return false;
 }
 
+// Opens a regular file for reading. Anything else (a named pipe, a device, a
+// folder) is refused before it is opened, and the open itself does not wait
+// for a pipe's writer should the path change in between.
+int OpenRegularFile(const std::string& real) {
+    struct stat st;
+    if (stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    const int fd = open(real.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return -1;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 std::FILE* FileFor(int handle) {
     if (handle < 1 || handle > kMaxOpenFiles) return nullptr;
     return g_files[handle - 1];
@@ -57,7 +63,14 @@ std::FILE* FileFor(int handle) {
 }  // namespace
 
 void SetDatDir(const char* dir) {
-    g_datDir = dir ? dir : "";
+    // A folder given by hand is read and written in place, like a build's.
+    if (dir && *dir) {
+        FileLayout layout;
+        layout.datDir = dir;
+        UseLayout(layout);
+    } else {
+        detail::ForgetLayout();
+    }
 }
 
 std::string ResolvePath(const char* path) {
@@ -69,12 +82,26 @@ std::string ResolvePath(const char* path) {
     // The game builds its paths from fixed names and numbers only; anything
     // absolute or climbing upwards is refused.
     if (p[0] == '/' || HasParentComponent(p)) return {};
-    if (p.compare(0, 4, "dat/") == 0) return DatDir() + p.substr(3);
+    if (p.compare(0, 4, "dat/") == 0) {
+        // An installed game keeps its settings and records in the config folder.
+        if (CurrentLayout().installed) {
+            for (const std::string& name : UserFileNames()) {
+                if (name == p) return UserFilePath(p);
+            }
+        }
+        return DatDir() + p.substr(3);
+    }
     return p;
 }
 
 int FileRead_open(const char* path) {
     std::string real = ResolvePath(path);
+    // A settings or record file the player has no copy of yet (the config
+    // folder could not be made) is read from the shipped defaults.
+    if (path && CurrentLayout().installed && !ShippedFilePath(path).empty() &&
+        access(real.c_str(), F_OK) != 0) {
+        real = ShippedFilePath(path);
+    }
     if (real.empty()) return 0;
     int slot = -1;
     for (int i = 0; i < kMaxOpenFiles; ++i) {
@@ -84,15 +111,45 @@ int FileRead_open(const char* path) {
         }
     }
     if (slot < 0) return 0;
-    std::FILE* f = std::fopen(real.c_str(), "rb");
-    if (!f) return 0;
-    struct stat st;
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    const int fd = OpenRegularFile(real);
+    if (fd < 0) return 0;
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        close(fd);
         return 0;
     }
     g_files[slot] = f;
     return slot + 1;
+}
+
+bool IsRegularFile(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool ReadFileBytes(const std::string& path, std::string& out) {
+    out.clear();
+    const int fd = OpenRegularFile(path);
+    if (fd < 0) return false;
+    char buf[16384];
+    bool ok = true;
+    while (out.size() < kMaxFileBytes) {
+        const ssize_t n = read(fd, buf, std::min(sizeof buf, kMaxFileBytes - out.size()));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+bool ReadWholeFile(const char* path, std::string& out) {
+    return ReadFileBytes(ResolvePath(path), out);
 }
 
 int FileRead_getc(int fileHandle) {
@@ -157,7 +214,16 @@ int FileRead_close(int fileHandle) {
 }
 
 bool WriteFileAtomic(const char* path, const std::string& contents) {
-    std::string real = ResolvePath(path);
+    const std::string real = ResolvePath(path);
+    // The player's config folder may have been removed since the start.
+    if (!real.empty() && real == UserFilePath(path)) {
+        std::error_code ec;
+        std::filesystem::create_directories(CurrentLayout().configDir, ec);
+    }
+    return WriteWholeFileAtomic(real, contents);
+}
+
+bool WriteWholeFileAtomic(const std::string& real, const std::string& contents) {
     if (real.empty()) return false;
     size_t slash = real.rfind('/');
     std::string dir = slash == std::string::npos ? "." : real.substr(0, slash);

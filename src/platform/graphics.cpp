@@ -7,16 +7,21 @@
 // table; a strip cut by LoadDivGraph is one placed image with a source
 // rectangle per cell.
 //
-// The window backend draws through SDL_Renderer into an off-screen 640x480
-// frame. The headless backend keeps a copy of every page in memory and draws
-// images with the built-in rasterizer straight into its surface (boxes,
-// text and clearing still go through SDL's software renderer).
+// The window backend sends each image to its page's texture as it is
+// loaded and keeps no copy in memory. The headless backend keeps the pages
+// in memory only, each grown by the rows its images take, and draws images
+// with the built-in rasterizer straight into its surface (boxes, text and
+// clearing still go through SDL's software renderer); it makes a texture of
+// a page only if SDL's renderer is asked to draw from it.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/atlas.h"
@@ -34,15 +39,40 @@ constexpr int kMaxImages = 1 << 16;
 constexpr Uint32 kColourKey = 0xEA7A62;  // (234, 122, 98)
 constexpr SDL_FRect kScreenRect{0.0f, 0.0f, static_cast<float>(kScreenW), static_cast<float>(kScreenH)};
 
+// Leaves new elements uninitialised, so that a page's pixels are written
+// once (cleared with memset where nothing is placed) instead of twice.
+template <class T>
+struct NoInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = NoInitAllocator<U>;
+    };
+    NoInitAllocator() = default;
+    template <class U>
+    NoInitAllocator(const NoInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using Pixels = std::vector<Uint32, NoInitAllocator<Uint32>>;
+
 struct Page {
-    SDL_Texture* tex = nullptr;
+    SDL_Texture* tex = nullptr;  // headless: made when SDL first draws from the page
     int w = 0;
-    int h = 0;
+    int h = 0;            // the texture's height once made; until then the most the page can hold
+    bool live = false;    // holds images (a single-image page dies with its last one)
+    bool sealed = false;  // headless: copied to a texture, so nothing more is packed in
     bool atlas = false;
     SkylinePacker packer;
     SDL_ScaleMode scale = SDL_ScaleModeNearest;
     int users = 0;            // images on a single-image page; it goes when the last one does
-    std::vector<Uint32> cpu;  // the same pixels for the built-in rasterizer (headless)
+    int rows = 0;             // rows of `cpu` in use
+    Pixels cpu;               // headless: the pixels, w wide, for the built-in rasterizer
     bool screenCopy = false;  // made by MakeScreen: GetDrawScreenGraph may write to it
 };
 
@@ -83,7 +113,8 @@ Graphics G;
 // neighbours so that filtered edges do not bleed the key colour.
 SDL_Surface* LoadKeyedSurface(const char* path) {
     std::string real = ResolvePath(path);
-    if (real.empty()) return nullptr;
+    // A pipe or device in place of an image would stall the open.
+    if (!IsRegularFile(real)) return nullptr;
     SDL_Surface* raw = IMG_Load(real.c_str());
     if (!raw) return nullptr;
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, kTextureFormat, 0);
@@ -125,25 +156,62 @@ SDL_Surface* LoadKeyedSurface(const char* path) {
     return s;
 }
 
-int NewPage(int w, int h, bool atlas, int access) {
+SDL_Texture* NewTexture(int w, int h, int access) {
     SDL_Texture* tex = SDL_CreateTexture(G.renderer, kTextureFormat, access, w, h);
     if (!tex) {
         std::fprintf(stderr, "kit: cannot create a %dx%d texture: %s\n", w, h, SDL_GetError());
-        return -1;
+        return nullptr;
     }
     SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+    return tex;
+}
+
+// An atlas page. Headless, its pixels in memory: room is reserved but not
+// touched, so only the rows taken by images count against memory.
+int NewAtlasPage(int w, int h) {
     Page p;
-    p.tex = tex;
     p.w = w;
     p.h = h;
-    p.atlas = atlas;
-    if (atlas) p.packer.Reset(w, h);
-    if (G.cpuTarget) p.cpu.assign(static_cast<size_t>(w) * h, 0);
+    p.live = true;
+    p.atlas = true;
+    p.packer.Reset(w, h);
+    if (G.cpuTarget) {
+        p.cpu.reserve(static_cast<size_t>(w) * h);
+    } else {
+        p.tex = NewTexture(w, h, SDL_TEXTUREACCESS_STATIC);
+        if (!p.tex) return -1;
+    }
     G.pages.push_back(std::move(p));
     return static_cast<int>(G.pages.size()) - 1;
 }
 
-// Copies s into the page at (x, y) with a kPad border that repeats its edge pixels.
+// Makes sure the page's pixels cover rows [0, rows).
+void GrowRows(Page& page, int rows) {
+    if (rows <= page.rows) return;
+    const size_t had = page.cpu.size();
+    page.cpu.resize(static_cast<size_t>(page.w) * rows);
+    std::memset(page.cpu.data() + had, 0, (page.cpu.size() - had) * sizeof(Uint32));
+    page.rows = rows;
+}
+
+// Headless: copies a page's pixels to a texture as tall as the rows in use,
+// for SDL's renderer. Nothing more is packed into the page from then on.
+bool Realize(Page& page) {
+    if (page.tex) return true;
+    if (!page.live || !G.renderer) return false;
+    const int h = std::max(page.rows, 1);
+    GrowRows(page, h);
+    SDL_Texture* tex = NewTexture(page.w, h, SDL_TEXTUREACCESS_STATIC);
+    if (!tex) return false;
+    SDL_UpdateTexture(tex, nullptr, page.cpu.data(), page.w * 4);
+    page.tex = tex;
+    page.h = h;
+    page.scale = SDL_ScaleModeNearest;
+    page.sealed = true;
+    return true;
+}
+
+// Window: sends s to the page's texture at (x, y) with the padded border.
 bool UploadPadded(Page& page, SDL_Surface* s, int x, int y) {
     const int w = s->w, h = s->h;
     const int pw = w + 2 * kPad, ph = h + 2 * kPad;
@@ -152,18 +220,30 @@ bool UploadPadded(Page& page, SDL_Surface* s, int x, int y) {
         const int sy = std::clamp(yy - kPad, 0, h - 1);
         const Uint32* row =
             reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
-        for (int xx = 0; xx < pw; ++xx) {
-            buf[static_cast<size_t>(yy) * pw + xx] = row[std::clamp(xx - kPad, 0, w - 1)];
-        }
-    }
-    if (!page.cpu.empty()) {
-        for (int yy = 0; yy < ph; ++yy) {
-            std::copy_n(&buf[static_cast<size_t>(yy) * pw], pw,
-                        &page.cpu[static_cast<size_t>(y + yy) * page.w + x]);
-        }
+        Uint32* to = &buf[static_cast<size_t>(yy) * pw];
+        std::fill_n(to, kPad, row[0]);
+        std::copy_n(row, w, to + kPad);
+        std::fill_n(to + kPad + w, kPad, row[w - 1]);
     }
     SDL_Rect r{x, y, pw, ph};
     return SDL_UpdateTexture(page.tex, &r, buf.data(), pw * 4) == 0;
+}
+
+// Headless: copies s into the page at (x, y) with a kPad border that
+// repeats its edge pixels.
+void CopyPadded(Page& page, SDL_Surface* s, int x, int y) {
+    const int w = s->w, h = s->h;
+    const int ph = h + 2 * kPad;
+    GrowRows(page, y + ph);
+    for (int yy = 0; yy < ph; ++yy) {
+        const int sy = std::clamp(yy - kPad, 0, h - 1);
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
+        Uint32* to = &page.cpu[static_cast<size_t>(y + yy) * page.w + x];
+        std::fill_n(to, kPad, row[0]);
+        std::copy_n(row, w, to + kPad);
+        std::fill_n(to + kPad + w, kPad, row[w - 1]);
+    }
 }
 
 // Puts a loaded surface on a page; writes the page and the source rectangle.
@@ -173,30 +253,47 @@ bool Place(SDL_Surface* s, int* pageOut, SDL_Rect* src) {
         int x = 0, y = 0;
         int found = -1;
         for (size_t i = 0; i < G.pages.size(); ++i) {
-            if (G.pages[i].atlas && G.pages[i].packer.Place(pw, ph, &x, &y)) {
+            Page& p = G.pages[i];
+            if (p.atlas && p.live && !p.sealed && p.packer.Place(pw, ph, &x, &y)) {
                 found = static_cast<int>(i);
                 break;
             }
         }
         if (found < 0) {
-            found = NewPage(G.pageSize, G.pageSize, true, SDL_TEXTUREACCESS_STATIC);
+            found = NewAtlasPage(G.pageSize, G.pageSize);
             if (found < 0 || !G.pages[found].packer.Place(pw, ph, &x, &y)) return false;
         }
-        if (!UploadPadded(G.pages[found], s, x, y)) return false;
+        if (G.cpuTarget) {
+            CopyPadded(G.pages[found], s, x, y);
+        } else if (!UploadPadded(G.pages[found], s, x, y)) {
+            return false;
+        }
         *pageOut = found;
         *src = SDL_Rect{x + kPad, y + kPad, s->w, s->h};
         return true;
     }
-    int page = NewPage(s->w, s->h, false, SDL_TEXTUREACCESS_STATIC);
-    if (page < 0) return false;
-    if (SDL_UpdateTexture(G.pages[page].tex, nullptr, s->pixels, s->pitch) != 0) return false;
-    std::vector<Uint32>& cpu = G.pages[page].cpu;
-    for (int y = 0; !cpu.empty() && y < s->h; ++y) {
-        const Uint32* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-        std::copy_n(row, s->w, &cpu[static_cast<size_t>(y) * s->w]);
+    Page p;
+    p.w = s->w;
+    p.h = s->h;
+    p.live = true;
+    if (G.cpuTarget) {
+        p.cpu.resize(static_cast<size_t>(s->w) * s->h);
+        p.rows = s->h;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            std::copy_n(row, s->w, &p.cpu[static_cast<size_t>(y) * s->w]);
+        }
+    } else {
+        p.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
+        if (!p.tex) return false;
+        if (SDL_UpdateTexture(p.tex, nullptr, s->pixels, s->pitch) != 0) {
+            SDL_DestroyTexture(p.tex);
+            return false;
+        }
     }
-    *pageOut = page;
+    G.pages.push_back(std::move(p));
+    *pageOut = static_cast<int>(G.pages.size()) - 1;
     *src = SDL_Rect{0, 0, s->w, s->h};
     return true;
 }
@@ -318,6 +415,7 @@ int CopyDraw(Page& page, const SDL_Rect& src, const SDL_FRect& dst, bool trans) 
     SDL_BlendMode mode;
     Uint8 alpha;
     if (!BlendFor(trans, &mode, &alpha)) return 0;
+    if (!Realize(page)) return -1;
     ApplyScaleMode(page);
     SDL_SetTextureBlendMode(page.tex, mode);
     SDL_SetTextureColorMod(page.tex, G.st.r, G.st.g, G.st.b);
@@ -340,6 +438,7 @@ int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip
     SDL_BlendMode mode;
     Uint8 alpha;
     if (!BlendFor(trans, &mode, &alpha)) return 0;
+    if (!Realize(page)) return -1;
     float u0 = static_cast<float>(src.x) / page.w;
     float u1 = static_cast<float>(src.x + src.w) / page.w;
     const float v0 = static_cast<float>(src.y) / page.h;
@@ -368,7 +467,7 @@ Page* DrawablePage(int handle, const Image** img) {
     const Image* i = Lookup(handle);
     if (!i) return nullptr;
     Page& p = G.pages[i->page];
-    if (!p.tex) return nullptr;
+    if (!p.live) return nullptr;
     *img = i;
     return &p;
 }
@@ -522,7 +621,7 @@ void PopDrawState() {
 
 int TextureCount() {
     int n = 0;
-    for (const Page& p : G.pages) n += p.tex != nullptr;
+    for (const Page& p : G.pages) n += p.live;
     return n;
 }
 
@@ -592,10 +691,12 @@ int DeleteGraph(int handle) {
     detail::Page& page = G.pages[img.page];
     // Room on an atlas page is not reclaimed; a texture of its own is freed
     // with its last image.
-    if (--page.users == 0 && !page.atlas && page.tex) {
-        SDL_DestroyTexture(page.tex);
+    if (--page.users == 0 && !page.atlas && page.live) {
+        if (page.tex) SDL_DestroyTexture(page.tex);
         page.tex = nullptr;
-        std::vector<Uint32>().swap(page.cpu);
+        page.live = false;
+        page.rows = 0;
+        detail::Pixels().swap(page.cpu);
     }
     img = detail::Image{};
     return 0;
@@ -607,19 +708,29 @@ int MakeScreen(int w, int h) {
     // at every pause does not grow the table.
     int page = -1;
     for (size_t i = 0; i < G.pages.size(); ++i) {
-        if (!G.pages[i].tex && G.pages[i].users == 0) {
+        if (!G.pages[i].live && G.pages[i].users == 0) {
             page = static_cast<int>(i);
             break;
         }
     }
-    const int access = G.screen ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
-    int fresh = detail::NewPage(w, h, false, access);
-    if (fresh < 0) return -1;
-    if (page >= 0) {
-        G.pages[page] = std::move(G.pages[fresh]);
-        G.pages.pop_back();
+    detail::Page fresh;
+    fresh.w = w;
+    fresh.h = h;
+    fresh.live = true;
+    if (G.cpuTarget) {
+        // Headless: the copy is taken in memory; a texture only if SDL draws it.
+        fresh.cpu.assign(static_cast<size_t>(w) * h, 0);
+        fresh.rows = h;
     } else {
-        page = fresh;
+        const int access = G.screen ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC;
+        fresh.tex = detail::NewTexture(w, h, access);
+        if (!fresh.tex) return -1;
+    }
+    if (page >= 0) {
+        G.pages[page] = std::move(fresh);
+    } else {
+        G.pages.push_back(std::move(fresh));
+        page = static_cast<int>(G.pages.size()) - 1;
     }
     G.pages[page].screenCopy = true;
     SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 255);
@@ -635,7 +746,7 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     const detail::Image* img = detail::Lookup(handle);
     if (!G.renderer || !img || G.windowDirect) return -1;
     detail::Page& page = G.pages[img->page];
-    if (!page.tex || !page.screenCopy) return -1;
+    if (!page.live || !page.screenCopy) return -1;
     if (!detail::DrawGate()) return 0;
     SDL_Rect src{x1, y1, x2 - x1, y2 - y1};
     const SDL_Rect screen{0, 0, detail::kScreenW, detail::kScreenH};
@@ -651,7 +762,7 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
     }
     // Headless: the back buffer is a surface in memory.
     SDL_RenderFlush(G.renderer);
-    std::vector<Uint32>& cpu = page.cpu;
+    detail::Pixels& cpu = page.cpu;
     const SDL_Surface* out = G.cpuTarget;
     if (!out || cpu.empty()) return -1;
     for (int y = 0; y < src.h; ++y) {
@@ -661,6 +772,7 @@ int GetDrawScreenGraph(int x1, int y1, int x2, int y2, int handle) {
         Uint32* to = &cpu[static_cast<size_t>(y) * page.w];
         for (int x = 0; x < src.w; ++x) to[x] = row[x] | 0xFF000000u;
     }
+    if (!page.tex) return 0;  // made from these pixels when SDL first draws it
     return SDL_UpdateTexture(page.tex, &dst, cpu.data(), page.w * 4) == 0 ? 0 : -1;
 }
 

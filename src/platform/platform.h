@@ -177,6 +177,17 @@ int FileRead_gets(char* buf, int bufSize, int fileHandle);
 // Non-zero once the end of the file has been reached.
 int FileRead_eof(int fileHandle);
 int FileRead_close(int fileHandle);
+// The most of one file the readers take in; anything beyond it is not read.
+inline constexpr std::size_t kMaxFileBytes = 16u << 20;
+// The whole of a "dat/..." or relative path's file (up to kMaxFileBytes) in
+// `out`. False, with `out` empty, unless it names a readable regular file:
+// a named pipe or a device is never opened, so it cannot stall the game.
+bool ReadWholeFile(const char* path, std::string& out);
+// The same for a path used as it is (no "dat/" resolution).
+bool ReadFileBytes(const std::string& path, std::string& out);
+// True when the path names a regular file (checked before opening any file
+// the game reads, so that a pipe or device is never opened).
+bool IsRegularFile(const std::string& path);
 // Replaces a text file atomically (a temporary file, then rename) so that a
 // crash mid-write never loses the old contents. Returns true on success.
 bool WriteFileAtomic(const char* path, const std::string& contents);

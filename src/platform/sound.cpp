@@ -152,7 +152,8 @@ int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
     detail::BackendImpl* b = detail::Current();
     if (!b) return -1;
     const std::string real = ResolvePath(path);
-    if (real.empty()) return -1;
+    // A pipe or device in place of a sound would stall the decoder's open.
+    if (!IsRegularFile(real)) return -1;
     int handle = -1;
     for (size_t i = 0; i < detail::g_sounds.size(); ++i) {
         if (!detail::g_sounds[i].loaded) {

@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/game_state.h"
+#include "platform/byte_reader.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -88,7 +90,7 @@ constexpr int kFieldMax = 64;
 // at its 64th character.
 class ScriptReader {
    public:
-    explicit ScriptReader(int file) : file_(file) {}
+    explicit ScriptReader(std::string_view bytes) : bytes_(bytes) {}
 
     int Next() {
         if (pending_ != kNone) {
@@ -96,7 +98,7 @@ class ScriptReader {
             pending_ = kNone;
             return ch;
         }
-        return plat::FileRead_getc(file_);
+        return bytes_.Getc();
     }
     void PutBack(int ch) { pending_ = ch; }
 
@@ -111,7 +113,7 @@ class ScriptReader {
 
    private:
     static constexpr int kNone = -2;
-    int file_;
+    plat::ByteReader bytes_;
     int pending_ = kNone;
 };
 
@@ -203,19 +205,17 @@ ActiveWindow CurrentActiveWindow() {
 }
 
 void ClearBlockMap() {
-    std::memset(static_cast<void*>(g_blockMap.cells), 0, sizeof(g_blockMap.cells));
+    ClearBlockMapRows(kMapRows);
+}
+
+void ClearBlockMapRows(int rows) {
+    const int n = std::clamp(rows, 0, kMapRows);
+    std::memset(static_cast<void*>(g_blockMap.cells), 0, sizeof(BlockCell) * kMapColumns * n);
     ClearTurretBanks();
 }
 
-void ReadStageControlScript(int stageIndex) {
-    char path[64];
-    std::snprintf(path, sizeof(path), "dat/stc/stage_%d.stc", stageIndex);
-    const int file = plat::FileRead_open(path);
-    if (file == 0) {
-        plat::printfDx("stc read error\n");
-        return;
-    }
-    ScriptReader in(file);
+void ParseStageControl(std::string_view bytes, StageEvent (&events)[kStageEvents]) {
+    ScriptReader in(bytes);
     // Two header lines.
     bool more = in.SkipLine() && in.SkipLine();
     // Lines beyond the tenth event are not read.
@@ -238,30 +238,31 @@ void ReadStageControlScript(int stageIndex) {
         }
         // The end of the file in the middle of an event leaves it inactive.
         if (fields < 3) break;
-        StageEvent& ev = g_stageEvents[e];
+        StageEvent& ev = events[e];
         ev.frame = values[0];
         ev.scrollVX = values[1];
         ev.scrollVY = values[2];
         ev.active = 1;
     }
-    plat::FileRead_close(file);
 }
 
-void ReadBlockMap(int stageIndex) {
+void ReadStageControlScript(int stageIndex) {
     char path[64];
-    std::snprintf(path, sizeof(path), "dat/blockmat/stage%d.map", stageIndex);
-    const int file = plat::FileRead_open(path);
-    if (file == 0) {
-        plat::MessageBoxA("ステージデータが見つかりません", "error", plat::MB_OK);
-        // An empty map: no rows or columns in use.
-        g_blockMap.mapColumns = 0;
-        g_blockMap.mapRows = 0;
+    std::snprintf(path, sizeof(path), "dat/stc/stage_%d.stc", stageIndex);
+    std::string bytes;
+    if (!plat::ReadWholeFile(path, bytes)) {
+        plat::printfDx("stc read error\n");
         return;
     }
+    ParseStageControl(bytes, g_stageEvents);
+}
+
+void ParseBlockMap(std::string_view bytes) {
+    plat::ByteReader in(bytes);
     int r = 0;
     int c = 0;
     for (;;) {
-        const int ch = plat::FileRead_getc(file);
+        const int ch = in.Getc();
         StoreCell(r, c, ch);
         c += 1;
         // A line too long: stop, keeping the previous map's counts.
@@ -281,7 +282,20 @@ void ReadBlockMap(int stageIndex) {
             break;
         }
     }
-    plat::FileRead_close(file);
+}
+
+void ReadBlockMap(int stageIndex) {
+    char path[64];
+    std::snprintf(path, sizeof(path), "dat/blockmat/stage%d.map", stageIndex);
+    std::string bytes;
+    if (!plat::ReadWholeFile(path, bytes)) {
+        plat::MessageBoxA("ステージデータが見つかりません", "error", plat::MB_OK);
+        // An empty map: no rows or columns in use.
+        g_blockMap.mapColumns = 0;
+        g_blockMap.mapRows = 0;
+        return;
+    }
+    ParseBlockMap(bytes);
 }
 
 void LoadStageTerrain() {

@@ -7,6 +7,8 @@
 // x 40c..40c + 40 and y 40r..40r + 40; it is cell r * 300 + c of the grid.
 #pragma once
 
+#include <string_view>
+
 #include "bullet/bullet.h"
 
 namespace vm {
@@ -111,8 +113,16 @@ void LoadStageTerrain();
 // The readers on their own (LoadStageTerrain runs both after clearing).
 void ReadStageControlScript(int stageIndex);
 void ReadBlockMap(int stageIndex);
+// The same readings from a file's bytes. The control script fills events in
+// order (they are not cleared first); the map is laid over g_blockMap's cells
+// and turret banks as ReadBlockMap does, after the caller's ClearBlockMap.
+void ParseStageControl(std::string_view bytes, StageEvent (&events)[kStageEvents]);
+void ParseBlockMap(std::string_view bytes);
 // The whole grid and every turret bank cleared to zeros.
 void ClearBlockMap();
+// The same for only the first `rows` rows, for a caller that knows the map it
+// laid reached no further (the whole 30 000 cells take a while to clear).
+void ClearBlockMapRows(int rows);
 
 // Live turret bullets over the whole map (the harness counts them).
 int CountActiveTurretBullets();

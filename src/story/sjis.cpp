@@ -33,7 +33,9 @@ void SjisToUtf8(const char* sjis, char* out, size_t outSize) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     while (inLeft > 0 && dstLeft > 0) {
         if (iconv(cd, &in, &inLeft, &dst, &dstLeft) != static_cast<size_t>(-1)) break;
-        if (errno == E2BIG) break;
+        // Out of room, even when the converter reports the bad character
+        // that came right after the output filled up.
+        if (errno == E2BIG || dstLeft == 0) break;
         // An invalid or cut-off character: show "?" and go on after it.
         *dst++ = '?';
         --dstLeft;

@@ -1,6 +1,8 @@
 // Story scenes: the dialogue script and its page-by-page player.
 #pragma once
 
+#include <string_view>
+
 #include "app/game_state.h"
 
 namespace vm {
@@ -47,6 +49,9 @@ void ResetStory();
 // Loads "dat/adv/<stage>_<chapter>.str". On failure prints "adv read_error\n"
 // and keeps the previous script.
 void LoadStory(int stageIndex, int chapter);
+// The reading itself, from the file's bytes: at most 127 records, then the
+// end marker. Records after the marker are left as they were.
+void ParseStoryScript(std::string_view bytes, StoryScript& script);
 void PlayStory(int nextScene, int chapter);
 
 // Scene handlers: a load scene loads its chapter of the current stage and

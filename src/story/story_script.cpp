@@ -1,7 +1,9 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/byte_reader.h"
 #include "platform/platform.h"
 #include "story/story.h"
 
@@ -22,9 +24,9 @@ void SetEndMarker(StoryRecord& record) {
 }
 
 // Skips the rest of a comment line. Returns false at the end of the file.
-bool SkipComment(int file) {
+bool SkipComment(plat::ByteReader& in) {
     for (;;) {
-        const int c = plat::FileRead_getc(file);
+        const int c = in.Getc();
         if (c < 0) return false;
         if (c == '\n') return true;
     }
@@ -33,13 +35,13 @@ bool SkipComment(int file) {
 // Reads the label up to its "," or 50 bytes; a "/" comments out the rest of
 // its line and the label goes on at the next line. Returns false when the
 // file ends first (no record).
-bool ReadLabel(int file, StoryRecord& record) {
+bool ReadLabel(plat::ByteReader& in, StoryRecord& record) {
     int length = 0;
     for (;;) {
-        const int c = plat::FileRead_getc(file);
+        const int c = in.Getc();
         if (c < 0) return false;
         if (c == '/') {
-            if (!SkipComment(file)) return false;
+            if (!SkipComment(in)) return false;
             continue;
         }
         if (c == ',') break;
@@ -51,9 +53,9 @@ bool ReadLabel(int file, StoryRecord& record) {
 }
 
 // One-character field followed by one separator character.
-int ReadDigitField(int file) {
-    const int c = plat::FileRead_getc(file);
-    plat::FileRead_getc(file);
+int ReadDigitField(plat::ByteReader& in) {
+    const int c = in.Getc();
+    in.Getc();
     return (c >= '0' && c <= '9') ? c - '0' : 0;
 }
 
@@ -73,29 +75,32 @@ void LoadStory(int stageIndex, int chapter) {
 
     char path[64];
     std::snprintf(path, sizeof path, "dat/adv/%d_%d.str", stageIndex, chapter);
-    const int file = plat::FileRead_open(path);
-    if (file == 0) {
+    std::string bytes;
+    if (!plat::ReadWholeFile(path, bytes)) {
         plat::printfDx("adv read_error\n");
         return;
     }
+    ParseStoryScript(bytes, g_storyScript);
+}
 
+void ParseStoryScript(std::string_view bytes, StoryScript& script) {
+    plat::ByteReader in(bytes);
     int count = 0;
-    while (!plat::FileRead_eof(file) && count < kMaxStoryRecords) {
-        StoryRecord& record = g_storyScript.records[count];
+    while (!in.Eof() && count < kMaxStoryRecords) {
+        StoryRecord& record = script.records[count];
         std::memset(&record, 0, sizeof record);
-        if (!ReadLabel(file, record)) break;
-        record.overlay = ReadDigitField(file);
-        record.background = ReadDigitField(file);
-        record.portrait = ReadDigitField(file);
-        record.showPortrait = ReadDigitField(file);
-        record.spare1 = ReadDigitField(file);
-        record.spare2 = ReadDigitField(file);
-        if (plat::FileRead_gets(record.text, kStoryTextBytes, file) < 0) record.text[0] = '\0';
+        if (!ReadLabel(in, record)) break;
+        record.overlay = ReadDigitField(in);
+        record.background = ReadDigitField(in);
+        record.portrait = ReadDigitField(in);
+        record.showPortrait = ReadDigitField(in);
+        record.spare1 = ReadDigitField(in);
+        record.spare2 = ReadDigitField(in);
+        if (in.Gets(record.text, kStoryTextBytes) < 0) record.text[0] = '\0';
         ++count;
     }
-    SetEndMarker(g_storyScript.records[count]);
-    g_storyScript.count = count;
-    plat::FileRead_close(file);
+    SetEndMarker(script.records[count]);
+    script.count = count;
 }
 
 }  // namespace vm

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "app/pacer.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
 #include "support/scratch_dir.h"
 
 namespace vm {
@@ -104,6 +106,31 @@ TEST(PaceFrame, GoesOnWithoutALogWhenItCannotBeCreated) {
     EXPECT_EQ(PaceFrame(pacer, clock, "/nonexistent-dir/txt.txt"), 0);
     EXPECT_EQ(PaceFrame(pacer, clock, "/nonexistent-dir/txt.txt"), 16);
     EXPECT_EQ(pacer.timingLog, nullptr);
+}
+
+TEST(PaceFrame, AnInstalledGameLogsTheCurrentRunInItsStateFolder) {
+    const std::filesystem::path dir = vmtest::ScratchDir("pacer");
+    std::filesystem::remove_all(dir);
+    plat::FileLayout layout;
+    layout.datDir = (dir / "share").string();
+    layout.installed = true;
+    layout.configDir = (dir / "config").string();
+    layout.stateDir = (dir / "state/valtmire").string();
+    plat::UseLayout(layout);
+    std::filesystem::create_directories(layout.stateDir);
+    std::ofstream(dir / "state/valtmire/txt.txt") << "0:5\n1:9\n2:3\n";  // the previous run's
+
+    FakeClock clock;
+    FramePacer pacer;
+    PaceFrame(pacer, clock, kTimingLogName);
+    ClosePacerLog(pacer);
+    plat::SetDatDir(VALTMIRE_DAT);
+
+    std::ifstream in(dir / "state/valtmire/txt.txt");
+    std::string line, extra;
+    ASSERT_TRUE(std::getline(in, line));
+    EXPECT_EQ(line, "0:0");
+    EXPECT_FALSE(std::getline(in, extra)) << "the log holds only the current run";
 }
 
 }  // namespace

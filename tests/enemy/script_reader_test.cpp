@@ -189,5 +189,64 @@ TEST_F(ScriptReaderTest, TheStageSetUpReadsTheCurrentStagesFile) {
     ExpectLine(g_enemyScript[0], 42);
 }
 
+// ------------------------------------------------------- damaged scripts ---
+
+// A motionless enemy at (100, 100) with the given hit points, spawned in
+// frame 1, then one frame of a 200-damage charged shot over it and the
+// deaths. Returns its record.
+const EnemyRecord& SpawnAndHitOnce(const std::string& hitPoints) {
+    ParseEnemyScript(kHeader + "1,39,0,100,100," + hitPoints + ",0,-1,0,20,20,-1\n", g_enemyScript);
+    g_game.stageFrame = 1;
+    SpawnEnemies();
+    const EnemyRecord& e = g_enemies[0];
+    PlayerShot& c = g_players[0].chargedShot;
+    c.active = 1;
+    c.damage = 200;
+    c.boxX1 = 0;
+    c.boxY1 = 0;
+    c.boxX2 = 200;
+    c.boxY2 = 200;
+    HitEnemies();
+    KillEnemies();
+    return e;
+}
+
+TEST_F(ScriptReaderTest, HitPointsBeyondTheIntRangeNeitherOverflowNorSurviveTheirFirstHit) {
+    // Far below zero: the first hit kills, it does not wrap to billions.
+    const EnemyRecord& low = SpawnAndHitOnce("-99999999999");
+    EXPECT_EQ(low.alive, 0);
+    // Far above: held at one thousand million, and a hit takes its damage off.
+    Reset();
+    const EnemyRecord& high = SpawnAndHitOnce("99999999999");
+    EXPECT_EQ(high.alive, 1);
+    EXPECT_EQ(high.hitPoints, 1'000'000'000 - 200);
+    // Within the range nothing changes.
+    Reset();
+    const EnemyRecord& tough = SpawnAndHitOnce("999999999");
+    EXPECT_EQ(tough.hitPoints, 999'999'999 - 200);
+}
+
+TEST_F(ScriptReaderTest, AnEntryAtAPositionThatIsNoNumberIsDroppedAndItsNeighboursStay) {
+    const char* bad[] = {"nan", "inf", "-inf", "1e39", "-1e39", "NAN", "infinity"};
+    for (const char* text : bad) {
+        SCOPED_TRACE(text);
+        for (int column : {3, 4}) {
+            std::string line = column == 3 ? std::string("7,47,3,") + text + ",120.25,10,30,1,7,20,16,2\n"
+                                           : std::string("7,47,3,600.5,") + text + ",10,30,1,7,20,16,2\n";
+            Load(kHeader + Line(5) + line + Line(6));
+            ExpectLine(g_enemyScript[0], 5);
+            // The dropped entry never spawns: all zeros, frame 0.
+            EXPECT_EQ(g_enemyScript[1].spawnFrame, 0);
+            EXPECT_EQ(g_enemyScript[1].movePattern, 0);
+            ExpectLine(g_enemyScript[2], 6);
+        }
+    }
+    // The largest single-precision values are still positions (the enemy
+    // leaves the field at its first step).
+    Load(kHeader + "7,47,3,3.4e38,-3.4e38,10,30,1,7,20,16,2\n");
+    EXPECT_EQ(g_enemyScript[0].spawnFrame, 7);
+    EXPECT_EQ(g_enemyScript[0].x, static_cast<double>(3.4e38f));
+}
+
 }  // namespace
 }  // namespace vm::testing

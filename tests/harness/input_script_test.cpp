@@ -3,6 +3,8 @@
 #include "harness/input_script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/platform.h"
 #include "program.h"
@@ -132,11 +134,15 @@ TEST(InputScript, ProgramRefusesBadScriptsWithExitTwo) {
     const std::string dir = testprog::TestDir();
     testprog::WriteFile(dir + "/unknown.txt", "10 tap Z\n11 tap ENTER\n");
     testprog::WriteFile(dir + "/malformed.txt", "# menu\n10 tap\n");
+    unlink((dir + "/pipe.txt").c_str());
+    ASSERT_EQ(mkfifo((dir + "/pipe.txt").c_str(), 0644), 0);
     const std::pair<std::string, std::string> cases[] = {
         {dir + "/unknown.txt", dir + "/unknown.txt:2: unknown key 'ENTER'"},
         {dir + "/malformed.txt", dir + "/malformed.txt:2: malformed line"},
         {dir + "/missing.txt", dir + "/missing.txt: cannot read the input script"},
         {dir, dir + ": cannot read the input script"},  // a directory
+        // A named pipe nobody writes to: refused, not waited on.
+        {dir + "/pipe.txt", dir + "/pipe.txt: cannot read the input script"},
     };
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);

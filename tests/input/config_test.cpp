@@ -2,6 +2,7 @@
 #include "input/config.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <optional>
@@ -11,9 +12,9 @@
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"
-#include "support/temp_dat_dir.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/temp_dat_dir.h"
 
 namespace vm {
 namespace {
@@ -100,10 +101,13 @@ TEST_F(ConfigTest, ReadConfigFixtures) {
         {"CR LF line ends", "/header\r\n5,7,8,9,11,3,4\r\n", {5, 7, 8, 9, 11, 3, 4}},
         {"header without a line break", "/1ショット,1スキップ,2ショット", defaults},
         {"empty file", "", defaults},
-        // "100" fills the three characters; its "," then ends the next value empty.
-        {"three digits swallow a separator", "/h\n100,7,8,9,11,3,2\n", {100, 0, 7, 8, 9, 11, 3}},
-        {"non-digits read as 0", "/h\nab,7x,,-3,1x,3,2\n", {0, 7, 0, 0, 1, 3, 2}},
-        {"out-of-range values kept", "/h\n99,20,16,0,50,9,7\n", {99, 20, 16, 0, 50, 9, 7}},
+        // "100" fills the three characters; its "," then ends the next value
+        // empty. Neither is a button (4..15), so both take their defaults.
+        {"three digits swallow a separator", "/h\n100,7,8,9,11,3,2\n", {4, 6, 7, 8, 9, 11, 3}},
+        // Non-digits read as 0, a direction: no button, so the default.
+        {"non-digits read as 0", "/h\nab,7x,,-3,1x,3,2\n", {4, 7, 4, 6, 10, 3, 2}},
+        // Volume steps out of range are kept (the mixer holds them to 0..4).
+        {"out-of-range buttons take their defaults", "/h\n99,20,16,0,50,9,7\n", {4, 6, 4, 6, 10, 9, 7}},
         {"file cut short keeps the rest", "/h\n5,7\n", {5, 7, 4, 6, 10, 2, 1}},
     };
     for (const Case& c : cases) {
@@ -127,6 +131,45 @@ TEST_F(ConfigTest, MissingFileShowsTheBoxAndKeepsDefaults) {
     EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{"error: コンフィグファイルが見つかりません"});
     EXPECT_EQ(LiveSettings(), (Settings{4, 6, 4, 6, 10, 2, 1}));
     EXPECT_EQ(PendingSettings(), (Settings{4, 6, 4, 6, 10, 2, 1}));
+}
+
+// Every configurable entry must name a button of the pad (4..15, buttons 1
+// to 12): with none, the keyboard's shot would be lost and the menu could
+// never be confirmed to reach this screen and repair it.
+TEST_F(ConfigTest, AButtonValueThatIsNoButtonTakesItsEntrysDefault) {
+    struct Case {
+        const char* line;
+        Settings expected;
+    };
+    const Case cases[] = {
+        {"99,6,4,6,10,3,3\n", {4, 6, 4, 6, 10, 3, 3}},  {"-1,-5,-9,-0,-7,3,3\n", {4, 6, 4, 6, 10, 3, 3}},
+        {"3,0,2,1,16,3,3\n", {4, 6, 4, 6, 10, 3, 3}},   {"15,4,14,5,13,3,3\n", {15, 4, 14, 5, 13, 3, 3}},
+        {"9,99,9,9,99,3,3\n", {9, 6, 9, 9, 10, 3, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        dat_.Write(kConfigFile, std::string(kHeader) + c.line);
+        ReadConfig();
+        EXPECT_EQ(LiveSettings(), c.expected);
+        EXPECT_EQ(PendingSettings(), c.expected);
+    }
+    // The repaired shot button works: it confirms on the configuration screen.
+    dat_.Write(kConfigFile, std::string(kHeader) + "99,6,4,6,10,3,3\n");
+    ReadConfig();
+    dat_.Remove(kConfigFile);
+    g_configScreen.cursor = 7;  // the save row
+    Tap(plat::KEY_INPUT_Z);
+    EXPECT_EQ(dat_.Read(kConfigFile), std::string(kHeader) + "4,6,4,6,10,3,3\n");
+}
+
+TEST_F(ConfigTest, AConfigFileThatIsAPipeIsNotWaitedForAndKeepsTheDefaults) {
+    dat_.Remove(kConfigFile);
+    ASSERT_EQ(mkfifo(plat::ResolvePath("dat/config/config.cfg").c_str(), 0644), 0);
+    const size_t boxes = plat::MessageBoxLog().size();
+    ReadConfig();
+    EXPECT_EQ(BoxesSince(boxes), std::vector<std::string>{"error: コンフィグファイルが見つかりません"});
+    EXPECT_EQ(LiveSettings(), (Settings{4, 6, 4, 6, 10, 2, 1}));
 }
 
 // ---------------------------------------------------------------- writing ---
@@ -383,7 +426,12 @@ TEST_F(ConfigTest, ReturnRowAppliesWithoutSavingAndGoesToTheMenu) {
 TEST_F(ConfigTest, DrawingSurvivesOutOfRangeValues) {
     dat_.Write(kConfigFile, "/h\n123,45,6,7,8,9\n");
     ReadConfig();
-    ASSERT_EQ(LiveSettings(), (Settings{123, 0, 45, 6, 7, 8, 9}));
+    // Buttons that are none take their defaults; the volume steps are kept.
+    ASSERT_EQ(LiveSettings(), (Settings{4, 6, 4, 6, 7, 8, 9}));
+    // The screen still draws button values the file can no longer give.
+    g_buttonMap[0].shot = g_configScreen.pendingShot1 = 123;
+    g_buttonMap[0].skip = g_configScreen.pendingSkip1 = 0;
+    g_buttonMap[1].shot = g_configScreen.pendingShot2 = 45;
     for (int row : {0, 5, 6}) {
         g_configScreen.cursor = row;
         Frame();

@@ -1,7 +1,11 @@
 // Content files: the dat/ directory, the readers and atomic writes.
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <string>
 #include <vector>
 
+#include "platform/byte_reader.h"
 #include "platform/fixtures.h"
 
 namespace plat_test {
@@ -155,6 +159,78 @@ TEST(AtomicWrite, FailuresReportFalseAndKeepWhatWasThere) {
     EXPECT_FALSE(plat::WriteFileAtomic("dat/no/such/dir/x.cfg", "x"));
     EXPECT_FALSE(plat::WriteFileAtomic("dat/../escape.cfg", "x"));
     EXPECT_FALSE(fs::exists(fs::path(dir.str()).parent_path() / "escape.cfg"));
+}
+
+// ------------------------------------------------- reading from memory ---
+
+// The same file read through the handle and from its bytes, call for call:
+// every getc, every gets with a small buffer (lines cut at the buffer), and
+// the end test in between, must agree.
+TEST(ByteReader, GivesWhatTheFileReaderGives) {
+    TempDir dir;
+    const std::string contents[] = {
+        "",
+        std::string("\x00\x41\xff\r\n", 5),
+        "ab\r\ncd\nlast",
+        "\r\n\r\nx\r\n",
+        "abcdef\nabc\r\nx",
+        "abc\rXY\nabc\r\r\n\r",
+        "a\rb\n\r",
+        "abc\r",
+    };
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(testing::PrintToString(content));
+        WriteText(dir / "same.bin", content);
+        for (int bufSize : {2, 3, 4, 64}) {
+            // A fixed mix of calls: gets, getc, eof, over and over.
+            const int h = plat::FileRead_open("dat/same.bin");
+            ASSERT_GT(h, 0);
+            plat::ByteReader in(content);
+            for (int step = 0; step < 40; ++step) {
+                char a[64] = {}, b[64] = {};
+                switch (step % 3) {
+                    case 0:
+                        ASSERT_EQ(in.Gets(b, bufSize), plat::FileRead_gets(a, bufSize, h)) << "step " << step;
+                        ASSERT_STREQ(b, a);
+                        break;
+                    case 1:
+                        ASSERT_EQ(in.Getc(), plat::FileRead_getc(h)) << "step " << step;
+                        break;
+                    default:
+                        ASSERT_EQ(in.Eof(), plat::FileRead_eof(h) != 0) << "step " << step;
+                        break;
+                }
+            }
+            plat::FileRead_close(h);
+        }
+    }
+}
+
+TEST(WholeFile, ReadsEveryByteOfARegularFile) {
+    TempDir dir;
+    const std::string bytes("x\x00y\xff\r\n", 6);
+    WriteText(dir / "whole.bin", bytes);
+    std::string got = "stale";
+    EXPECT_TRUE(plat::ReadWholeFile("dat/whole.bin", got));
+    EXPECT_EQ(got, bytes);
+    EXPECT_FALSE(plat::ReadWholeFile("dat/absent.bin", got));
+    EXPECT_EQ(got, "");
+    EXPECT_FALSE(plat::ReadWholeFile("dat/../whole.bin", got));
+}
+
+// A named pipe with no writer would block an open for reading for ever; a
+// folder is no file either. Both are refused at once by every way in.
+TEST(WholeFile, APipeOrAFolderIsRefusedWithoutWaiting) {
+    TempDir dir;
+    ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0644), 0);
+    fs::create_directories(dir / "folder");
+    for (const char* path : {"dat/pipe", "dat/folder"}) {
+        SCOPED_TRACE(path);
+        std::string got;
+        EXPECT_FALSE(plat::ReadWholeFile(path, got));
+        EXPECT_EQ(plat::FileRead_open(path), 0);
+        EXPECT_FALSE(plat::IsRegularFile(plat::ResolvePath(path)));
+    }
 }
 
 }  // namespace

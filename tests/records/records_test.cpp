@@ -9,6 +9,7 @@
 
 #include "app/game_state.h"
 #include "support/temp_dat_dir.h"
+#include "platform/paths.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -127,6 +128,46 @@ TEST_F(RecordsTest, EmptyExtraFileKeepsTheUnlock) {
     g_game.extraUnlocked = 1;
     ReadExtraUnlock();
     EXPECT_EQ(g_game.extraUnlocked, 1);
+}
+
+TEST(RecordCheck, OnlyFilesShapedAsTheGameWritesThemAreSound) {
+    struct Case {
+        const char* text;
+        bool sound;
+    };
+    const Case clearFlags[] = {
+        {"/EX,S,A\n0,0,0\n", true},
+        {"/EX,S,A\n1,0,1\n", true},
+        {"/EX,S,A\r\n1,1,1\r\n", true},
+        {"/EX,S,A\n0,1,0", true},
+        {"", false},
+        {"/EX,S,A\n", false},
+        {"/EX,S,A0,0,0\n", false},
+        {"/EX,S,B\n0,0,0\n", false},
+        {"/EX,S,A\n0,0\n", false},
+        {"/EX,S,A\n0,0,2\n", false},
+        {"/EX,S,A\n0,0,0,0\n", false},
+        {"/EX,S,A\n0,0,0\n\n", false},
+        {"/EX,S,A\n0;0;0\n", false},
+        {"/EX,S,A\n-1,0,0\n", false},
+        {"\x89PNG\r\n", false},
+    };
+    for (const Case& c : clearFlags) EXPECT_EQ(ClearFlagsTextIsSound(c.text), c.sound) << c.text;
+    const Case extra[] = {
+        {"0\n", true},  {"1\n", true},   {"1", true},      {"1\r\n", true}, {"", false},
+        {"2\n", false}, {"10\n", false}, {"1,0\n", false}, {"\n", false},   {"x\n", false},
+    };
+    for (const Case& c : extra) EXPECT_EQ(ExtraUnlockTextIsSound(c.text), c.sound) << c.text;
+}
+
+TEST(RecordCheck, TheShippedDefaultsAreSound) {
+    // A default that failed the check would be moved aside at every start.
+    const std::string content = std::string(VALTMIRE_SOURCE_DIR) + "/content/control/";
+    std::string sp, extra;
+    ASSERT_TRUE(plat::ReadWholeFile(content + "sp.cnt", sp));
+    ASSERT_TRUE(plat::ReadWholeFile(content + "extra.cnt", extra));
+    EXPECT_TRUE(ClearFlagsTextIsSound(sp));
+    EXPECT_TRUE(ExtraUnlockTextIsSound(extra));
 }
 
 }  // namespace

@@ -216,5 +216,20 @@ TEST_F(Story, APageLongerThanFiveRowsScrollsInsteadOfOverrunning) {
     EXPECT_EQ(Row(0), "ぎょう");
 }
 
+
+// The output fills up exactly and the next byte is no character: the
+// conversion stops there, inside the buffer, with its end in the last byte.
+TEST(SjisConversion, ABadByteRightAfterTheOutputFillsStaysInsideTheBuffer) {
+    const char* inputs[] = {"abc\x80", "abc\x80\x80\x80zz", "ab\xa0\x80"};
+    for (const char* in : inputs) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(in)));
+        char buf[12];
+        std::memset(buf, 'Z', sizeof buf);
+        SjisToUtf8(in, buf, 4);
+        EXPECT_NE(std::memchr(buf, '\0', 4), nullptr);
+        EXPECT_EQ(std::string(buf + 4, 8), std::string(8, 'Z')) << "written past the buffer";
+    }
+}
+
 }  // namespace
 }  // namespace vm

@@ -21,4 +21,8 @@ void GenerateSounds(Writer& out);  // every sound effect
 int MusicPieceCount();
 void GenerateMusicPiece(Writer& out, int index);  // one "bgm/<name>_<n>.dat"
 
+// The desktop icons (PNG at 48, 128 and 256 px and an SVG) in dir, outside
+// the dat tree. Returns the number of files that could not be written.
+int GenerateIcons(const std::string& dir);
+
 }  // namespace assetgen

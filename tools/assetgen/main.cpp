@@ -1,6 +1,7 @@
 // valtmire_assetgen DAT_DIR — writes every generated image, sound effect and
-// music piece of the game below DAT_DIR. Deterministic; exits non-zero when
-// any file could not be written.
+// music piece of the game below DAT_DIR. valtmire_assetgen --icons DIR writes
+// the desktop icons into DIR. Deterministic; exits non-zero when any file
+// could not be written.
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
@@ -31,8 +32,9 @@ struct Totals {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--icons") return assetgen::GenerateIcons(argv[2]) ? 1 : 0;
     if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DAT_DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s DAT_DIR | --icons DIR\n", argv[0]);
         return 2;
     }
     const std::string dat = argv[1];

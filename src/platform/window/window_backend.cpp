@@ -20,7 +20,7 @@ namespace plat {
 namespace detail {
 namespace {
 
-constexpr int kAtlasPage = 4096;
+constexpr int kAtlasPage = 2048;
 constexpr Uint32 kBoxFrameMs = 16;
 
 int RealClock() {

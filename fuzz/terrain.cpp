@@ -1,0 +1,112 @@
+// The block map and the stage control script, each laid out and scrolled a
+// few frames: the map over several views (cell boxes, turrets, pillars,
+// destruction), the control script's events at their own frames.
+#include "stage/terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "app/game_state.h"
+#include "assets/sound.h"
+#include "bullet/effect.h"
+#include "player/player.h"
+#include "stage/playfield.h"
+#include "stage/stage_step.h"
+#include "targets.h"
+
+namespace vm::fuzz {
+
+namespace {
+
+// A small map with every kind of cell, under the fuzzed control scripts.
+constexpr std::string_view kSmallMap =
+    "                    \n"
+    "   E      V     N   \n"
+    "  ###  E    _  ###  \n"
+    "     A    TTT     # \n"
+    "####################\n";
+
+// Rows the map laid by the last run can reach, to be cleared before the next.
+int g_rowsLaid = kMapRows;
+
+int RowsReached(std::string_view bytes) {
+    return static_cast<int>(
+        std::min<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') + 1, kMapRows));
+}
+
+void LayMap(std::string_view bytes) {
+    ClearBlockMapRows(g_rowsLaid);
+    ParseBlockMap(bytes);
+    g_rowsLaid = RowsReached(bytes);
+}
+
+void ResetStage() {
+    g_game = GameState{};
+    g_game.stageFrame = 1;
+    g_game.stageLength = 8500;
+    g_game.stageBrightness = 255;
+    g_scroll = ScrollState{0.0, 0.0, 1.0, 0.0};
+    ClearEffects();
+    ResetSound();
+    for (PlayerRecord& p : g_players) p = PlayerRecord{};
+    g_players[0].x = 100;
+    g_players[0].y = 240;
+}
+
+void StepFrames(int frames) {
+    for (int f = 0; f < frames; ++f) {
+        StageControlStep();
+        DrawTerrain();
+        StepEffects();
+        ClearSeRequests();
+    }
+}
+
+void CheckWindow() {
+    const ActiveWindow w = CurrentActiveWindow();
+    Require(w.columnBegin >= 0 && w.columnEnd <= kMapColumns && w.rowBegin >= 0 && w.rowEnd <= kMapRows,
+            "the terrain's active window outside the grid");
+}
+
+}  // namespace
+
+int BlockMap(const std::uint8_t* data, std::size_t size) {
+    EnsureKit();
+    ResetStage();
+    std::fill(std::begin(g_stageEvents), std::end(g_stageEvents), StageEvent{});
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    LayMap(bytes);
+    Require(g_blockMap.mapColumns >= 0 && g_blockMap.mapColumns <= kMapColumns && g_blockMap.mapRows >= 0 &&
+                g_blockMap.mapRows <= kMapRows,
+            "the map's size outside the grid");
+    // The start, the middle and the far end of what was read.
+    const double far = static_cast<double>(g_blockMap.mapColumns) * kCellSize;
+    const double views[] = {0.0, far / 2, std::max(0.0, far - 640)};
+    for (double x : views) {
+        g_scroll.scrollX = x;
+        g_scroll.scrollY = 0.0;
+        StepFrames(3);
+        CheckWindow();
+    }
+    return 0;
+}
+
+int StageControl(const std::uint8_t* data, std::size_t size) {
+    EnsureKit();
+    ResetStage();
+    std::fill(std::begin(g_stageEvents), std::end(g_stageEvents), StageEvent{});
+    LayMap(kSmallMap);
+    ParseStageControl(std::string_view(reinterpret_cast<const char*>(data), size), g_stageEvents);
+    // Each event at its own frame, then a few frames of the scroll it set.
+    for (const StageEvent& ev : g_stageEvents) {
+        // Frames the stage never reaches never apply.
+        if (!ev.active || ev.frame < 1 || ev.frame > g_game.stageLength) continue;
+        g_game.stageFrame = ev.frame;
+        StepFrames(2);
+        CheckWindow();
+    }
+    return 0;
+}
+
+}  // namespace vm::fuzz

@@ -1,0 +1,76 @@
+#include "autopilot/autopilot.h"
+
+#include "app/game_state.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "player/player.h"
+#include "player/player_ops.h"
+
+namespace vm::autopilot {
+
+namespace {
+
+constexpr PadKeys kPadKeys[2] = {
+    {plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP, plat::KEY_INPUT_RIGHT, plat::KEY_INPUT_DOWN,
+     plat::KEY_INPUT_Z},
+    {plat::KEY_INPUT_J, plat::KEY_INPUT_I, plat::KEY_INPUT_L, plat::KEY_INPUT_K, plat::KEY_INPUT_S},
+};
+
+}  // namespace
+
+const PadKeys& KeysOf(int pad) {
+    return kPadKeys[pad == 1 ? 1 : 0];
+}
+
+Autopilot::Autopilot(uint32_t seed) : planner_(seed) {}
+
+void Autopilot::SetKey(int code, bool down) {
+    if (held_[code] == down) return;
+    held_[code] = down;
+    // The same latch the window's key events feed.
+    plat::headless::SetKey(code, down);
+}
+
+void Autopilot::SetPad(int pad, const Choice& c) {
+    const PadKeys& k = KeysOf(pad);
+    SetKey(k.left, c.dx < 0);
+    SetKey(k.right, c.dx > 0);
+    SetKey(k.up, c.dy < 0);
+    SetKey(k.down, c.dy > 0);
+    SetKey(k.shot, c.shot);
+    shotDown_[pad] = c.shot;
+}
+
+void Autopilot::ReleaseAll() {
+    for (int pad = 0; pad < 2; ++pad) SetPad(pad, Choice{});
+}
+
+void Autopilot::Drive() {
+    const int scene = g_game.scene;
+    if (scene == SCENE_STAGE || scene == SCENE_BOSS) {
+        planner_.Observe();
+        bool steered[2] = {false, false};
+        for (const PlayerRecord& r : g_players) {
+            if (r.lifeState <= 0) continue;
+            const int pad = PadOf(r);
+            steered[pad] = true;
+            SetPad(pad, planner_.Choose(r, shotDown_[pad]));
+        }
+        for (int pad = 0; pad < 2; ++pad) {
+            if (!steered[pad]) SetPad(pad, Choice{});
+        }
+        return;
+    }
+    if (scene == SCENE_CONTINUE_STAGE || scene == SCENE_CONTINUE_BOSS) {
+        // The cursor starts on "continue": a tap of the shot button takes it.
+        for (int pad = 0; pad < 2; ++pad) {
+            Choice c;
+            c.shot = !shotDown_[pad];
+            SetPad(pad, c);
+        }
+        return;
+    }
+    ReleaseAll();
+}
+
+}  // namespace vm::autopilot

@@ -1,0 +1,61 @@
+// The autopilot: before the input of each frame is read, it plays every
+// player in play and writes its choices as ordinary key states (arrows + Z for
+// 1P, IJKL + S for 2P). The game itself runs unchanged, so the run is an
+// ordinary input stream: the trace, replays and determinism hold.
+#pragma once
+
+#include <cstdint>
+
+#include "app/main_loop.h"
+#include "autopilot/planner.h"
+
+namespace vm::autopilot {
+
+// The keyboard keys of a player's pad (0 = 1P, 1 = 2P).
+struct PadKeys {
+    int left, up, right, down, shot;
+};
+const PadKeys& KeysOf(int pad);
+
+// Steers the game through the key-setting seam of the platform.
+class Autopilot {
+   public:
+    // seed: the bot's own random sequence (the game's generator is never drawn).
+    explicit Autopilot(uint32_t seed);
+
+    // One frame: plans for every player in play and sets the keys; answers a
+    // continue question with "continue"; lets go of everything elsewhere.
+    void Drive();
+    // Lets go of every key the bot holds.
+    void ReleaseAll();
+
+    Planner& GetPlanner() { return planner_; }
+
+   private:
+    void SetPad(int pad, const Choice& choice);
+    void SetKey(int code, bool down);
+
+    Planner planner_;
+    bool held_[256] = {};
+    bool shotDown_[2] = {};
+};
+
+// Frame hooks that run another set of hooks and drive the autopilot after
+// their BeforeInput (so it has the last word over the keys it uses).
+class AutopilotHooks : public FrameHooks {
+   public:
+    AutopilotHooks(FrameHooks& inner, uint32_t seed) : inner_(inner), pilot_(seed) {}
+
+    void BeforeInput(int frame) override {
+        inner_.BeforeInput(frame);
+        pilot_.Drive();
+    }
+    void AfterStep(int frame) override { inner_.AfterStep(frame); }
+    bool Done(int frame) override { return inner_.Done(frame); }
+
+   private:
+    FrameHooks& inner_;
+    Autopilot pilot_;
+};
+
+}  // namespace vm::autopilot
