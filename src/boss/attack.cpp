@@ -128,14 +128,7 @@ namespace {
 // Takes a free effect slot with the common values set; null when the pool is full.
 Effect* TakeAttackEffect(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale,
                          double x, double y) {
-    Effect e{};
-    e.kind = kind;
-    e.imageGroup = imageGroup;
-    e.frame = frame;
-    e.lifetime = lifetime;
-    e.blendKind = 1;
-    e.blendParam = blendParam;
-    e.scale = scale;
+    Effect e = AdditiveEffect(kind, imageGroup, frame, lifetime, blendParam, scale);
     e.x = x;
     e.y = y;
     const int slot = SpawnEffect(e);

@@ -56,6 +56,19 @@ int FindFreeEffect();
 // is full. Used by every part that spawns its own kinds.
 int SpawnEffect(const Effect& fields);
 
+// The fields of an additive effect that most spawns share; every other field 0.
+inline Effect AdditiveEffect(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale) {
+    Effect e{};
+    e.kind = kind;
+    e.imageGroup = imageGroup;
+    e.frame = frame;
+    e.lifetime = lifetime;
+    e.blendKind = 1;
+    e.blendParam = blendParam;
+    e.scale = scale;
+    return e;
+}
+
 // Spawns of this pool's own kinds. A full pool skips them silently.
 void SpawnEnemyExplosion(double x, double y);
 void SpawnHitSpark(double x, double y);

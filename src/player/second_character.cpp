@@ -35,14 +35,7 @@ bool ShotHeld(const PlayerRecord& r) { return ShotCounter(r) > 0; }
 
 // Fields every charge particle shares.
 Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale) {
-    Effect e{};
-    e.kind = kind;
-    e.imageGroup = imageGroup;
-    e.frame = frame;
-    e.lifetime = lifetime;
-    e.blendKind = 1;
-    e.blendParam = blendParam;
-    e.scale = scale;
+    Effect e = AdditiveEffect(kind, imageGroup, frame, lifetime, blendParam, scale);
     e.work = 5.0;
     return e;
 }
