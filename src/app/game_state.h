@@ -33,7 +33,13 @@ enum SceneState : int {
     SCENE_RECORDS = 42,
     SCENE_CONTINUE_STAGE = 43,
     SCENE_CONTINUE_BOSS = 44,
-    SCENE_COUNT = 45,
+    // Screens around the game's rules: the practice/replay/assist sub-menu and
+    // its screens.
+    SCENE_EXTRAS_MENU = 45,
+    SCENE_PRACTICE_MENU = 46,
+    SCENE_REPLAY_LIST = 47,
+    SCENE_ASSIST_OPTIONS = 48,
+    SCENE_COUNT = 49,
 };
 
 enum ClearFlag { CLEAR_EX = 0, CLEAR_S = 1, CLEAR_A = 2 };

@@ -16,6 +16,10 @@ struct Practice {
     PracticeKind kind = PracticeKind::None;
     int stageIndex = 0;
     int players = 1;
+    // Chosen on the practice screen: the players' power and lives at the
+    // start; -1 keeps the ordinary start.
+    int power = -1;
+    int lives = -1;
     bool applied = false;  // a practice start happens once, at the first title visit
     // The record flags as they stood when the practice game began.
     int savedClearFlags[3] = {};

@@ -61,7 +61,7 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
 }
 
 const std::array<SceneHandler, SCENE_COUNT> kSceneTable = MakeSceneTable();
-static_assert(std::tuple_size_v<decltype(kSceneTable)> == 45, "one slot per scene number 0..44");
+static_assert(std::tuple_size_v<decltype(kSceneTable)> == 49, "one slot per scene number 0..48");
 
 }  // namespace
 

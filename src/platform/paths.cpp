@@ -82,8 +82,12 @@ FileLayout ChooseLayout(const std::string& exeDir, const LayoutEnv& env) {
         const std::string state = XdgBaseDir(env.xdgStateHome, env.home, ".local/state");
         if (!config.empty()) layout.configDir = config + "/valtmire";
         if (!state.empty()) layout.stateDir = state + "/valtmire";
+        const std::string data = XdgBaseDir(env.xdgDataHome, env.home, ".local/share");
+        if (!data.empty()) layout.dataDir = data + "/valtmire";
     } else {
         layout.datDir = beside;
+        // Beside dat/: the build's own folder (or the working folder).
+        layout.dataDir = exeDir.empty() ? std::string(".") : exeDir.substr(0, exeDir.size() - 1);
     }
     return layout;
 }
@@ -95,7 +99,8 @@ const FileLayout& CurrentLayout() {
             exeDir = base;
             SDL_free(base);
         }
-        LayoutEnv env{std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"), std::getenv("XDG_STATE_HOME")};
+        LayoutEnv env{std::getenv("HOME"), std::getenv("XDG_CONFIG_HOME"), std::getenv("XDG_STATE_HOME"),
+                   std::getenv("XDG_DATA_HOME")};
         g_layout = ChooseLayout(exeDir, env);
     }
     return *g_layout;
@@ -170,6 +175,15 @@ std::string StateFilePath(const char* name) {
     // No state folder can be named or made: no log rather than one in the install.
     if (!MakeDirs(layout.stateDir)) return {};
     return layout.stateDir + "/" + name;
+}
+
+std::string DataFilePath(const std::string& name) {
+    const FileLayout& layout = CurrentLayout();
+    if (layout.dataDir.empty() || name.empty()) return {};
+    const std::string path = layout.dataDir + "/" + name;
+    const size_t slash = path.rfind('/');
+    if (!MakeDirs(path.substr(0, slash))) return {};
+    return path;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {

@@ -14,6 +14,9 @@ struct FileLayout {
     bool installed = false;  // data found in an install: never written
     std::string configDir;   // installed: settings and records; empty when none can be named
     std::string stateDir;    // installed: the timing log; empty when none can be named
+    // Replays and practice progress: installed, $XDG_DATA_HOME/valtmire; a
+    // build keeps them beside its dat/ folder. Empty when none can be named.
+    std::string dataDir;
 };
 
 // The environment the layout is chosen from (the real one in the game,
@@ -22,6 +25,7 @@ struct LayoutEnv {
     const char* home = nullptr;
     const char* xdgConfigHome = nullptr;
     const char* xdgStateHome = nullptr;
+    const char* xdgDataHome = nullptr;
 };
 
 // A base folder from an XDG variable: the variable when it is an absolute
@@ -59,6 +63,12 @@ bool ReplaceDamagedUserFile(const char* path, bool (*valid)(const std::string& t
 // Where a log file of the given name goes: the working folder for a build,
 // the state folder (made on demand) for an installed game.
 std::string StateFilePath(const char* name);
+
+// The real path of a file the game keeps in its data folder (replays,
+// practice progress), e.g. "replays/last01.vrp"; the folders on the way are
+// made on demand. Empty when there is no data folder or it cannot be made.
+// `name` is built by the game from fixed names and integers only.
+std::string DataFilePath(const std::string& name);
 
 // Replaces the file at a real path atomically (temporary file, then rename).
 bool WriteWholeFileAtomic(const std::string& realPath, const std::string& contents);

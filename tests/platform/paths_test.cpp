@@ -47,17 +47,19 @@ TEST(Layout, DatBesideTheProgramComesFirstElseTheInstallsShareFolder) {
     fs::create_directories(root / "portable/dat");
     fs::create_directories(root / "share/valtmire");  // the portable copy's parent has one too
     fs::create_directories(root / "elsewhere/lost");
-    const plat::LayoutEnv env{"/home/p", "/x/cfg", "relative"};
+    const plat::LayoutEnv env{"/home/p", "/x/cfg", "relative", "/x/data"};
 
     const plat::FileLayout build = plat::ChooseLayout(root / "build/", env);
     EXPECT_EQ(build.datDir, root / "build/dat");
     EXPECT_FALSE(build.installed);
+    EXPECT_EQ(build.dataDir, root / "build");
 
     const plat::FileLayout installed = plat::ChooseLayout(root / "prefix/bin/", env);
     EXPECT_EQ(installed.datDir, root / "prefix/bin/../share/valtmire");
     EXPECT_TRUE(installed.installed);
     EXPECT_EQ(installed.configDir, "/x/cfg/valtmire");
     EXPECT_EQ(installed.stateDir, "/home/p/.local/state/valtmire");
+    EXPECT_EQ(installed.dataDir, "/x/data/valtmire");
 
     const plat::FileLayout portable = plat::ChooseLayout(root / "portable/", env);
     EXPECT_EQ(portable.datDir, root / "portable/dat");
@@ -72,6 +74,7 @@ TEST(Layout, DatBesideTheProgramComesFirstElseTheInstallsShareFolder) {
     EXPECT_TRUE(homeless.installed);
     EXPECT_EQ(homeless.configDir, "");
     EXPECT_EQ(homeless.stateDir, "");
+    EXPECT_EQ(homeless.dataDir, "");
 }
 
 // An installed layout in a scratch folder: share/ holds the shipped defaults,

@@ -1,0 +1,9 @@
+#include "app/demo.h"
+
+namespace vm {
+
+bool DemoRunning() {
+    return false;
+}
+
+}  // namespace vm
