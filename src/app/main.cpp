@@ -106,14 +106,10 @@ int main(int argc, char** argv) {
 
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
                         std::move(options.shots), trace.IsOpen() ? &trace : nullptr);
-    int rc = 0;
-    if (options.autopilot) {
-        // The bot's own random sequence follows the seed, also in a window.
-        vm::autopilot::AutopilotHooks pilot(harness, seed);
-        rc = vm::RunFrameLoop(pilot, /*timingLog=*/!options.headless);
-    } else {
-        rc = vm::RunFrameLoop(harness, /*timingLog=*/!options.headless);
-    }
+    // The bot steers every game with --autopilot, otherwise only the menu's
+    // demo. Its own random sequence follows the seed, also in a window.
+    vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
+    int rc = vm::RunFrameLoop(pilot, /*timingLog=*/!options.headless);
 
     bool outputsOk = !harness.Failed();
     if (!options.stateOut.empty() && !vm::WriteStateFile(options.stateOut, harness.LastFrame(), error)) {

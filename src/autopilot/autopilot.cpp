@@ -1,5 +1,6 @@
 #include "autopilot/autopilot.h"
 
+#include "app/demo.h"
 #include "app/game_state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -71,6 +72,31 @@ void Autopilot::Drive() {
         return;
     }
     ReleaseAll();
+}
+
+void AutopilotHooks::BeforeInput(int frame) {
+    inner_.BeforeInput(frame);
+    if (DemoRunning() && DemoPlayerInput()) {
+        pilot_.ReleaseAll();
+        EndDemo();
+    }
+    if (steerAlways_ || DemoRunning()) pilot_.Drive();
+    DemoMarkBotKeys();
+    steppedScene_ = g_game.scene;
+}
+
+void AutopilotHooks::AfterStep(int frame) {
+    if (DemoRunning()) {
+        if (DemoSceneGoesOn()) {
+            // Over a drawn playfield only, not over the menu's last frame or
+            // the stage load's blank one.
+            if (steppedScene_ == SCENE_STAGE) DrawDemoCaption();
+        } else {
+            pilot_.ReleaseAll();
+            EndDemo();
+        }
+    }
+    inner_.AfterStep(frame);
 }
 
 }  // namespace vm::autopilot

@@ -42,20 +42,25 @@ class Autopilot {
 
 // Frame hooks that run another set of hooks and drive the autopilot after
 // their BeforeInput (so it has the last word over the keys it uses).
+//
+// With steerAlways (--autopilot) the bot steers every game. Otherwise it
+// steers only the menu's demo, which these hooks also watch: a player's key
+// or pad button, seen before the bot writes its keys, ends the demo, and so
+// does the demo game leaving the stage.
 class AutopilotHooks : public FrameHooks {
    public:
-    AutopilotHooks(FrameHooks& inner, uint32_t seed) : inner_(inner), pilot_(seed) {}
+    AutopilotHooks(FrameHooks& inner, uint32_t seed, bool steerAlways = true)
+        : inner_(inner), pilot_(seed), steerAlways_(steerAlways) {}
 
-    void BeforeInput(int frame) override {
-        inner_.BeforeInput(frame);
-        pilot_.Drive();
-    }
-    void AfterStep(int frame) override { inner_.AfterStep(frame); }
+    void BeforeInput(int frame) override;
+    void AfterStep(int frame) override;
     bool Done(int frame) override { return inner_.Done(frame); }
 
    private:
     FrameHooks& inner_;
     Autopilot pilot_;
+    bool steerAlways_;
+    int steppedScene_ = -1;  // the scene whose step runs in this frame
 };
 
 }  // namespace vm::autopilot

@@ -21,12 +21,14 @@ std::vector<std::string> g_boxLog;
 std::array<char, 256> g_keyLatch{};     // went down since the last read
 std::array<char, 256> g_keyReleased{};  // came up since the last read
 std::array<char, 256> g_keyReported{};  // what the last read said
+int g_keyPressCount = 0;
 }  // namespace
 
 void SetKeyState(int scanCode, bool down) {
     if (scanCode < 0 || scanCode > 255) return;
     g_keys[scanCode] = down ? 1 : 0;
     (down ? g_keyLatch : g_keyReleased)[scanCode] = 1;
+    if (down) ++g_keyPressCount;
 }
 
 void ClearKeyLatch() {
@@ -162,6 +164,10 @@ int GetJoypadInputState(int inputType) {
 
 int GetJoypadNum() {
     return Current() ? Current()->PadCount() : 0;
+}
+
+int KeyPressCount() {
+    return detail::g_keyPressCount;
 }
 
 int MessageBoxA(const char* text, const char* caption, int type) {

@@ -154,6 +154,11 @@ int GetHitKeyStateAll(char keys[256]);
 int GetJoypadInputState(int inputType);
 // How many pads are connected.
 int GetJoypadNum();
+// How many times a key has gone down since start-up, from whatever source
+// (the window's key events, scripted keys, the autopilot's keys). Comparing
+// it across the bot's own key writes tells a player's key press apart, even
+// on a key the bot already holds.
+int KeyPressCount();
 
 // Scan codes used by the game and the harness.
 enum KeyCode {

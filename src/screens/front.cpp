@@ -1,5 +1,6 @@
 #include "screens/front.h"
 
+#include "app/demo.h"
 #include "app/game_state.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -128,6 +129,8 @@ void MenuScene() {
             break;
         default: break;
     }
+    // Thirty seconds of waiting without input start the demo.
+    WatchMenuIdle();
 }
 
 }  // namespace vm
