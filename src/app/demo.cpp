@@ -54,7 +54,10 @@ bool DemoRunning() {
 }
 
 void WatchMenuIdle() {
-    if (g_game.scene != SCENE_MENU || g_menu.phase != kMenuWaiting || AnyInputHeld()) {
+    // A frame that began waiting: the phase's frame count, which restarts at
+    // 1 as the fade-in ends, has gone past 1.
+    const bool waited = g_menu.phase == kMenuWaiting && g_menu.frame > 1;
+    if (g_game.scene != SCENE_MENU || !waited || AnyInputHeld()) {
         g_demo.idleFrames = 0;
         return;
     }

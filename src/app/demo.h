@@ -17,9 +17,9 @@ constexpr int kDemoIdleFrames = 1800;
 // as a replay).
 bool DemoRunning();
 
-// Called by the menu every frame, after its own step: counts the frames the
-// menu has waited (phase 1) without a key or pad input held, and starts the
-// demo game once they reach kDemoIdleFrames.
+// Called by the menu every frame, after its own step: counts the frames in
+// a row the menu has waited for input (phase 1) with no key or pad input
+// held at all, and starts the demo game once they reach kDemoIdleFrames.
 void WatchMenuIdle();
 
 // The stage the next demo plays: stage 0 until the records show a finished
