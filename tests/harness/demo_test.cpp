@@ -2,6 +2,8 @@
 // without input on the waiting menu start a stage played by the autopilot;
 // a player's key or pad button, or the end of the stage, brings the menu
 // back; the demo keeps nothing.
+#include "app/demo.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "app/game_state.h"
+#include "app/main_loop.h"
+#include "app/scene.h"
+#include "assets/sound.h"
+#include "autopilot/autopilot.h"
+#include "input/input.h"
+#include "platform/platform.h"
 #include "program.h"
+#include "screens/front.h"
+#include "support/scratch_dat.h"
 
 namespace {
 
@@ -250,6 +261,62 @@ TEST(MenuDemo, PlaysTheStagesReachedInTurn) {
         EXPECT_EQ(stages[0], c.firstStage);
         EXPECT_EQ(stages[1], c.secondStage);
     }
+}
+
+// In the program's own loop: when the demo game leaves the stage in any way
+// (the stage over, a continue question, the game over, a pause), the next
+// frame is the menu's, the bot has let go of its keys and the title's music
+// is loaded for the menu.
+TEST(MenuDemoInProcess, LeavingTheStageEndsTheDemoOnTheMenu) {
+    const int leaving[] = {vm::SCENE_STORY_LOAD_2, vm::SCENE_CONTINUE_STAGE, vm::SCENE_GAME_OVER,
+                           vm::SCENE_PAUSE_STAGE};
+    const std::string dat = vmtest::MakeScratchDat("demo_in_process");
+    plat::SetDatDir(dat.c_str());
+    vm::FrameHooks plain;
+    vm::autopilot::AutopilotHooks hooks(plain, 5, /*steerAlways=*/false);
+    auto pass = [&hooks](int frame) {
+        hooks.BeforeInput(frame);
+        vm::UpdateKeyboard();
+        vm::UpdatePad(0);
+        vm::UpdatePad(1);
+        vm::StepScene();
+        hooks.AfterStep(frame);
+    };
+    vm::ResetDemo();
+    vm::g_game = vm::GameState{};
+    for (int f = 1; f <= 2; ++f) pass(f);  // load everything, reset to the title
+    ASSERT_EQ(vm::g_game.scene, vm::SCENE_TITLE);
+    for (int scene : leaving) {
+        SCOPED_TRACE("leaving for scene " + std::to_string(scene));
+        vm::g_game.scene = vm::SCENE_MENU;
+        vm::g_menu = vm::MenuScreen{1, 5, 255, 3};
+        vm::StartDemo();
+        ASSERT_TRUE(vm::DemoRunning());
+        int f = 3;
+        for (; f < 200; ++f) pass(f);
+        ASSERT_EQ(vm::g_game.scene, vm::SCENE_STAGE);
+        // Stored by the stage frame, as the lives check or the stage end does.
+        hooks.BeforeInput(f);
+        vm::UpdateKeyboard();
+        vm::StepScene();
+        vm::g_game.scene = scene;
+        hooks.AfterStep(f);
+
+        EXPECT_FALSE(vm::DemoRunning());
+        EXPECT_EQ(vm::g_game.scene, vm::SCENE_MENU);
+        EXPECT_EQ(vm::g_menu.phase, 0);
+        EXPECT_EQ(vm::g_menu.brightness, 0);
+        EXPECT_EQ(vm::g_menu.cursor, 3);
+        EXPECT_STREQ(vm::g_sound.bgmName, "ttl");
+        pass(f + 1);
+        EXPECT_EQ(vm::g_game.scene, vm::SCENE_MENU);
+        EXPECT_EQ(vm::g_sound.musicState, 2);  // the menu plays the title's music
+        for (int key : {plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP, plat::KEY_INPUT_RIGHT, plat::KEY_INPUT_DOWN,
+                        plat::KEY_INPUT_Z}) {
+            EXPECT_EQ(vm::g_input.keyCounter[key], 0) << "key " << key << " still held";
+        }
+    }
+    plat::SetDatDir(VALTMIRE_DAT);
 }
 
 }  // namespace
