@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
+#include "screens/extras.h"
 #include "screens/records.h"
 
 namespace {
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
     vm::g_practice.stageIndex = options.practiceStage;
     // The extra stage is always played by two.
     vm::g_practice.players = options.practiceStage == 6 ? 2 : options.players;
+    vm::SetUpExtras(options);
 
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
                         std::move(options.shots), trace.IsOpen() ? &trace : nullptr);

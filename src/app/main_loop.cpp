@@ -2,6 +2,7 @@
 
 #include "app/pacer.h"
 #include "app/scene.h"
+#include "assist/assist.h"
 #include "input/input.h"
 #include "platform/platform.h"
 
@@ -38,6 +39,7 @@ int RunFrameLoop(FrameHooks& hooks, bool timingLog) {
         plat::ScreenFlip();
         // The headless kit sleeps on a virtual clock, so pacing costs no time
         // there but still drives the clock that sounds are timed by.
+        pacer.speedPercent = PacingSpeedPercent();
         PaceFrame(pacer, clock, timingLog ? kTimingLogName : nullptr);
         if (hooks.Done(frame)) break;
     }

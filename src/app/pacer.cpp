@@ -22,17 +22,21 @@ int PaceFrame(FramePacer& pacer, PacerClock& clock, const char* logPath) {
         }
     }
 
+    // A cycle of 60 frames lasts one second at 100 %, two at 50 %.
+    const int speed = pacer.cycleSpeedPercent > 0 ? pacer.cycleSpeedPercent : 100;
+    constexpr double kSlotMs = 16.666666666666668;
+    const double slotMs = speed == 100 ? kSlotMs : kSlotMs * 100 / speed;
     const int now = clock.Now();
     int wait;
     if (pacer.cycleIndex != 0) {
         // Truncate the scheduled time before subtracting, as the schedule is
         // kept in whole milliseconds.
-        const int target = static_cast<int>(pacer.cycleIndex * 16.666666666666668 + pacer.cycleStartMs);
+        const int target = static_cast<int>(pacer.cycleIndex * slotMs + pacer.cycleStartMs);
         wait = target - now;
     } else if (pacer.lastFrameEndMs == 0) {
         wait = 0;
     } else {
-        wait = pacer.cycleStartMs + 1000 - now;
+        wait = pacer.cycleStartMs + 100000 / speed - now;
     }
 
     if (pacer.timingLog != nullptr) {
@@ -41,7 +45,11 @@ int PaceFrame(FramePacer& pacer, PacerClock& clock, const char* logPath) {
     if (wait > 0) clock.Sleep(wait);
 
     const int t = clock.Now();
-    if (pacer.cycleIndex == 0) pacer.cycleStartMs = t;
+    if (pacer.cycleIndex == 0) {
+        pacer.cycleStartMs = t;
+        // The speed changes only between cycles, so the grid of a cycle never jumps.
+        pacer.cycleSpeedPercent = pacer.speedPercent;
+    }
     pacer.lastFrameEndMs = t;
     pacer.cycleIndex = (pacer.cycleIndex + 1) % 60;
     return wait;

@@ -1,10 +1,16 @@
 #include "app/practice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
+#include "app/demo.h"
 #include "app/game_state.h"
+#include "app/stage_loop.h"
 #include "assets/sound.h"
+#include "assist/assist.h"
+#include "platform/paths.h"
+#include "player/player.h"
 
 namespace vm {
 
@@ -14,7 +20,54 @@ namespace {
 // the stage music from there.
 constexpr int kMusicAfterFirstStory = 4;
 
+constexpr const char* kProgressFileName = "practice.dat";
+constexpr std::string_view kProgressHeader = "VALTMIRE PRACTICE 1";
+// The file as written is three short lines; anything longer is not ours.
+constexpr size_t kMaxProgressBytes = 256;
+
+// "stages 1010000": one digit per stage, nothing else on the line.
+bool ReadReachedLine(std::string_view line, std::string_view name, bool (&out)[kPracticeStages]) {
+    if (line.size() != name.size() + 1 + kPracticeStages) return false;
+    if (line.substr(0, name.size()) != name || line[name.size()] != ' ') return false;
+    for (int i = 0; i < kPracticeStages; ++i) {
+        const char c = line[name.size() + 1 + i];
+        if (c != '0' && c != '1') return false;
+        out[i] = c == '1';
+    }
+    return true;
+}
+
+std::string ReachedLine(const char* name, const bool (&reached)[kPracticeStages]) {
+    std::string line = name;
+    line += ' ';
+    for (bool r : reached) line += r ? '1' : '0';
+    return line + "\n";
+}
+
+void SaveProgress() {
+    if (!PlayerFilesKept()) return;
+    const std::string path = plat::DataFilePath(kProgressFileName);
+    // Progress that cannot be kept only costs the offer of a stage later on.
+    if (path.empty() || !plat::WriteWholeFileAtomic(path, FormatPracticeProgress(g_practiceProgress))) {
+        std::fprintf(stderr, "valtmire: cannot write the practice progress file\n");
+    }
+}
+
+// Only what the player reached in a game of their own counts.
+bool OrdinaryGame() {
+    return !PracticeGameRunning() && !DemoRunning();
+}
+
+void NoteReached(bool (&reached)[kPracticeStages]) {
+    const int stage = g_game.stageIndex;
+    if (!OrdinaryGame() || stage < 0 || stage >= kPracticeStages || reached[stage]) return;
+    reached[stage] = true;
+    SaveProgress();
+}
+
 }  // namespace
+
+PracticeProgress g_practiceProgress;
 
 bool PracticeGameRunning() {
     return g_practice.kind != PracticeKind::None;
@@ -40,6 +93,69 @@ bool PracticeAtTitle() {
     g_game.playerCount = g_practice.stageIndex >= 6 ? 2 : g_practice.players;
     g_game.scene = SCENE_START_GAME;
     return true;
+}
+
+void ApplyPracticeStartValues() {
+    if (!PracticeGameRunning()) return;
+    for (int p = 0; p < g_game.playerCount && p < 2; ++p) {
+        if (g_practice.power >= 0) g_players[p].power = g_practice.power;
+        if (g_practice.lives >= 0) g_players[p].lives = g_practice.lives;
+    }
+}
+
+void StartPracticeGame(PracticeKind kind, int stageIndex, int players, int power, int lives) {
+    g_practice = Practice{};
+    g_practice.kind = kind;
+    g_practice.stageIndex = stageIndex;
+    // The extra stage is always played by two.
+    g_practice.players = stageIndex >= 6 ? 2 : players;
+    g_practice.power = power;
+    g_practice.lives = lives;
+    // A boss practice earlier in this run has taken its jump already.
+    ResetPracticeBossJump();
+    g_game.scene = SCENE_RESET_TO_TITLE;
+}
+
+std::string FormatPracticeProgress(const PracticeProgress& progress) {
+    return std::string(kProgressHeader) + "\n" + ReachedLine("stages", progress.stage) +
+           ReachedLine("bosses", progress.boss);
+}
+
+PracticeProgress ParsePracticeProgress(std::string_view bytes) {
+    const PracticeProgress defaults;
+    if (bytes.size() > kMaxProgressBytes) return defaults;
+    std::string_view lines[3];
+    for (std::string_view& line : lines) {
+        const size_t eol = bytes.find('\n');
+        if (eol == std::string_view::npos) return defaults;
+        line = bytes.substr(0, eol);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        bytes.remove_prefix(eol + 1);
+    }
+    PracticeProgress p;
+    if (!bytes.empty() || lines[0] != kProgressHeader || !ReadReachedLine(lines[1], "stages", p.stage) ||
+        !ReadReachedLine(lines[2], "bosses", p.boss)) {
+        return defaults;
+    }
+    // Stage 0 and its bosses are always offered, whatever the file says.
+    p.stage[0] = p.boss[0] = true;
+    return p;
+}
+
+void LoadPracticeProgress() {
+    if (!PlayerFilesKept()) return;
+    const std::string path = plat::DataFilePath(kProgressFileName);
+    std::string bytes;
+    g_practiceProgress =
+        !path.empty() && plat::ReadWholeFile(path, bytes) ? ParsePracticeProgress(bytes) : PracticeProgress{};
+}
+
+void NoteStageReached() {
+    NoteReached(g_practiceProgress.stage);
+}
+
+void NoteBossReached() {
+    NoteReached(g_practiceProgress.boss);
 }
 
 bool PracticeSkipsFirstStory() {

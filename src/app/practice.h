@@ -7,6 +7,9 @@
 // later game starts from the menu, with its first story and its own music.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace vm {
 
 enum class PracticeKind { None, Stage, Boss };
@@ -41,5 +44,41 @@ bool PracticeAtTitle();
 // the stage load, with the music control where the story would have left it.
 // Returns false (and does nothing) outside a practice game.
 bool PracticeSkipsFirstStory();
+
+// At the start of a practice game, after the players were reset: the power
+// and lives chosen on the practice screen (or on the command line) replace
+// the ordinary start for every player in play.
+void ApplyPracticeStartValues();
+
+// Starts a practice game from the practice screen: the game begins at the
+// next reset to the title, as a practice asked on the command line does.
+void StartPracticeGame(PracticeKind kind, int stageIndex, int players, int power, int lives);
+
+// How far ordinary games have come: which stages and which boss battles
+// have been reached, the ones the practice screen offers. Stage 0 and its
+// bosses are always offered.
+inline constexpr int kPracticeStages = 7;  // the six stages and the extra stage
+
+struct PracticeProgress {
+    bool stage[kPracticeStages] = {true};
+    bool boss[kPracticeStages] = {true};
+};
+
+extern PracticeProgress g_practiceProgress;
+
+// The progress file's text, and its reading: anything but a file as written
+// here gives the defaults (stage 0 and its bosses).
+std::string FormatPracticeProgress(const PracticeProgress& progress);
+PracticeProgress ParsePracticeProgress(std::string_view bytes);
+
+// Reads "practice.dat" from the data folder into g_practiceProgress (the
+// defaults when missing or damaged; nothing when player files are not kept).
+void LoadPracticeProgress();
+
+// An ordinary game (neither a practice nor the demo) has reached the stage
+// load or the boss set-up of the current stage: marked as reached, and the
+// file written when that is new.
+void NoteStageReached();
+void NoteBossReached();
 
 }  // namespace vm

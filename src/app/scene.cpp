@@ -8,6 +8,7 @@
 #include "app/stage_loop.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
+#include "assist/assist_screen.h"
 #include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
@@ -17,8 +18,10 @@
 #include "player/player.h"
 #include "player/player_ops.h"
 #include "screens/ending.h"
+#include "screens/extras.h"
 #include "screens/front.h"
 #include "screens/pause.h"
+#include "screens/practice_screen.h"
 #include "screens/records.h"
 #include "story/story.h"
 
@@ -57,6 +60,9 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     t[SCENE_RECORDS] = GalleryScene;
     t[SCENE_CONTINUE_STAGE] = ContinueStageScene;
     t[SCENE_CONTINUE_BOSS] = ContinueBossScene;
+    t[SCENE_EXTRAS_MENU] = ExtrasMenuScene;
+    t[SCENE_PRACTICE_MENU] = PracticeMenuScene;
+    t[SCENE_ASSIST_OPTIONS] = AssistOptionsScene;
     return t;
 }
 
@@ -112,6 +118,7 @@ void StartGame() {
     ClearEffects();
     ClearEmitters();
     ResetPlayersForNewGame();
+    ApplyPracticeStartValues();
     ClearBosses();
     g_game.scene = SCENE_STORY_LOAD_1;
     PracticeSkipsFirstStory();

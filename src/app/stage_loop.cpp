@@ -65,6 +65,8 @@ void ResetPracticeBossJump() {
 }
 
 void StageLoad() {
+    // Offered on the practice screen from now on.
+    NoteStageReached();
     LoadStageTerrain();
     EnterStage(g_players[0], 150);
     if (g_game.playerCount == 2) EnterStage(g_players[1], 330);
@@ -104,6 +106,7 @@ void BossLoad() {
     // The enemy steps do not run in the battle: what is left of the stage's
     // enemies and their bullets would hang frozen on the field.
     ClearEnemies();
+    NoteBossReached();
     SetUpBosses(g_game.stageIndex);
     // Drawn before the players are moved to their boss places.
     DrawPlayfield();

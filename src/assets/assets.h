@@ -10,7 +10,7 @@ struct Assets {
     int gameOverImage;
     int menuBackImage;
     int menuCursorImage;
-    int menuItemImage[6];
+    int menuItemImage[7];
 
     // Fonts and colours
     int fontSmall;

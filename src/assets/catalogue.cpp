@@ -123,13 +123,15 @@ constexpr ImageEntry kFrontImages[] = {
     Whole("dat/img/back/gameover.img", &A.gameOverImage),
     Whole("dat/img/title/t01.img", &A.menuBackImage),
     Whole("dat/img/title/t02.img", &A.menuCursorImage),
-    // Menu items 0..5: one player, two players, extra stage, gallery, configuration, exit.
+    // Menu items 0..6: one player, two players, extra stage, gallery,
+    // configuration, practice and replays, exit.
     Whole("dat/img/title/t03.img", &A.menuItemImage[0]),
     Whole("dat/img/title/t04.img", &A.menuItemImage[1]),
     Whole("dat/img/title/t07.img", &A.menuItemImage[2]),
     Whole("dat/img/title/t06.img", &A.menuItemImage[3]),
     Whole("dat/img/title/t05.img", &A.menuItemImage[4]),
-    Whole("dat/img/title/t08.img", &A.menuItemImage[5]),
+    Whole("dat/img/title/t09.img", &A.menuItemImage[5]),
+    Whole("dat/img/title/t08.img", &A.menuItemImage[6]),
 };
 
 constexpr ImageEntry kStoryImages[] = {

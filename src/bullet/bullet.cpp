@@ -125,11 +125,12 @@ int BossBulletImage(const Bullet& b) {
     return g_assets.bulletImage[b.graphic][b.colour];
 }
 
-void DrawBullet(const Bullet& b, int image, float offsetX, float offsetY, int mirrored) {
+void DrawBullet(const Bullet& b, int image, float offsetX, float offsetY, int mirrored, int blendPercent) {
+    const int param = blendPercent == 100 ? b.blendParam : b.blendParam * blendPercent / 100;
     if (b.blendKind == 1) {
-        plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, b.blendParam);
+        plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, param);
     } else if (b.blendKind == 2) {
-        plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, b.blendParam);
+        plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, param);
     }
     plat::DrawRotaGraphF(static_cast<float>(b.x) + offsetX, static_cast<float>(b.y) + offsetY, b.scale,
                          b.angle, image, 1, mirrored);
@@ -144,12 +145,12 @@ void DrawEnemyShooterBullets(const EnemyShooter& shooter) {
     }
 }
 
-void DrawBossShooter(const BossShooter& shooter) {
+void DrawBossShooter(const BossShooter& shooter, int blendPercent) {
     if (shooter.state <= 0) return;
     const float sx = static_cast<float>(g_shake.shakeX);
     const float sy = static_cast<float>(g_shake.shakeY);
     for (const Bullet& b : shooter.bullets) {
-        if (b.active) DrawBullet(b, BossBulletImage(b), sx, sy, b.mirrored == 1 ? 1 : 0);
+        if (b.active) DrawBullet(b, BossBulletImage(b), sx, sy, b.mirrored == 1 ? 1 : 0, blendPercent);
     }
 }
 

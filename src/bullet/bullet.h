@@ -143,15 +143,16 @@ int BossBulletImage(const Bullet& b);
 // angle, transparent, mirrored when `mirrored` is non-zero, blended by its
 // blend kind (1 additive, 2 alpha, with blendParam) and the blending reset
 // afterwards. The playfield passes the screen shake as the offset (turret
-// bullets add the negative scroll as well).
-void DrawBullet(const Bullet& b, int image, float offsetX, float offsetY, int mirrored);
+// bullets add the negative scroll as well). `blendPercent` scales the blend
+// strength of a blended bullet (dimmed flashes); an opaque one is unchanged.
+void DrawBullet(const Bullet& b, int image, float offsetX, float offsetY, int mirrored, int blendPercent = 100);
 
 // Every active slot of an enemy shooter, whatever its state, never mirrored,
 // shaken by the screen shake.
 void DrawEnemyShooterBullets(const EnemyShooter& shooter);
 // Every active slot of a boss shooter whose state is above 0, with the
 // bullet's own mirror flag, shaken by the screen shake. A free shooter is not
-// drawn even if slots in it still carry active.
-void DrawBossShooter(const BossShooter& shooter);
+// drawn even if slots in it still carry active. `blendPercent` as for DrawBullet.
+void DrawBossShooter(const BossShooter& shooter, int blendPercent = 100);
 
 }  // namespace vm

@@ -222,7 +222,7 @@ void StepEffects() {
     StepShake();
 }
 
-void DrawEffects(int kind) {
+void DrawEffects(int kind, int blendPercent) {
     const double shakeX = g_shake.shakeX;
     const double shakeY = g_shake.shakeY;
     for (const Effect& e : g_effects) {
@@ -231,10 +231,11 @@ void DrawEffects(int kind) {
         const int image = g_assets.effectImage[e.imageGroup][e.frame];
 
         const bool blended = e.blendKind == 1 || e.blendKind == 2;
+        const int param = blendPercent == 100 ? e.blendParam : e.blendParam * blendPercent / 100;
         if (e.blendKind == 1) {
-            plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, e.blendParam);
+            plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, param);
         } else if (e.blendKind == 2) {
-            plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, e.blendParam);
+            plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, param);
         }
         if (e.scale != 1.0) plat::SetDrawMode(plat::DX_DRAWMODE_BILINEAR);
 

@@ -88,8 +88,9 @@ void StepEffects();
 // The shake part of the step (new offsets each frame, 0 when it ends).
 void StepShake();
 
-// Draws the active effects of one kind in slot order.
-void DrawEffects(int kind);
+// Draws the active effects of one kind in slot order. `blendPercent` scales
+// the blend strength of blended effects (the dimmed flash).
+void DrawEffects(int kind, int blendPercent = 100);
 
 // How many slots are in use.
 int CountActiveEffects();

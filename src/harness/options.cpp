@@ -24,15 +24,20 @@ std::string Quoted(std::string_view s) {
 const char* UsageText() {
     return "usage: valtmire [--windowed | --fullscreen] [--scale N] [--practice stage:K|boss:K]\n"
            "                [--players 1|2] [--autopilot]\n"
+           "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
+           "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
            "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
-           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH]\n";
+           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH]\n"
+           "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
+           "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
     out = Options{};
     bool framesGiven = false, scaleGiven = false, practiceGiven = false;
     bool datGiven = false, inputGiven = false, stateGiven = false, traceGiven = false;
+    bool powerGiven = false, livesGiven = false, speedGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -166,6 +171,36 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.scale = static_cast<int>(n);
+        } else if (name == "--practice-power") {  // practice start values and assist options
+            if (!once(powerGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 0, 999, n)) {
+                error = "--practice-power needs a whole number from 0 to 999, not " + Quoted(value);
+                return false;
+            }
+            out.practicePower = static_cast<int>(n);
+        } else if (name == "--practice-lives") {
+            if (!once(livesGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 1, 9, n)) {
+                error = "--practice-lives needs a whole number from 1 to 9, not " + Quoted(value);
+                return false;
+            }
+            out.practiceLives = static_cast<int>(n);
+        } else if (name == "--assist-hitbox") {
+            if (!noValue()) return false;
+            out.assistHitBoxes = true;
+        } else if (name == "--assist-no-shake") {
+            if (!noValue()) return false;
+            out.assistNoShake = true;
+        } else if (name == "--assist-soft-flash") {
+            if (!noValue()) return false;
+            out.assistSoftFlash = true;
+        } else if (name == "--assist-speed") {
+            if (!once(speedGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 50, 100, n) || (n != 100 && n != 75 && n != 50)) {
+                error = "--assist-speed needs 100, 75 or 50, not " + Quoted(value);
+                return false;
+            }
+            out.assistSpeed = static_cast<int>(n);
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + Quoted(name);
             return false;
@@ -201,6 +236,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     }
     if (out.autopilot && inputGiven) {
         error = "--autopilot and --input exclude each other";
+        return false;
+    }
+    if ((powerGiven || livesGiven) && out.practice == PracticeKind::None) {
+        error = "--practice-power and --practice-lives need --practice";
         return false;
     }
     if (out.playersGiven && out.practice == PracticeKind::None) {

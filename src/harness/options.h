@@ -35,6 +35,13 @@ struct Options {
     ScreenChoice screen = ScreenChoice::Ask;
     int scale = 1;
     bool autopilot = false;  // the bot steers every player in play
+    // Practice start values and assist options (screenshots and tests).
+    int practicePower = -1;  // -1: the ordinary start
+    int practiceLives = -1;
+    bool assistHitBoxes = false;
+    bool assistNoShake = false;
+    bool assistSoftFlash = false;
+    int assistSpeed = 0;  // 0: as the player's settings say
 };
 
 // Parses argv[1..argc-1]. On a bad option or value returns false with a

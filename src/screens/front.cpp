@@ -16,8 +16,9 @@ namespace {
 
 constexpr int kSeCursor = 18;
 constexpr int kSeDecide = 9;
-constexpr int kMenuItems = 6;
-constexpr int kMenuItemY[kMenuItems] = {260, 290, 320, 350, 380, 410};
+constexpr int kMenuItems = 7;
+// Seven rows inside the menu panel (y 236..450).
+constexpr int kMenuItemY[kMenuItems] = {248, 276, 304, 332, 360, 388, 416};
 constexpr int kExtraItem = 2;
 constexpr int kFadeFrames = 64;
 
@@ -59,7 +60,8 @@ void CarryOutMenuItem(int item) {
             break;
         case 3: g_game.scene = SCENE_RECORDS; break;
         case 4: g_game.scene = SCENE_CONFIG; break;
-        case 5: g_game.scene = SCENE_EXIT; break;
+        case 5: g_game.scene = SCENE_EXTRAS_MENU; break;
+        case 6: g_game.scene = SCENE_EXIT; break;
         default: plat::printfDx("不明なメニューが選択されました\n"); break;
     }
 }
@@ -67,7 +69,7 @@ void CarryOutMenuItem(int item) {
 void DrawMenu() {
     plat::SetDrawBright(g_menu.brightness, g_menu.brightness, g_menu.brightness);
     plat::DrawGraph(0, 0, g_assets.menuBackImage, 1);
-    // The cursor index is always 0..5 here, but stay inside the table.
+    // The cursor index is always 0..6 here, but stay inside the table.
     const int cursorY = (g_menu.cursor >= 0 && g_menu.cursor < kMenuItems) ? kMenuItemY[g_menu.cursor] : 0;
     plat::DrawGraph(0, cursorY, g_assets.menuCursorImage, 1);
     for (int i = 0; i < kMenuItems; ++i) {

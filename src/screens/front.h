@@ -11,7 +11,7 @@ struct MenuScreen {
     int phase;  // 0 fading in, 1 waiting for input, 2 fading out
     int frame;
     int brightness;
-    int cursor;  // 0..5
+    int cursor;  // 0..6
 };
 
 extern TitleScreen g_title;

@@ -2,6 +2,7 @@
 
 #include "app/game_state.h"
 #include "assets/assets.h"
+#include "assist/assist.h"
 #include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/item.h"
@@ -19,12 +20,54 @@ namespace {
 // Effect layers drawn together at one place in the order.
 constexpr int kMiddleEffectKinds[] = {20, 21, 10, 27, 11, 13, 14, 16, 15, 17, 18, 22, 23, 24, 25, 28, 29, 30};
 constexpr int kUpperEffectKinds[] = {32, 33, 19};
+constexpr int kScreenFlashKind = 19;
+constexpr int kGreatBeamPattern = 15;
 constexpr int kTopEffectKinds[] = {0, 1, 2, 3, 6, 7, 31};
 
 template <int N>
 void DrawEffectLayers(const int (&kinds)[N]) {
-    for (int kind : kinds) DrawEffects(kind);
+    // The full-screen flash is the one the soft-flash option dims.
+    for (int kind : kinds) DrawEffects(kind, kind == kScreenFlashKind ? FlashBlendPercent() : 100);
 }
+
+// The hit-box marker: a bright frame on the player's 10 x 10 box with a dot
+// in its middle, for each player in play or entering.
+void DrawHitBoxMarkers() {
+    const unsigned edge = plat::GetColor(255, 255, 255);
+    const unsigned core = plat::GetColor(255, 40, 80);
+    plat::SetDrawBright(255, 255, 255);
+    for (const PlayerRecord& r : g_players) {
+        if (r.lifeState != 1 && r.lifeState != 3) continue;
+        const int x1 = static_cast<int>(r.hitX1 + g_shake.shakeX);
+        const int y1 = static_cast<int>(r.hitY1 + g_shake.shakeY);
+        const int x2 = static_cast<int>(r.hitX2 + g_shake.shakeX);
+        const int y2 = static_cast<int>(r.hitY2 + g_shake.shakeY);
+        plat::DrawBox(x1 - 1, y1 - 1, x2 + 1, y2 + 1, plat::GetColor(0, 0, 0), 0);
+        plat::DrawBox(x1, y1, x2, y2, edge, 0);
+        plat::DrawBox(x1 + 3, y1 + 3, x2 - 3, y2 - 3, core, 1);
+    }
+}
+
+// With the shake switched off the playfield is drawn as if it stood still.
+// The shake itself still runs (it draws random numbers), so play is the
+// same either way; only the offsets the drawing reads are held at zero.
+class ShakeHiddenWhileDrawing {
+   public:
+    explicit ShakeHiddenWhileDrawing(bool hide) : hide_(hide), x_(g_shake.shakeX), y_(g_shake.shakeY) {
+        if (hide_) g_shake.shakeX = g_shake.shakeY = 0;
+    }
+    ~ShakeHiddenWhileDrawing() {
+        if (!hide_) return;
+        g_shake.shakeX = x_;
+        g_shake.shakeY = y_;
+    }
+    ShakeHiddenWhileDrawing(const ShakeHiddenWhileDrawing&) = delete;
+    ShakeHiddenWhileDrawing& operator=(const ShakeHiddenWhileDrawing&) = delete;
+
+   private:
+    bool hide_;
+    int x_, y_;
+};
 
 int BlockImage(const BlockCell& cell) {
     if (cell.explodeKind == 1) {
@@ -91,11 +134,15 @@ void DrawBosses() {
 
 void DrawBossBullets() {
     for (const BossRecord& boss : g_bosses) {
-        for (const BossShooter& shooter : boss.shooters) DrawBossShooter(shooter);
+        for (const BossShooter& shooter : boss.shooters) {
+            // The great beam's backdrops and layers are its only bullets.
+            DrawBossShooter(shooter, shooter.pattern == kGreatBeamPattern ? FlashBlendPercent() : 100);
+        }
     }
 }
 
 void DrawPlayfield() {
+    const ShakeHiddenWhileDrawing still(g_assist.noShake);
     const int bright = g_game.stageBrightness;
     plat::SetDrawBright(bright, bright, bright);
     DrawBackdrop();
@@ -123,6 +170,8 @@ void DrawPlayfield() {
     DrawStatus(g_players[0]);
     DrawStatus(g_players[1]);
     DrawEffectLayers(kTopEffectKinds);
+    // Above everything, so that no bullet or flash hides it.
+    if (g_assist.hitBoxes) DrawHitBoxMarkers();
 }
 
 }  // namespace vm

@@ -80,6 +80,47 @@ TEST(PaceFrame, LatenessIsNotCarriedIntoTheNextCycle) {
     EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 16);
 }
 
+// The practice speed: at 50 % a frame's slot is 1/30 s and a cycle of 60
+// frames two seconds; at 75 % 1/45 s and 1333 ms.
+TEST(PaceFrame, SlowerSpeedsStretchTheFrameGridAndTheCycle) {
+    struct Case {
+        int percent;
+        int secondFrameWait;  // the idle wait of frame 1
+        int cycleEnd;         // end of frame 59 after frame 0
+        int nextCycleStart;   // frame 0 of the next cycle, after frame 0 of this one
+    };
+    const Case cases[] = {{100, 16, 983, 1000}, {75, 22, 1311, 1333}, {50, 33, 1966, 2000}};
+    for (const Case& c : cases) {
+        FakeClock clock;
+        clock.now = 1000;
+        FramePacer pacer;
+        pacer.speedPercent = c.percent;
+        PaceFrame(pacer, clock, nullptr);  // frame 0 starts the cycle at the asked speed
+        EXPECT_EQ(PaceFrame(pacer, clock, nullptr), c.secondFrameWait) << c.percent << " %";
+        for (int k = 2; k < 60; ++k) PaceFrame(pacer, clock, nullptr);
+        EXPECT_EQ(clock.now, 1000 + c.cycleEnd) << c.percent << " %";
+        PaceFrame(pacer, clock, nullptr);
+        EXPECT_EQ(clock.now, 1000 + c.nextCycleStart) << c.percent << " %";
+    }
+}
+
+TEST(PaceFrame, ASpeedChangeWaitsForTheNextCycle) {
+    FakeClock clock;
+    clock.now = 500;
+    FramePacer pacer;
+    for (int k = 0; k < 30; ++k) PaceFrame(pacer, clock, nullptr);
+    // Halfway through a cycle at full speed the practice speed drops to 50 %:
+    // the running cycle keeps its grid and ends one second after its start.
+    pacer.speedPercent = 50;
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 500 - 483);  // still on the 1/60 s grid
+    for (int k = 31; k < 60; ++k) PaceFrame(pacer, clock, nullptr);
+    PaceFrame(pacer, clock, nullptr);
+    EXPECT_EQ(clock.now, 1500);
+    // The next cycle runs at half speed.
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 33);
+    EXPECT_EQ(PaceFrame(pacer, clock, nullptr), 33);  // trunc(66.67) - 33
+}
+
 TEST(PaceFrame, WritesOneLinePerFrameToTheTimingLog) {
     const std::filesystem::path dir = vmtest::ScratchDir("pacer");
     std::filesystem::create_directories(dir);

@@ -104,7 +104,7 @@ std::vector<ExpectedImage> Catalogue() {
         v.push_back(StripOf(std::string("img/char/") + b + ".img", 4, 4, 60, 60));
     }
     add("img/char/bk.img");
-    for (int t = 3; t <= 8; ++t) add("img/title/t0" + std::to_string(t) + ".img");
+    for (int t = 3; t <= 9; ++t) add("img/title/t0" + std::to_string(t) + ".img");
     for (const char* p :
          {"barota", "feluna", "tepali", "ruvena", "pikko", "dalmer", "zelim", "osmara", "talva", "kestre"}) {
         add(std::string("img/adv/") + p + ".img");

@@ -74,7 +74,7 @@ class CatalogueTest : public ::testing::Test {
         for (int i = 1; i <= 6; ++i)
             d.Image("dat/img/state/stage/stage" + std::to_string(i) + ".img", 80 + i, 8);
         d.Image("dat/img/state/stage/stageex.img", 87, 8);
-        for (int k = 3; k <= 8; ++k) d.Image("dat/img/title/t0" + std::to_string(k) + ".img", 150 + k, 9);
+        for (int k = 3; k <= 9; ++k) d.Image("dat/img/title/t0" + std::to_string(k) + ".img", 150 + k, 9);
         d.Image("dat/img/adv/black.img", 160, 10);
         d.Image("dat/img/special/large/ed_a.img", 161, 10);
         d.Image("dat/img/special/large/ed_s.img", 162, 10);
@@ -155,7 +155,8 @@ TEST_F(CatalogueTest, NumberedAndSingleImagesLandInTheirSlots) {
         {"menu item 2 = t07", a.menuItemImage[2], {157, 9}},
         {"menu item 3 = t06", a.menuItemImage[3], {156, 9}},
         {"menu item 4 = t05", a.menuItemImage[4], {155, 9}},
-        {"menu item 5 = t08", a.menuItemImage[5], {158, 9}},
+        {"menu item 5 = t09", a.menuItemImage[5], {159, 9}},
+        {"menu item 6 = t08", a.menuItemImage[6], {158, 9}},
         {"overlay 1 = black", a.storyOverlayImage[1], {160, 10}},
         {"overlay 2 = ending A", a.storyOverlayImage[2], {161, 10}},
         {"overlay 4 = ending EX", a.storyOverlayImage[4], {163, 10}},

@@ -134,8 +134,10 @@ TEST_F(FrontScreens, MenuCursorRules) {
     const Case cases[] = {
         {0, 1, &ButtonMap::down, 0, 3},  // the locked extra item is skipped
         {0, 3, &ButtonMap::up, 0, 1},    {1, 1, &ButtonMap::down, 0, 2}, {1, 3, &ButtonMap::up, 1, 2},
-        {0, 0, &ButtonMap::up, 0, 5},    // wraps to exit
-        {0, 5, &ButtonMap::down, 1, 0},  {0, 2, &ButtonMap::down, 0, 3},
+        {0, 0, &ButtonMap::up, 0, 6},    // wraps to exit, the seventh item
+        {0, 6, &ButtonMap::down, 1, 0},  {0, 2, &ButtonMap::down, 0, 3},
+        {0, 4, &ButtonMap::down, 0, 5},  {0, 5, &ButtonMap::down, 0, 6},  // through practice and replays
+        {1, 6, &ButtonMap::up, 0, 5},
     };
     for (const Case& c : cases) {
         ResetFrontScreens();
@@ -164,8 +166,10 @@ TEST_F(FrontScreens, MenuItemsStartTheirScenes) {
         int playerCount;
         int stageIndex;
     };
-    const Case cases[] = {{0, SCENE_START_GAME, 1, 0}, {1, SCENE_START_GAME, 2, 0}, {2, SCENE_START_GAME, 2, 6},
-                          {3, SCENE_RECORDS, 0, 0},    {4, SCENE_CONFIG, 0, 0},     {5, SCENE_EXIT, 0, 0}};
+    const Case cases[] = {{0, SCENE_START_GAME, 1, 0}, {1, SCENE_START_GAME, 2, 0},
+                          {2, SCENE_START_GAME, 2, 6}, {3, SCENE_RECORDS, 0, 0},
+                          {4, SCENE_CONFIG, 0, 0},     {5, SCENE_EXTRAS_MENU, 0, 0},
+                          {6, SCENE_EXIT, 0, 0}};
     for (const Case& c : cases) {
         ResetFrontScreens();
         g_game = GameState{};

@@ -197,7 +197,7 @@ void MenuBack(Writer& out) {
     cairo_t* cr = c.cr();
     Vignette(cr, 640, 480, kMenuVista.vignette);
     Logo(cr, 190, 110, 0.62);
-    // The panel the menu items stand on (items are centred on x 460, y 260..440).
+    // The panel the menu items stand on (items are centred on x 460, y 248..446).
     RoundedRect(cr, 330, 236, 260, 214, 14);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 236, 0, 450);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.05, 0.06, 0.16, 0.55);
@@ -281,7 +281,8 @@ void GenerateFrontImages(Writer& out) {
     } kItems[] = {
         {"img/title/t03.img", "ひとりで遊ぶ"}, {"img/title/t04.img", "ふたりで遊ぶ"},
         {"img/title/t07.img", "エクストラ"},   {"img/title/t06.img", "エンディング"},
-        {"img/title/t05.img", "設定"},         {"img/title/t08.img", "終了"},
+        {"img/title/t05.img", "設定"},         {"img/title/t09.img", "練習・リプレイ"},
+        {"img/title/t08.img", "終了"},
     };
     for (const auto& item : kItems) SaveLabel(out, item.file, item.text, MenuText(), 30);
     GameOver(out);

@@ -1,0 +1,126 @@
+#include "assist/assist.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "app/demo.h"
+#include "app/practice.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+AssistOptions g_assist;
+
+namespace {
+
+constexpr const char* kAssistHeader = "# assist options\n";
+constexpr const char* kAssistFileName = "assist.cfg";
+// The settings file is a handful of short lines; more is not ours.
+constexpr size_t kMaxAssistLines = 64;
+
+bool g_keepPlayerFiles = false;
+
+bool ReadFlag(std::string_view value, bool& out) {
+    if (value == "0" || value == "1") {
+        out = value == "1";
+        return true;
+    }
+    return false;
+}
+
+bool ReadSpeed(std::string_view value, int& out) {
+    int n = 0;
+    const char* end = value.data() + value.size();
+    auto r = std::from_chars(value.data(), end, n);
+    if (r.ec != std::errc() || r.ptr != end || !IsPracticeSpeed(n)) return false;
+    out = n;
+    return true;
+}
+
+}  // namespace
+
+bool IsPracticeSpeed(int percent) {
+    return std::find(std::begin(kPracticeSpeeds), std::end(kPracticeSpeeds), percent) !=
+           std::end(kPracticeSpeeds);
+}
+
+std::string FormatAssistOptions(const AssistOptions& o) {
+    std::string text = kAssistHeader;
+    text += "hitbox=" + std::to_string(o.hitBoxes ? 1 : 0) + "\n";
+    text += "noshake=" + std::to_string(o.noShake ? 1 : 0) + "\n";
+    text += "softflash=" + std::to_string(o.softFlash ? 1 : 0) + "\n";
+    text += "speed=" + std::to_string(o.practiceSpeed) + "\n";
+    return text;
+}
+
+AssistOptions ParseAssistOptions(std::string_view bytes) {
+    AssistOptions o;
+    size_t lines = 0;
+    while (!bytes.empty() && lines < kMaxAssistLines) {
+        ++lines;
+        const size_t eol = bytes.find('\n');
+        std::string_view line = bytes.substr(0, eol);
+        bytes = eol == std::string_view::npos ? std::string_view() : bytes.substr(eol + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line[0] == '#') continue;
+        const size_t eq = line.find('=');
+        if (eq == std::string_view::npos) continue;
+        const std::string_view name = line.substr(0, eq);
+        const std::string_view value = line.substr(eq + 1);
+        // A bad value keeps what the option had: its default, or an earlier good line.
+        if (name == "hitbox") {
+            ReadFlag(value, o.hitBoxes);
+        } else if (name == "noshake") {
+            ReadFlag(value, o.noShake);
+        } else if (name == "softflash") {
+            ReadFlag(value, o.softFlash);
+        } else if (name == "speed") {
+            ReadSpeed(value, o.practiceSpeed);
+        }
+    }
+    return o;
+}
+
+std::string AssistFilePath() {
+    const plat::FileLayout& layout = plat::CurrentLayout();
+    if (layout.installed) {
+        // The settings folder is made at start-up; no folder, no file.
+        return layout.configDir.empty() ? std::string() : layout.configDir + "/" + kAssistFileName;
+    }
+    return plat::ResolvePath("dat/config/assist.cfg");
+}
+
+void KeepPlayerFiles(bool keep) {
+    g_keepPlayerFiles = keep;
+}
+
+bool PlayerFilesKept() {
+    return g_keepPlayerFiles;
+}
+
+void LoadAssistOptions() {
+    if (!g_keepPlayerFiles) return;
+    std::string bytes;
+    const std::string path = AssistFilePath();
+    // A missing file is the first start: the defaults.
+    g_assist =
+        !path.empty() && plat::ReadWholeFile(path, bytes) ? ParseAssistOptions(bytes) : AssistOptions{};
+}
+
+bool SaveAssistOptions() {
+    if (!g_keepPlayerFiles) return true;
+    const std::string path = AssistFilePath();
+    return plat::WriteWholeFileAtomic(path, FormatAssistOptions(g_assist));
+}
+
+int PacingSpeedPercent() {
+    if (!PracticeGameRunning() || DemoRunning()) return 100;
+    return IsPracticeSpeed(g_assist.practiceSpeed) ? g_assist.practiceSpeed : 100;
+}
+
+int FlashBlendPercent() {
+    return g_assist.softFlash ? kSoftFlashPercent : 100;
+}
+
+}  // namespace vm

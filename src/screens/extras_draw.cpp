@@ -1,0 +1,39 @@
+#include "screens/extras_draw.h"
+
+#include "assets/assets.h"
+#include "platform/platform.h"
+
+namespace vm {
+
+namespace {
+
+constexpr int kLabelX = 60;
+constexpr int kValueX = 330;
+
+}  // namespace
+
+void DrawTextCentredAt(int x, int y, int font, const char* text, unsigned color) {
+    const int w = plat::GetDrawFormatStringWidthToHandle(font, "%s", text);
+    plat::DrawFormatStringToHandle(x - w / 2, y, color, font, "%s", text);
+}
+
+void DrawSettingsFrame(const char* title, int cursorY) {
+    plat::SetDrawBright(255, 255, 255);
+    plat::DrawGraph(0, 0, g_assets.configBackImage, 0);
+    DrawTextCentredAt(320, 46, g_assets.fontBold, title, plat::GetColor(255, 232, 176));
+    plat::DrawGraph(0, cursorY, g_assets.configCursorImage, 1);
+}
+
+void DrawSettingsRow(int y, const char* label, const char* value, bool dim) {
+    plat::DrawFormatStringToHandle(kLabelX, y + 5, g_assets.colorWhite, g_assets.fontText, "%s", label);
+    if (value != nullptr && value[0] != '\0') {
+        const unsigned colour = dim ? plat::GetColor(150, 150, 170) : plat::GetColor(255, 224, 140);
+        plat::DrawFormatStringToHandle(kValueX, y + 5, colour, g_assets.fontText, "%s", value);
+    }
+}
+
+void DrawSettingsHint(const char* text) {
+    DrawTextCentredAt(320, 446, g_assets.fontSmall, text, plat::GetColor(200, 216, 255));
+}
+
+}  // namespace vm

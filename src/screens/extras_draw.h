@@ -1,0 +1,26 @@
+// Drawing shared by the sub-menu, the practice screen and the assist screen.
+#pragma once
+
+namespace vm {
+
+// Text centred on x, its top at y.
+void DrawTextCentredAt(int x, int y, int font, const char* text, unsigned color);
+
+// The settings-style screen: the configuration screen's backdrop (an upper
+// panel for the values, y 40..240, a lower one for the actions, y 275..440),
+// a title, and the highlight bar at cursorY.
+void DrawSettingsFrame(const char* title, int cursorY);
+
+// Row places on that backdrop: up to four value rows in the upper panel,
+// up to three action rows in the lower one.
+inline constexpr int kSettingsValueRowY[4] = {80, 118, 156, 194};
+inline constexpr int kSettingsActionRowY[3] = {290, 330, 370};
+
+// One settings row: its label at the left and its value (may be empty) at
+// valueX; `dim` greys out a value that cannot be changed.
+void DrawSettingsRow(int y, const char* label, const char* value, bool dim = false);
+
+// The short hint line at the bottom of a settings screen.
+void DrawSettingsHint(const char* text);
+
+}  // namespace vm

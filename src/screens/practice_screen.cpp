@@ -1,0 +1,151 @@
+#include "screens/practice_screen.h"
+
+#include <cstdio>
+#include <iterator>
+
+#include "app/game_state.h"
+#include "app/practice.h"
+#include "assets/sound.h"
+#include "input/input.h"
+#include "screens/extras_draw.h"
+
+namespace vm {
+
+PracticeScreen g_practiceScreen;
+
+namespace {
+
+constexpr int kSeCursor = 18;
+constexpr int kSeDecide = 9;
+
+enum Row { kWhatRow, kPlayersRow, kPowerRow, kLivesRow, kStartRow, kBackRow, kRowCount };
+constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0], kSettingsValueRowY[1],  kSettingsValueRowY[2],
+                                  kSettingsValueRowY[3], kSettingsActionRowY[0], kSettingsActionRowY[1]};
+constexpr int kPowerSteps = static_cast<int>(std::size(kPracticePowers));
+constexpr int kExtraStage = 6;
+
+// The offered entry the screen stands on, kept inside the list (what is
+// offered may have grown since the last visit, never shrunk below one).
+PracticeChoice CurrentChoice(const PracticeChoice (&list)[14], int count) {
+    int& choice = g_practiceScreen.choice;
+    if (choice < 0 || choice >= count) choice = 0;
+    return list[choice];
+}
+
+void ChoiceName(const PracticeChoice& c, char* out, int size) {
+    if (c.stageIndex == kExtraStage) {
+        std::snprintf(out, size, "エクストラ %s", c.boss ? "ボス" : "道中");
+    } else {
+        std::snprintf(out, size, "ステージ%d %s", c.stageIndex + 1, c.boss ? "ボス" : "道中");
+    }
+}
+
+void DrawPracticeScreen(const PracticeChoice& c) {
+    const PracticeScreen& s = g_practiceScreen;
+    DrawSettingsFrame("練習", kRowY[s.cursor >= 0 && s.cursor < kRowCount ? s.cursor : 0]);
+    char value[64];
+    ChoiceName(c, value, sizeof value);
+    DrawSettingsRow(kRowY[kWhatRow], "練習する場面", value);
+    const bool extra = c.stageIndex == kExtraStage;
+    std::snprintf(value, sizeof value, "%d人", extra ? 2 : s.players);
+    DrawSettingsRow(kRowY[kPlayersRow], "人数", value, extra);
+    std::snprintf(value, sizeof value, "%d", kPracticePowers[s.powerStep]);
+    DrawSettingsRow(kRowY[kPowerRow], "パワー", value);
+    std::snprintf(value, sizeof value, "%d", s.lives);
+    DrawSettingsRow(kRowY[kLivesRow], "残機", value);
+    DrawSettingsRow(kRowY[kStartRow], "練習を始める", "");
+    DrawSettingsRow(kRowY[kBackRow], "戻る", "");
+    DrawSettingsHint("上下で項目、左右で変更、ショットで決定");
+}
+
+// -1, 0 or +1 from left/right this frame.
+int Sideways() {
+    if (PressedOnEitherPad(&ButtonMap::left)) return -1;
+    if (PressedOnEitherPad(&ButtonMap::right)) return 1;
+    return 0;
+}
+
+// Steps a value inside [lo, hi], wrapping at the ends.
+int Cycle(int value, int delta, int lo, int hi) {
+    value += delta;
+    if (value < lo) return hi;
+    if (value > hi) return lo;
+    return value;
+}
+
+void ChangeRow(int row, int delta, int count) {
+    PracticeScreen& s = g_practiceScreen;
+    switch (row) {
+        case kWhatRow:
+            s.choice = Cycle(s.choice, delta, 0, count - 1);
+            break;
+        case kPlayersRow:
+            s.players = Cycle(s.players, delta, 1, 2);
+            break;
+        case kPowerRow:
+            s.powerStep = Cycle(s.powerStep, delta, 0, kPowerSteps - 1);
+            break;
+        case kLivesRow:
+            s.lives = Cycle(s.lives, delta, kPracticeMinLives, kPracticeMaxLives);
+            break;
+        default:
+            return;
+    }
+    RequestSe(kSeCursor);
+}
+
+}  // namespace
+
+int OfferedPracticeChoices(PracticeChoice (&out)[14]) {
+    int n = 0;
+    for (int stage = 0; stage < kPracticeStages; ++stage) {
+        // Stage 0 and its bosses are always there, whatever the progress says.
+        if (stage == 0 || g_practiceProgress.stage[stage]) out[n++] = {false, stage};
+        if (stage == 0 || g_practiceProgress.boss[stage]) out[n++] = {true, stage};
+    }
+    return n;
+}
+
+void ResetPracticeScreen() {
+    g_practiceScreen = PracticeScreen{};
+}
+
+void PracticeMenuScene() {
+    PracticeScreen& s = g_practiceScreen;
+    if (s.powerStep < 0 || s.powerStep >= kPowerSteps) s.powerStep = 0;
+    PracticeChoice list[14];
+    const int count = OfferedPracticeChoices(list);
+    DrawPracticeScreen(CurrentChoice(list, count));
+
+    if (PressedOnEitherPad(&ButtonMap::up)) {
+        s.cursor = s.cursor > 0 ? s.cursor - 1 : kRowCount - 1;
+        RequestSe(kSeCursor);
+        return;
+    }
+    if (PressedOnEitherPad(&ButtonMap::down)) {
+        s.cursor = s.cursor < kRowCount - 1 ? s.cursor + 1 : 0;
+        RequestSe(kSeCursor);
+        return;
+    }
+    const bool shot = PressedOnEitherPad(&ButtonMap::shot);
+    if (PressedOnEitherPad(&ButtonMap::skip) || PressedOnEitherPad(&ButtonMap::pause) ||
+        (s.cursor == kBackRow && shot)) {
+        s.cursor = 0;
+        g_game.scene = SCENE_EXTRAS_MENU;
+        RequestSe(kSeDecide);
+        return;
+    }
+    if (s.cursor == kStartRow && shot) {
+        const PracticeChoice c = CurrentChoice(list, count);
+        RequestSe(kSeDecide);
+        s.cursor = 0;
+        StartPracticeGame(c.boss ? PracticeKind::Boss : PracticeKind::Stage, c.stageIndex, s.players,
+                          kPracticePowers[s.powerStep], s.lives);
+        return;
+    }
+    // Shot on a value row steps it forward, like right.
+    const int delta = shot ? 1 : Sideways();
+    if (delta != 0) ChangeRow(s.cursor, delta, count);
+}
+
+}  // namespace vm

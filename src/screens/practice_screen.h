@@ -1,0 +1,35 @@
+// The practice screen: a stage or a boss battle the player has reached, the
+// number of players, the starting power and lives, then the practice game.
+#pragma once
+
+namespace vm {
+
+struct PracticeScreen {
+    int cursor = 0;  // rows: 0 what, 1 players, 2 power, 3 lives, 4 start, 5 back
+    int choice = 0;  // index into the offered list (stage 0's course first)
+    int players = 1;
+    int powerStep = 0;  // index into the power steps
+    int lives = 3;
+};
+
+extern PracticeScreen g_practiceScreen;
+
+// The starting powers offered: the ordinary start and the power at each
+// level of the shot (two shots from 10, options from 20, 30 and 60).
+inline constexpr int kPracticePowers[] = {0, 10, 20, 30, 60};
+inline constexpr int kPracticeMinLives = 1;
+inline constexpr int kPracticeMaxLives = 5;
+
+// What the practice screen offers, in order: for each stage 0..6 its
+// course, then its boss battle, each only when reached.
+struct PracticeChoice {
+    bool boss;
+    int stageIndex;
+};
+// Fills `out` (room for 14) and returns how many are offered.
+int OfferedPracticeChoices(PracticeChoice (&out)[14]);
+
+void ResetPracticeScreen();
+void PracticeMenuScene();
+
+}  // namespace vm

@@ -1,0 +1,190 @@
+// The assist options: their settings file beside config.cfg, and the
+// assist screen that changes and saves them.
+#include "assist/assist.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/game_state.h"
+#include "assets/sound.h"
+#include "assist/assist_screen.h"
+#include "input/input.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
+#include "support/frame_input.h"
+#include "support/scratch_dir.h"
+#include "support/temp_dat_dir.h"
+
+namespace vm {
+namespace {
+
+using testing::ReleaseAllInput;
+using testing::SetHeld;
+
+std::string Describe(const AssistOptions& o) {
+    return "hitbox " + std::to_string(o.hitBoxes) + " noshake " + std::to_string(o.noShake) + " softflash " +
+           std::to_string(o.softFlash) + " speed " + std::to_string(o.practiceSpeed);
+}
+
+void ExpectSame(const AssistOptions& got, const AssistOptions& want, const std::string& what) {
+    EXPECT_EQ(Describe(got), Describe(want)) << what;
+}
+
+TEST(AssistFile, ReadsBackEveryCombination) {
+    for (int bits = 0; bits < 8; ++bits) {
+        for (int speed : {100, 75, 50}) {
+            const AssistOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, speed};
+            ExpectSame(ParseAssistOptions(FormatAssistOptions(o)), o, FormatAssistOptions(o));
+        }
+    }
+}
+
+TEST(AssistFile, DamagedOrForeignTextGivesValidOptions) {
+    struct Case {
+        std::string text;
+        AssistOptions want;
+    };
+    const AssistOptions defaults;
+    const Case cases[] = {
+        {"", defaults},
+        {"\x7f"
+         "ELF\x02\x01\x01",
+         defaults},
+        {"hitbox=2\nnoshake=yes\nsoftflash=\nspeed=60\n", defaults},  // out-of-range values
+        {"speed=75x\nspeed=-50\nspeed=\n", defaults},
+        {"hitbox 1\nnoshake:1\n", defaults},  // not name=value
+        // Each good line counts, also around bad ones, without a final line break or with CR LF.
+        {"junk\r\nsoftflash=1\r\nspeed=999\r\nspeed=50", {false, false, true, 50}},
+        {"# a comment\nunknown=1\nhitbox=1\n", {true, false, false, 100}},
+        {std::string("hitbox=1\0noshake=1\n", 19), defaults},
+    };
+    for (const Case& c : cases) ExpectSame(ParseAssistOptions(c.text), c.want, c.text);
+}
+
+class AssistFiles : public ::testing::Test {
+   protected:
+    vmtest::TempDatDir dat_;
+    void SetUp() override {
+        g_assist = AssistOptions{};
+        KeepPlayerFiles(true);
+    }
+    void TearDown() override {
+        KeepPlayerFiles(false);
+        g_assist = AssistOptions{};
+    }
+};
+
+TEST_F(AssistFiles, KeptBesideTheConfigurationFileWhichStaysAsItWas) {
+    const std::string config = "/1ショット,1スキップ,2ショット,2スキップ,一時停止,BMG,SE\n5,6,5,6,7,2,3\n";
+    dat_.Write("config/config.cfg", config);
+    g_assist = {true, true, false, 75};
+    ASSERT_TRUE(SaveAssistOptions());
+    EXPECT_TRUE(dat_.Exists("config/assist.cfg"));
+    EXPECT_EQ(dat_.Read("config/config.cfg"), config);
+
+    g_assist = AssistOptions{};
+    LoadAssistOptions();
+    ExpectSame(g_assist, {true, true, false, 75}, "read back");
+
+    // A damaged file gives the defaults; a missing one too.
+    dat_.Write("config/assist.cfg", "hitbox=7\nspeed=33\n");
+    LoadAssistOptions();
+    ExpectSame(g_assist, AssistOptions{}, "damaged");
+    g_assist.hitBoxes = true;
+    dat_.Remove("config/assist.cfg");
+    LoadAssistOptions();
+    ExpectSame(g_assist, AssistOptions{}, "missing");
+}
+
+TEST_F(AssistFiles, ScriptedRunsNeitherReadNorWriteThePlayersFile) {
+    dat_.Write("config/assist.cfg", "hitbox=1\nspeed=50\n");
+    KeepPlayerFiles(false);
+    LoadAssistOptions();
+    ExpectSame(g_assist, AssistOptions{}, "not read");
+    g_assist.noShake = true;
+    EXPECT_TRUE(SaveAssistOptions());
+    EXPECT_EQ(dat_.Read("config/assist.cfg"), "hitbox=1\nspeed=50\n");
+}
+
+TEST(AssistFilePlace, AnInstalledGameKeepsItInTheConfigFolder) {
+    const std::filesystem::path dir = vmtest::ScratchDir("assist_installed");
+    plat::FileLayout layout;
+    layout.datDir = (dir / "share").string();
+    layout.installed = true;
+    layout.configDir = (dir / "config/valtmire").string();
+    plat::UseLayout(layout);
+    EXPECT_EQ(AssistFilePath(), (dir / "config/valtmire/assist.cfg").string());
+    layout.configDir.clear();  // no home folder: no file at all
+    plat::UseLayout(layout);
+    EXPECT_EQ(AssistFilePath(), "");
+    plat::SetDatDir(VALTMIRE_DAT);
+}
+
+class AssistScreenTest : public AssistFiles {
+   protected:
+    void SetUp() override {
+        AssistFiles::SetUp();
+        ResetAssistScreen();
+        ReleaseAllInput();
+        SetDefaultButtonMaps();
+        g_game = GameState{};
+        g_game.scene = SCENE_ASSIST_OPTIONS;
+    }
+    void Frame(int ButtonMap::*entry = nullptr) {
+        if (entry != nullptr) SetHeld(0, entry, 1);
+        ClearSeRequests();
+        AssistOptionsScene();
+        ReleaseAllInput();
+    }
+};
+
+TEST_F(AssistScreenTest, EachRowChangesItsOptionAndLeavingSavesThem) {
+    Frame(&ButtonMap::shot);  // hit boxes on
+    Frame(&ButtonMap::down);
+    Frame(&ButtonMap::right);  // shake off
+    Frame(&ButtonMap::down);
+    Frame(&ButtonMap::down);
+    Frame(&ButtonMap::right);  // speed 100 -> 75
+    Frame(&ButtonMap::right);  // -> 50
+    Frame(&ButtonMap::right);  // -> back to 100
+    Frame(&ButtonMap::left);   // -> 50
+    EXPECT_EQ(g_sound.seRequest[18].play, 1);
+    ExpectSame(g_assist, {true, true, false, 50}, "on the screen");
+    EXPECT_FALSE(dat_.Exists("config/assist.cfg"));  // saved only on leaving
+    EXPECT_EQ(g_game.scene, SCENE_ASSIST_OPTIONS);
+
+    Frame(&ButtonMap::down);  // the back row
+    Frame(&ButtonMap::shot);
+    EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
+    EXPECT_EQ(g_sound.seRequest[9].play, 1);
+    ExpectSame(ParseAssistOptions(dat_.Read("config/assist.cfg")), {true, true, false, 50}, "saved");
+}
+
+TEST_F(AssistScreenTest, SkipOrPauseLeavesFromAnyRowAndSaves) {
+    for (int ButtonMap::*leave : {&ButtonMap::skip, &ButtonMap::pause}) {
+        ResetAssistScreen();
+        g_game.scene = SCENE_ASSIST_OPTIONS;
+        dat_.Remove("config/assist.cfg");
+        Frame(&ButtonMap::down);
+        Frame(&ButtonMap::down);
+        Frame(&ButtonMap::shot);  // soft flashes toggled
+        Frame(leave);
+        EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
+        EXPECT_EQ(ParseAssistOptions(dat_.Read("config/assist.cfg")).softFlash, g_assist.softFlash);
+    }
+}
+
+TEST_F(AssistScreenTest, AFailedSaveStaysWithANoteAndASecondTryLeaves) {
+    dat_.Block("config");
+    Frame(&ButtonMap::skip);
+    EXPECT_EQ(g_game.scene, SCENE_ASSIST_OPTIONS);
+    EXPECT_GT(g_assistScreen.failedFrames, 0);
+    Frame(&ButtonMap::skip);
+    EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
+}
+
+}  // namespace
+}  // namespace vm
