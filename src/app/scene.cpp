@@ -20,6 +20,7 @@
 #include "screens/front.h"
 #include "screens/pause.h"
 #include "screens/records.h"
+#include "screens/replay_screen.h"
 #include "story/story.h"
 
 namespace vm {
@@ -57,6 +58,7 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     t[SCENE_RECORDS] = GalleryScene;
     t[SCENE_CONTINUE_STAGE] = ContinueStageScene;
     t[SCENE_CONTINUE_BOSS] = ContinueBossScene;
+    t[SCENE_REPLAY_LIST] = ReplayListScene;
     return t;
 }
 

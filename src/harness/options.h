@@ -35,6 +35,10 @@ struct Options {
     ScreenChoice screen = ScreenChoice::Ask;
     int scale = 1;
     bool autopilot = false;  // the bot steers every player in play
+    // Replays: --record writes the replay of this run; --replay plays one
+    // (its seed, practice and players; --frames may then be left out).
+    std::string recordPath;
+    std::string replayPath;
 };
 
 // Parses argv[1..argc-1]. On a bad option or value returns false with a
