@@ -11,6 +11,7 @@
 #include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
+#include "bullet/item.h"
 #include "enemy/enemy.h"
 #include "input/config.h"
 #include "input/input.h"
@@ -113,6 +114,8 @@ void ResetToTitle() {
 void StartGame() {
     ClearEffects();
     ClearEmitters();
+    // Items still flying when the last game ended do not carry over.
+    ClearItems();
     ResetPlayersForNewGame();
     ClearBosses();
     g_game.scene = SCENE_STORY_LOAD_1;

@@ -124,6 +124,9 @@ void WriteStart(Writer& w, const Start& s) {
     w.I32(s.playerCount);
     w.I32(s.extraUnlocked);
     for (int32_t flag : s.clearFlags) w.I32(flag);
+    w.I32(s.stageFrame);
+    w.I32(s.stageLength);
+    w.I32(s.stageBrightness);
     w.I32(s.frameClock);
     w.I32(s.musicState);
     for (const ButtonMap& map : s.buttonMaps) {
@@ -162,7 +165,11 @@ bool ReadStart(Reader& r, Start& s) {
         flag = r.I32();
         ok = ok && InRange(flag, 0, 1);
     }
+    s.stageFrame = r.I32();
+    s.stageLength = r.I32();
+    s.stageBrightness = r.I32();
     s.frameClock = r.I32();
+    ok = ok && s.stageFrame >= 0 && s.stageLength >= 0 && InRange(s.stageBrightness, 0, 255);
     s.musicState = r.I32();
     ok = ok && s.frameClock >= 0 && InRange(s.musicState, 0, kMaxMusicState);
     for (ButtonMap& map : s.buttonMaps) {
@@ -195,8 +202,8 @@ uint64_t Fnv1a64(const void* data, size_t size, uint64_t h) {
     return h;
 }
 
-std::vector<Run> EncodeRuns(const std::vector<InputWord>& frames) {
-    std::vector<Run> runs;
+std::vector<InputRun> EncodeRuns(const std::vector<InputWord>& frames) {
+    std::vector<InputRun> runs;
     for (InputWord word : frames) {
         if (!runs.empty() && runs.back().word == word && runs.back().length < UINT32_MAX) {
             ++runs.back().length;
@@ -207,15 +214,15 @@ std::vector<Run> EncodeRuns(const std::vector<InputWord>& frames) {
     return runs;
 }
 
-bool DecodeRuns(const std::vector<Run>& runs, uint32_t maxFrames, std::vector<InputWord>& out) {
+bool DecodeRuns(const std::vector<InputRun>& runs, uint32_t maxFrames, std::vector<InputWord>& out) {
     out.clear();
     uint64_t total = 0;
-    for (const Run& run : runs) {
+    for (const InputRun& run : runs) {
         total += run.length;
         if (run.length == 0 || total > maxFrames) return false;
     }
     out.reserve(static_cast<size_t>(total));
-    for (const Run& run : runs) out.insert(out.end(), run.length, run.word);
+    for (const InputRun& run : runs) out.insert(out.end(), run.length, run.word);
     return true;
 }
 
@@ -230,9 +237,9 @@ std::string Encode(const ReplayData& data) {
     w.I64(data.date);
     w.I32(data.stageReached);
     w.Var(data.frames.size());
-    const std::vector<Run> runs = EncodeRuns(data.frames);
+    const std::vector<InputRun> runs = EncodeRuns(data.frames);
     w.Var(runs.size());
-    for (const Run& run : runs) {
+    for (const InputRun& run : runs) {
         w.Var(run.length);
         w.Var(run.word);
     }
@@ -274,7 +281,7 @@ bool Decode(std::string_view bytes, ReplayData& out, std::string& error) {
         startOk && InRange(out.stageReached, 0, 6) && frameCount <= kMaxFrames && runCount <= frameCount;
     // Each run takes at least two bytes: a count beyond that is damage, not a reason to allocate.
     ok = ok && runCount <= (bytes.size() - r.Pos()) / 2;
-    std::vector<Run> runs;
+    std::vector<InputRun> runs;
     if (ok) runs.reserve(static_cast<size_t>(runCount));
     for (uint64_t i = 0; ok && r.Ok() && i < runCount; ++i) {
         const uint64_t length = r.Var();

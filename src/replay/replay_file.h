@@ -61,6 +61,9 @@ struct Start {
     int32_t playerCount = 1;
     int32_t extraUnlocked = 0;
     int32_t clearFlags[3] = {0, 0, 0};
+    int32_t stageFrame = 0;
+    int32_t stageLength = 0;
+    int32_t stageBrightness = 0;
     int32_t frameClock = 0;
     int32_t musicState = 0;  // the music control's step (the story picks up from it)
     ButtonMap buttonMaps[2] = {};
@@ -84,13 +87,13 @@ const char* GameVersion();
 
 // Run-length coding of the per-frame words: (length, word) pairs, each run
 // as long as possible.
-struct Run {
+struct InputRun {
     uint32_t length;
     InputWord word;
 };
-std::vector<Run> EncodeRuns(const std::vector<InputWord>& frames);
+std::vector<InputRun> EncodeRuns(const std::vector<InputWord>& frames);
 // False when a run is empty or the runs hold more than maxFrames frames.
-bool DecodeRuns(const std::vector<Run>& runs, uint32_t maxFrames, std::vector<InputWord>& out);
+bool DecodeRuns(const std::vector<InputRun>& runs, uint32_t maxFrames, std::vector<InputWord>& out);
 
 // The file's bytes. The same data gives the same bytes.
 std::string Encode(const ReplayData& data);

@@ -30,7 +30,8 @@ class Session final : public InputTap {
    public:
     Mode mode = Mode::Off;
     bool menuRecording = false;
-    bool fromList = false;  // window playback chosen in the replay list
+    bool fromList = false;        // window playback chosen in the replay list
+    bool startsNextStep = false;  // chosen during this step: the game starts with the next
     bool stopAtEnd = false;
     bool over = false;  // the replay's frames are used up
     int mismatchFrame = 0;
@@ -104,6 +105,9 @@ Start CaptureMenuStart() {
     s.playerCount = g_game.playerCount;
     s.extraUnlocked = g_game.extraUnlocked;
     std::copy(std::begin(g_game.clearFlags), std::end(g_game.clearFlags), std::begin(s.clearFlags));
+    s.stageFrame = g_game.stageFrame;
+    s.stageLength = g_game.stageLength;
+    s.stageBrightness = g_game.stageBrightness;
     s.frameClock = g_game.frameClock;
     s.musicState = g_sound.musicState;
     s.buttonMaps[0] = g_buttonMap[0];
@@ -126,6 +130,9 @@ void ApplyMenuStart(const Start& s) {
     const int liveExtra = g_game.extraUnlocked;
     g_game.extraUnlocked = s.extraUnlocked;
     std::copy(std::begin(s.clearFlags), std::end(s.clearFlags), std::begin(g_game.clearFlags));
+    g_game.stageFrame = s.stageFrame;
+    g_game.stageLength = s.stageLength;
+    g_game.stageBrightness = s.stageBrightness;
     g_game.frameClock = s.frameClock;
     g_sound.musicState = s.musicState;
     g_buttonMap[0] = s.buttonMaps[0];
@@ -282,6 +289,7 @@ bool BeginPlaybackFromList(ReplayData data) {
     s.liveSkip = false;
     s.livePause = false;
     s.livePauseBefore = true;
+    s.startsNextStep = true;
     ApplyMenuStart(s.data.start);
     SetInputTap(&g_session);
     return true;
@@ -320,6 +328,10 @@ void AfterStep() {
             }
             break;
         case Mode::Playing:
+            if (g_session.startsNextStep) {
+                g_session.startsNextStep = false;
+                break;
+            }
             PlayStep();
             break;
         case Mode::Off:
@@ -349,6 +361,7 @@ void Reset() {
     g_session.over = false;
     g_session.stopAtEnd = false;
     g_session.fromList = false;
+    g_session.startsNextStep = false;
     g_session.mismatchFrame = 0;
     g_session.menuRecording = menuRecording;
     SetInputTap(nullptr);

@@ -84,6 +84,7 @@ void ShowMessage(const std::string& message, int afterMessage) {
 
 void Leave(int scene) {
     g_screen.active = false;
+    g_screen.view = View::List;
     g_screen.entries.clear();
     g_game.scene = scene;
 }
@@ -127,7 +128,7 @@ void StepMessage() {
     ++g_screen.frame;
     DrawBackdrop();
     DrawCentred(220, g_assets.fontText, g_screen.message.c_str(), g_assets.colorWhite);
-    if (g_screen.frame > 1 && AnyPressed()) {
+    if (AnyPressed()) {
         RequestSe(kSeDecide);
         g_screen.view = View::List;
         if (g_screen.afterMessage != SCENE_REPLAY_LIST) Leave(g_screen.afterMessage);
@@ -247,6 +248,10 @@ void ReturnToReplayList(const std::string& message) {
     g_screen.view = View::List;
     if (!message.empty()) ShowMessage(message, SCENE_REPLAY_LIST);
     g_game.scene = SCENE_REPLAY_LIST;
+}
+
+std::string ShownReplayMessage() {
+    return g_screen.view == View::Message ? g_screen.message : std::string();
 }
 
 void ResetReplayScreen() {

@@ -19,6 +19,9 @@ void AskToKeepReplay(replay::ReplayData data);
 // After a playback: the list again, first showing `message` when not empty.
 void ReturnToReplayList(const std::string& message);
 
+// The message the replay scene shows ("" when it shows the list or the question).
+std::string ShownReplayMessage();
+
 // Forgets the list (program start, tests).
 void ResetReplayScreen();
 
