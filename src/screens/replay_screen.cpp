@@ -58,12 +58,16 @@ void DrawCentred(int y, int font, const char* text, unsigned colour) {
     plat::DrawFormatStringToHandle(320 - TextWidth(font, text) / 2, y, colour, font, "%s", text);
 }
 
+// The menu's night scene, dimmed, with a framed panel like the menu's.
 void DrawBackdrop() {
     plat::SetDrawBright(255, 255, 255);
     plat::DrawGraph(0, 0, g_assets.menuBackImage, 0);
-    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 160);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 120);
     plat::DrawBox(0, 0, 640, 480, plat::GetColor(0, 0, 0), 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 235);
+    plat::DrawBox(20, 90, 620, 420, plat::GetColor(14, 18, 38), 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    plat::DrawBox(20, 90, 620, 420, plat::GetColor(150, 160, 190), 0);
 }
 
 std::string DateText(int64_t date) {
@@ -137,7 +141,7 @@ void StepMessage() {
 
 void DrawList() {
     DrawBackdrop();
-    DrawCentred(40, g_assets.fontBold, kListTitle, g_assets.colorWhite);
+    DrawCentred(45, g_assets.fontBold, kListTitle, g_assets.colorWhite);
     plat::DrawFormatStringToHandle(40, 440, plat::GetColor(200, 216, 255), g_assets.fontSmall, "%s",
                                    kListHelp);
     if (g_screen.entries.empty()) {
