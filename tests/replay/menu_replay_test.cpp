@@ -20,6 +20,7 @@
 #include "replay/replay_file.h"
 #include "replay/session.h"
 #include "replay/storage.h"
+#include "screens/records.h"
 #include "screens/replay_screen.h"
 #include "support/scratch_dat.h"
 
@@ -211,6 +212,61 @@ TEST_F(MenuReplay, AReplayThatNoLongerMatchesStopsWithTheFrame) {
     Tap(plat::KEY_INPUT_Z);
     EXPECT_EQ(ShownReplayMessage(), "");
     EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
+}
+
+TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
+    PlayScriptedGame();
+    for (int n = 0; n < 25; ++n) Step();
+    Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
+
+    g_game.scene = SCENE_REPLAY_LIST;
+    Step();
+    Tap(plat::KEY_INPUT_Z);
+    ASSERT_TRUE(replay::PlayingBack());
+    EXPECT_EQ(replay::StepsThisPass(), 1);
+    plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, true);
+    Step();
+    EXPECT_EQ(replay::StepsThisPass(), 4);
+    plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, false);
+    Step();
+    EXPECT_EQ(replay::StepsThisPass(), 1);
+    // The live keys steer only the playback: the replayed game saw none of them.
+    for (int n = 0; n < 100; ++n) Step();
+    EXPECT_TRUE(replay::PlayingBack());
+    EXPECT_EQ(replay::MismatchFrame(), 0);
+
+    Tap(plat::KEY_INPUT_ESCAPE);
+    EXPECT_FALSE(replay::PlayingBack());
+    EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
+    EXPECT_EQ(ShownReplayMessage(), "");
+    // Out of the list with the pause key: the sub-menu.
+    Step();
+    Tap(plat::KEY_INPUT_ESCAPE);
+    EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
+}
+
+TEST_F(MenuReplay, AReplayBeingWatchedWritesNoRecords) {
+    replay::ReplayData d;
+    d.gameVersion = replay::GameVersion();
+    replay::BeginPlayback(d, /*stopAtEnd=*/true);
+    const std::string sp = plat::CurrentLayout().datDir + "/control/sp.cnt";
+    const std::string extra = plat::CurrentLayout().datDir + "/control/extra.cnt";
+    std::string spBefore, extraBefore, spAfter, extraAfter;
+    ASSERT_TRUE(plat::ReadWholeFile(sp, spBefore));
+    ASSERT_TRUE(plat::ReadWholeFile(extra, extraBefore));
+    g_game.clearFlags[CLEAR_S] = 1;
+    g_game.extraUnlocked = 1;
+    WriteClearFlags();
+    WriteExtraUnlock();
+    ASSERT_TRUE(plat::ReadWholeFile(sp, spAfter));
+    ASSERT_TRUE(plat::ReadWholeFile(extra, extraAfter));
+    EXPECT_EQ(spAfter, spBefore);
+    EXPECT_EQ(extraAfter, extraBefore);
+    // Once it is over the game writes them again.
+    replay::Reset();
+    WriteClearFlags();
+    ASSERT_TRUE(plat::ReadWholeFile(sp, spAfter));
+    EXPECT_NE(spAfter, spBefore);
 }
 
 TEST_F(MenuReplay, TheLastTwentyGamesRotateNewestFirst) {
