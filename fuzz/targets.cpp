@@ -18,6 +18,7 @@ constexpr std::array kTargets = {
     Target{"config", &Config},
     Target{"records", &Records},
     Target{"input_script", &InputScript},
+    Target{"replay_file", &ReplayFile},
 };
 }  // namespace
 

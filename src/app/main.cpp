@@ -21,12 +21,15 @@
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
 #include "screens/extras.h"
+#include "replay/session.h"
+#include "replay/storage.h"
 #include "screens/records.h"
 
 namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kOutputError = 1;
+constexpr int kReplayMismatch = 3;
 
 int UsageError(const std::string& message) {
     std::fprintf(stderr, "valtmire: %s\n%s", message.c_str(), vm::UsageText());
@@ -61,6 +64,29 @@ int main(int argc, char** argv) {
     if (!options.inputPath.empty() && !vm::LoadInputScript(options.inputPath, script, error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
         return kUsageError;
+    }
+    // A replay brings the run's seed and start; without --frames it runs to its end.
+    vm::replay::ReplayData replayData;
+    if (!options.replayPath.empty()) {
+        if (!vm::replay::ReadReplayFile(options.replayPath, replayData, error)) {
+            std::fprintf(stderr, "valtmire: %s: replay refused: %s\n", options.replayPath.c_str(), error.c_str());
+            return kUsageError;
+        }
+        const vm::replay::Start& start = replayData.start;
+        if (start.kind == vm::replay::StartKind::Run) {
+            options.seed = start.seed;
+            options.practice = vm::replay::KindOf(start.practice);
+            options.practiceStage = start.practiceStage;
+            options.players = start.practicePlayers;
+            if (options.frames == 0) options.frames = static_cast<int>(replayData.frames.size());
+        }
+        options.seedGiven = true;
+        for (const vm::ShotRequest& shot : options.shots) {
+            if (options.frames > 0 && shot.frame > options.frames) {
+                return UsageError("--shot frame " + std::to_string(shot.frame) + " is after the last frame " +
+                                  std::to_string(options.frames) + " of the replay");
+            }
+        }
     }
     vm::TraceWriter trace;
     if (!options.tracePath.empty() && !trace.Open(options.tracePath, error)) {
@@ -106,6 +132,25 @@ int main(int argc, char** argv) {
     vm::g_practice.players = options.practiceStage == 6 ? 2 : options.players;
     vm::SetUpExtras(options);
 
+    if (!options.replayPath.empty()) {
+        vm::g_practice.power = replayData.start.practicePower;
+        vm::g_practice.lives = replayData.start.practiceLives;
+        vm::replay::BeginPlayback(std::move(replayData), /*stopAtEnd=*/true);
+    } else if (!options.recordPath.empty()) {
+        vm::replay::Start start;
+        start.kind = vm::replay::StartKind::Run;
+        start.seed = seed;
+        start.practice = vm::replay::CodeOf(vm::g_practice.kind);
+        start.practiceStage = vm::g_practice.stageIndex;
+        start.practicePlayers = vm::g_practice.players;
+        start.practicePower = vm::g_practice.power;
+        start.practiceLives = vm::g_practice.lives;
+        vm::replay::BeginRunRecording(start);
+    } else if (!options.headless) {
+        // Every game played from the window's menu is kept as a replay.
+        vm::replay::EnableMenuRecording(true);
+    }
+
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
                         std::move(options.shots), trace.IsOpen() ? &trace : nullptr);
     // The bot steers every game with --autopilot, otherwise only the menu's
@@ -114,6 +159,27 @@ int main(int argc, char** argv) {
     int rc = vm::RunFrameLoop(pilot, /*timingLog=*/!options.headless);
 
     bool outputsOk = !harness.Failed();
+    if (vm::replay::MismatchFrame() > 0) {
+        char text[160];
+        std::snprintf(text, sizeof text, "the game no longer matches the replay at frame %d",
+                      vm::replay::MismatchFrame());
+        std::fprintf(stderr, "valtmire: %s: %s\n", options.replayPath.c_str(), text);
+        if (!options.headless) {
+            std::snprintf(text, sizeof text, "リプレイが一致しません（フレーム %d）", vm::replay::MismatchFrame());
+            plat::MessageBoxA(text, "リプレイ", plat::MB_OK);
+        }
+        rc = kReplayMismatch;
+    }
+    if (!options.recordPath.empty()) {
+        // A headless run is reproducible, and so is its file: no date there.
+        vm::replay::ReplayData recorded = vm::replay::Recorded();
+        if (!options.headless) recorded.date = static_cast<int64_t>(std::time(nullptr));
+        if (!plat::WriteWholeFileAtomic(options.recordPath, vm::replay::Encode(recorded))) {
+            std::fprintf(stderr, "valtmire: %s: cannot write the replay\n", options.recordPath.c_str());
+            outputsOk = false;
+        }
+    }
+    vm::replay::Reset();
     if (!options.stateOut.empty() && !vm::WriteStateFile(options.stateOut, harness.LastFrame(), error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
         outputsOk = false;

@@ -12,6 +12,7 @@
 #include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
+#include "bullet/item.h"
 #include "enemy/enemy.h"
 #include "input/config.h"
 #include "input/input.h"
@@ -23,6 +24,7 @@
 #include "screens/pause.h"
 #include "screens/practice_screen.h"
 #include "screens/records.h"
+#include "screens/replay_screen.h"
 #include "story/story.h"
 
 namespace vm {
@@ -63,6 +65,7 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     t[SCENE_EXTRAS_MENU] = ExtrasMenuScene;
     t[SCENE_PRACTICE_MENU] = PracticeMenuScene;
     t[SCENE_ASSIST_OPTIONS] = AssistOptionsScene;
+    t[SCENE_REPLAY_LIST] = ReplayListScene;
     return t;
 }
 
@@ -117,6 +120,8 @@ void ResetToTitle() {
 void StartGame() {
     ClearEffects();
     ClearEmitters();
+    // Items still flying when the last game ended do not carry over.
+    ClearItems();
     ResetPlayersForNewGame();
     ApplyPracticeStartValues();
     ClearBosses();

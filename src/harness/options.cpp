@@ -23,14 +23,16 @@ std::string Quoted(std::string_view s) {
 
 const char* UsageText() {
     return "usage: valtmire [--windowed | --fullscreen] [--scale N] [--practice stage:K|boss:K]\n"
-           "                [--players 1|2] [--autopilot]\n"
+           "                [--players 1|2] [--autopilot] [--record FILE | --replay FILE]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
            "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
-           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH]\n"
+           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--record FILE]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
-           "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n";
+           "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
+           "       valtmire --headless --replay FILE [--frames N] [--dat DIR]\n"
+           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH]\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -38,6 +40,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     bool framesGiven = false, scaleGiven = false, practiceGiven = false;
     bool datGiven = false, inputGiven = false, stateGiven = false, traceGiven = false;
     bool powerGiven = false, livesGiven = false, speedGiven = false;
+    bool recordGiven = false, replayGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -201,6 +204,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.assistSpeed = static_cast<int>(n);
+        } else if (name == "--record" || name == "--replay") {
+            const bool record = name == "--record";
+            if (!once(record ? recordGiven : replayGiven) || !takeValue()) return false;
+            if (value.empty()) {
+                error = std::string(name) + " needs a file";
+                return false;
+            }
+            (record ? out.recordPath : out.replayPath) = value;
         } else if (arg.size() > 1 && arg[0] == '-') {
             error = "unknown option " + Quoted(name);
             return false;
@@ -211,8 +222,19 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     }
 
     if (out.help) return true;
+    if (replayGiven) {
+        // A replay brings its own input, seed and start.
+        if (inputGiven || recordGiven || out.autopilot) {
+            error = "--replay excludes --input, --record and --autopilot";
+            return false;
+        }
+        if (out.seedGiven || practiceGiven || out.playersGiven) {
+            error = "--replay takes the seed, practice and players from the replay file";
+            return false;
+        }
+    }
     if (out.headless) {
-        if (!framesGiven) {
+        if (!framesGiven && !replayGiven) {
             error = "--headless needs --frames N";
             return false;
         }
@@ -228,7 +250,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
     }
     for (const ShotRequest& shot : out.shots) {
-        if (shot.frame > out.frames) {
+        // Without --frames a replay runs to its end, known once it is read.
+        if (out.frames > 0 && shot.frame > out.frames) {
             error = "--shot frame " + std::to_string(shot.frame) + " is after the last frame " +
                     std::to_string(out.frames);
             return false;

@@ -42,6 +42,10 @@ struct Options {
     bool assistNoShake = false;
     bool assistSoftFlash = false;
     int assistSpeed = 0;  // 0: as the player's settings say
+    // Replays: --record writes the replay of this run; --replay plays one
+    // (its seed, practice and players; --frames may then be left out).
+    std::string recordPath;
+    std::string replayPath;
 };
 
 // Parses argv[1..argc-1]. On a bad option or value returns false with a

@@ -77,6 +77,8 @@ const char* LabelOf(int key) {
     return "?";
 }
 
+InputTap* g_tap = nullptr;
+
 bool ValidPad(int pad) {
     return pad == 0 || pad == 1;
 }
@@ -91,9 +93,14 @@ InputState g_input = {};
 // The defaults from the start, so that nothing reads a zeroed map before loading.
 ButtonMap g_buttonMap[2] = {kDefaultButtonMap, kDefaultButtonMap};
 
+void SetInputTap(InputTap* tap) {
+    g_tap = tap;
+}
+
 void UpdateKeyboard() {
     char keys[256];
     plat::GetHitKeyStateAll(keys);
+    if (g_tap) g_tap->Keyboard(keys);
     for (int i = 0; i < 256; ++i) {
         if (keys[i] != 0) {
             ++g_input.keyCounter[i];
@@ -106,7 +113,8 @@ void UpdateKeyboard() {
 void UpdatePad(int pad) {
     if (!ValidPad(pad)) return;
     int* counter = g_input.padCounter[pad];
-    const int state = plat::GetJoypadInputState(pad + 1);
+    int state = plat::GetJoypadInputState(pad + 1);
+    if (g_tap) state = g_tap->Pad(pad, state);
     for (int b = 0; b < kPadBits; ++b) {
         if (state & (1 << b)) {
             ++counter[b];

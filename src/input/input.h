@@ -33,6 +33,19 @@ struct ButtonMap {
 extern InputState g_input;
 extern ButtonMap g_buttonMap[2];
 
+// Sees what the input layer reads from the platform each frame, and may
+// replace it: replays record it, and play it back in its place.
+class InputTap {
+   public:
+    virtual ~InputTap() = default;
+    // The keyboard state just read (non-zero = down), to watch or overwrite.
+    virtual void Keyboard(char (&keys)[256]) = 0;
+    // A pad's input bits just read; returns the bits the game is to see.
+    virtual int Pad(int pad, int state) = 0;
+};
+// Null (the default) reads the platform only.
+void SetInputTap(InputTap* tap);
+
 void UpdateKeyboard();
 void UpdatePad(int pad);
 // Hold counter of a pad input bit; prints a debug text and returns -1 for a

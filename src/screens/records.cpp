@@ -5,6 +5,7 @@
 
 #include "app/game_state.h"
 #include "app/practice.h"
+#include "replay/session.h"
 #include "input/value_reader.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -99,6 +100,8 @@ void ReadClearFlags() {
 void WriteClearFlags() {
     // A practice game starts part-way through; what it reaches is not a clear.
     if (PracticeGameRunning()) return;
+    // A replay shows a game already played.
+    if (replay::PlayingBack()) return;
     char text[64];
     std::snprintf(text, sizeof text, "%s%d,%d,%d\n", kClearFlagsHeader, g_game.clearFlags[CLEAR_EX],
                   g_game.clearFlags[CLEAR_S], g_game.clearFlags[CLEAR_A]);
@@ -116,6 +119,7 @@ void ReadExtraUnlock() {
 
 void WriteExtraUnlock() {
     if (PracticeGameRunning()) return;
+    if (replay::PlayingBack()) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d\n", g_game.extraUnlocked);
     if (!plat::WriteFileAtomic(kExtraUnlockPath, text)) ReportExtraUnlockError();

@@ -1,0 +1,58 @@
+// Replay files: read; a file that reads writes back to a file that reads the
+// same, and its start and input are played a few frames through the input
+// layer, the way playback puts them into the game.
+#include "replay/replay_file.h"
+
+#include <string>
+#include <string_view>
+
+#include "app/game_state.h"
+#include "input/input.h"
+#include "platform/headless.h"
+#include "replay/session.h"
+#include "targets.h"
+
+namespace vm::fuzz {
+
+namespace {
+constexpr int kFrames = 40;
+}
+
+int ReplayFile(const std::uint8_t* data, std::size_t size) {
+    EnsureKit();
+    plat::headless::ReleaseAll();
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    replay::ReplayData read;
+    std::string error;
+    if (!replay::Decode(bytes, read, error)) {
+        Require(!error.empty(), "a refused replay without a reason");
+        return 0;
+    }
+    replay::ReplayData again;
+    Require(replay::Decode(replay::Encode(read), again, error), "a replay that does not read back");
+    Require(again.frames == read.frames && again.checksums == read.checksums,
+            "a replay's input changed on writing");
+
+    ResetInput();
+    SetDefaultButtonMaps();
+    g_game = GameState{};
+    // At the title a menu replay's start is put into the game at once.
+    g_game.scene = SCENE_TITLE;
+    replay::BeginPlayback(std::move(read), /*stopAtEnd=*/true);
+    for (int frame = 0; frame < kFrames && !replay::StopLoop(); ++frame) {
+        replay::BeforeStep();
+        UpdateKeyboard();
+        UpdatePad(0);
+        UpdatePad(1);
+        for (int pad = 0; pad < 2; ++pad) {
+            Require(PadShot(pad) >= 0 && CheckStatePad(pad, g_buttonMap[pad].pause) >= 0,
+                    "a button map entry outside the pad's inputs");
+        }
+        replay::AfterStep();
+    }
+    replay::Reset();
+    SetDefaultButtonMaps();
+    return 0;
+}
+
+}  // namespace vm::fuzz

@@ -1,0 +1,310 @@
+#include "replay/replay_file.h"
+
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace vm::replay {
+
+const int kRecordedKeys[kRecordedKeyCount] = {
+    plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP,    plat::KEY_INPUT_RIGHT,  plat::KEY_INPUT_DOWN,
+    plat::KEY_INPUT_Z,    plat::KEY_INPUT_SPACE, plat::KEY_INPUT_LSHIFT, plat::KEY_INPUT_ESCAPE,
+    plat::KEY_INPUT_X,    plat::KEY_INPUT_J,     plat::KEY_INPUT_I,      plat::KEY_INPUT_L,
+    plat::KEY_INPUT_K,    plat::KEY_INPUT_S,     plat::KEY_INPUT_W,      plat::KEY_INPUT_A,
+    plat::KEY_INPUT_Q,    plat::KEY_INPUT_D,
+};
+
+namespace {
+
+constexpr char kMagic[4] = {'V', 'M', 'R', 'P'};
+// The largest input word: every key and both pads' sixteen bits.
+constexpr InputWord kWordMask = (InputWord{1} << 50) - 1;
+// Hold counters and values of the start block are kept well inside int.
+constexpr uint32_t kMaxCounter = 1u << 30;
+constexpr int32_t kMaxPracticeValue = 99;
+constexpr int32_t kMaxMusicState = 999;
+
+class Writer {
+   public:
+    void U8(uint8_t v) { out_.push_back(static_cast<char>(v)); }
+    void U16(uint16_t v) { Fixed(v, 2); }
+    void U32(uint32_t v) { Fixed(v, 4); }
+    void I32(int32_t v) { Fixed(static_cast<uint32_t>(v), 4); }
+    void U64(uint64_t v) { Fixed(v, 8); }
+    void I64(int64_t v) { Fixed(static_cast<uint64_t>(v), 8); }
+    void Var(uint64_t v) {
+        while (v >= 0x80) {
+            U8(static_cast<uint8_t>(v | 0x80));
+            v >>= 7;
+        }
+        U8(static_cast<uint8_t>(v));
+    }
+    void Bytes(std::string_view s) { out_.append(s); }
+    std::string& Out() { return out_; }
+
+   private:
+    void Fixed(uint64_t v, int n) {
+        for (int i = 0; i < n; ++i) U8(static_cast<uint8_t>(v >> (8 * i)));
+    }
+    std::string out_;
+};
+
+// Reads little-endian fields; once a read would pass the end every later
+// read fails too and gives 0.
+class Reader {
+   public:
+    explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+    bool Ok() const { return ok_; }
+    size_t Pos() const { return pos_; }
+    uint8_t U8() { return static_cast<uint8_t>(Fixed(1)); }
+    uint16_t U16() { return static_cast<uint16_t>(Fixed(2)); }
+    uint32_t U32() { return static_cast<uint32_t>(Fixed(4)); }
+    int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Fixed(4))); }
+    uint64_t U64() { return Fixed(8); }
+    int64_t I64() { return static_cast<int64_t>(Fixed(8)); }
+    // At most ten bytes; a longer or overlong value fails.
+    uint64_t Var() {
+        uint64_t v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            const uint8_t b = U8();
+            if (!ok_) return 0;
+            if (shift == 63 && b > 1) break;
+            v |= static_cast<uint64_t>(b & 0x7f) << shift;
+            if ((b & 0x80) == 0) return v;
+        }
+        ok_ = false;
+        return 0;
+    }
+    std::string_view Bytes(size_t n) {
+        if (!ok_ || bytes_.size() - pos_ < n) {
+            ok_ = false;
+            return {};
+        }
+        std::string_view s = bytes_.substr(pos_, n);
+        pos_ += n;
+        return s;
+    }
+
+   private:
+    uint64_t Fixed(int n) {
+        if (!ok_ || bytes_.size() - pos_ < static_cast<size_t>(n)) {
+            ok_ = false;
+            return 0;
+        }
+        uint64_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= static_cast<uint64_t>(static_cast<uint8_t>(bytes_[pos_ + i])) << (8 * i);
+        pos_ += static_cast<size_t>(n);
+        return v;
+    }
+    std::string_view bytes_;
+    size_t pos_ = 0;
+    bool ok_ = true;
+};
+
+int ButtonMap::*const kMapEntries[] = {&ButtonMap::left,   &ButtonMap::up,     &ButtonMap::right,
+                                       &ButtonMap::down,   &ButtonMap::extraA, &ButtonMap::shot,
+                                       &ButtonMap::extraB, &ButtonMap::pause,  &ButtonMap::skip};
+
+bool InRange(int64_t v, int64_t lo, int64_t hi) {
+    return v >= lo && v <= hi;
+}
+
+void WriteStart(Writer& w, const Start& s) {
+    w.U8(static_cast<uint8_t>(s.kind));
+    w.U32(s.seed);
+    w.U8(static_cast<uint8_t>(s.practice));
+    w.I32(s.practiceStage);
+    w.I32(s.practicePlayers);
+    w.I32(s.practicePower);
+    w.I32(s.practiceLives);
+    if (s.kind != StartKind::Menu) return;
+    w.U64(s.randState);
+    w.I32(s.stageIndex);
+    w.I32(s.playerCount);
+    w.I32(s.extraUnlocked);
+    for (int32_t flag : s.clearFlags) w.I32(flag);
+    w.I32(s.stageFrame);
+    w.I32(s.stageLength);
+    w.I32(s.stageBrightness);
+    w.I32(s.frameClock);
+    w.I32(s.musicState);
+    for (const ButtonMap& map : s.buttonMaps) {
+        for (int ButtonMap::*entry : kMapEntries) w.I32(map.*entry);
+    }
+    for (uint32_t c : s.keyCounters) w.U32(c);
+    for (const auto& pad : s.padCounters) {
+        for (uint32_t c : pad) w.U32(c);
+    }
+}
+
+// Reads the start block and checks every value against what the game can
+// start from.
+bool ReadStart(Reader& r, Start& s) {
+    const uint8_t kind = r.U8();
+    if (kind > static_cast<uint8_t>(StartKind::Menu)) return false;
+    s.kind = static_cast<StartKind>(kind);
+    s.seed = r.U32();
+    const uint8_t practice = r.U8();
+    if (practice > static_cast<uint8_t>(PracticeCode::Boss)) return false;
+    s.practice = static_cast<PracticeCode>(practice);
+    s.practiceStage = r.I32();
+    s.practicePlayers = r.I32();
+    s.practicePower = r.I32();
+    s.practiceLives = r.I32();
+    if (!InRange(s.practiceStage, 0, 6) || !InRange(s.practicePlayers, 1, 2) ||
+        !InRange(s.practicePower, -1, kMaxPracticeValue) || !InRange(s.practiceLives, -1, kMaxPracticeValue))
+        return false;
+    if (s.kind != StartKind::Menu) return r.Ok();
+    s.randState = r.U64();
+    s.stageIndex = r.I32();
+    s.playerCount = r.I32();
+    s.extraUnlocked = r.I32();
+    bool ok = InRange(s.stageIndex, 0, 6) && InRange(s.playerCount, 1, 2) && InRange(s.extraUnlocked, 0, 1);
+    for (int32_t& flag : s.clearFlags) {
+        flag = r.I32();
+        ok = ok && InRange(flag, 0, 1);
+    }
+    s.stageFrame = r.I32();
+    s.stageLength = r.I32();
+    s.stageBrightness = r.I32();
+    s.frameClock = r.I32();
+    ok = ok && s.stageFrame >= 0 && s.stageLength >= 0 && InRange(s.stageBrightness, 0, 255);
+    s.musicState = r.I32();
+    ok = ok && s.frameClock >= 0 && InRange(s.musicState, 0, kMaxMusicState);
+    for (ButtonMap& map : s.buttonMaps) {
+        for (int ButtonMap::*entry : kMapEntries) {
+            map.*entry = r.I32();
+            ok = ok && InRange(map.*entry, kNoButton, 15);
+        }
+    }
+    for (uint32_t& c : s.keyCounters) {
+        c = r.U32();
+        ok = ok && c <= kMaxCounter;
+    }
+    for (auto& pad : s.padCounters) {
+        for (uint32_t& c : pad) {
+            c = r.U32();
+            ok = ok && c <= kMaxCounter;
+        }
+    }
+    return ok && r.Ok();
+}
+
+}  // namespace
+
+uint64_t Fnv1a64(const void* data, size_t size, uint64_t h) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+std::vector<InputRun> EncodeRuns(const std::vector<InputWord>& frames) {
+    std::vector<InputRun> runs;
+    for (InputWord word : frames) {
+        if (!runs.empty() && runs.back().word == word && runs.back().length < UINT32_MAX) {
+            ++runs.back().length;
+        } else {
+            runs.push_back({1, word});
+        }
+    }
+    return runs;
+}
+
+bool DecodeRuns(const std::vector<InputRun>& runs, uint32_t maxFrames, std::vector<InputWord>& out) {
+    out.clear();
+    uint64_t total = 0;
+    for (const InputRun& run : runs) {
+        total += run.length;
+        if (run.length == 0 || total > maxFrames) return false;
+    }
+    out.reserve(static_cast<size_t>(total));
+    for (const InputRun& run : runs) out.insert(out.end(), run.length, run.word);
+    return true;
+}
+
+std::string Encode(const ReplayData& data) {
+    Writer w;
+    w.Bytes(std::string_view(kMagic, sizeof kMagic));
+    w.U16(kFormatVersion);
+    const std::string_view version = std::string_view(data.gameVersion).substr(0, kMaxVersionLength);
+    w.U8(static_cast<uint8_t>(version.size()));
+    w.Bytes(version);
+    WriteStart(w, data.start);
+    w.I64(data.date);
+    w.I32(data.stageReached);
+    w.Var(data.frames.size());
+    const std::vector<InputRun> runs = EncodeRuns(data.frames);
+    w.Var(runs.size());
+    for (const InputRun& run : runs) {
+        w.Var(run.length);
+        w.Var(run.word);
+    }
+    w.Var(data.checksums.size());
+    for (uint64_t c : data.checksums) w.U64(c);
+    const std::string& body = w.Out();
+    w.U64(Fnv1a64(body.data(), body.size()));
+    return std::move(w.Out());
+}
+
+bool Decode(std::string_view bytes, ReplayData& out, std::string& error) {
+    out = ReplayData{};
+    Reader r(bytes);
+    if (r.Bytes(sizeof kMagic) != std::string_view(kMagic, sizeof kMagic)) {
+        error = "not a replay file";
+        return false;
+    }
+    const uint16_t format = r.U16();
+    const uint8_t versionLength = r.U8();
+    const std::string_view version = r.Bytes(versionLength);
+    if (!r.Ok()) {
+        error = "truncated";
+        return false;
+    }
+    if (format != kFormatVersion || version != GameVersion()) {
+        error = "made by another version of the game (" + std::string(version.substr(0, kMaxVersionLength)) +
+                ", replay format " + std::to_string(format) + "); this is version " + GameVersion();
+        return false;
+    }
+    out.gameVersion = version;
+    // Past the header every field is read first and judged at the end: a
+    // file cut short reads as truncated, any other bad byte as damaged.
+    const bool startOk = ReadStart(r, out.start);
+    out.date = r.I64();
+    out.stageReached = r.I32();
+    const uint64_t frameCount = r.Var();
+    const uint64_t runCount = r.Var();
+    bool ok =
+        startOk && InRange(out.stageReached, 0, 6) && frameCount <= kMaxFrames && runCount <= frameCount;
+    // Each run takes at least two bytes: a count beyond that is damage, not a reason to allocate.
+    ok = ok && runCount <= (bytes.size() - r.Pos()) / 2;
+    std::vector<InputRun> runs;
+    if (ok) runs.reserve(static_cast<size_t>(runCount));
+    for (uint64_t i = 0; ok && r.Ok() && i < runCount; ++i) {
+        const uint64_t length = r.Var();
+        const InputWord word = r.Var();
+        ok = length >= 1 && length <= kMaxFrames && word <= kWordMask;
+        runs.push_back({static_cast<uint32_t>(length), word});
+    }
+    ok = ok && r.Ok() && DecodeRuns(runs, static_cast<uint32_t>(frameCount), out.frames) &&
+         out.frames.size() == frameCount;
+    const uint64_t checksumCount = ok ? r.Var() : 0;
+    ok = ok && checksumCount == frameCount / kChecksumInterval;
+    for (uint64_t i = 0; ok && r.Ok() && i < checksumCount; ++i) out.checksums.push_back(r.U64());
+    const size_t bodyEnd = r.Pos();
+    const uint64_t check = r.U64();
+    if (!r.Ok()) {
+        error = "truncated";
+        return false;
+    }
+    if (!ok || r.Pos() != bytes.size() || check != Fnv1a64(bytes.data(), bodyEnd)) {
+        error = "damaged";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vm::replay

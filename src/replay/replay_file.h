@@ -1,0 +1,109 @@
+// The replay file: how a game started, the input both pads and the keyboard
+// gave in each of its frames (run-length coded), and a checksum of the game
+// state every 300 frames, so that playback can tell when it no longer plays
+// the recorded game.
+//
+// Layout (integers little-endian, "var" = unsigned LEB128):
+//   "VMRP", u16 format version, u8 length + the game's version text,
+//   u8 start kind, then the start block (see Encode), i64 date (seconds
+//   since 1970), i32 stage reached, var frame count, var run count, runs of
+//   (var length >= 1, var input word), var checksum count (frames / 300) and
+//   u64 each, and last u64 FNV-1a 64 of every byte before it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/input.h"
+
+namespace vm::replay {
+
+constexpr uint16_t kFormatVersion = 1;
+// A checksum of the game state is kept after every this many frames.
+constexpr int kChecksumInterval = 300;
+// Bounds the reader trusts: about 19 hours of play, and the longest version text.
+constexpr uint32_t kMaxFrames = 1u << 22;
+constexpr size_t kMaxVersionLength = 32;
+
+// The keyboard keys the input layer merges into the pads, in bit order of
+// the input word (bits 0..17). No other key reaches the game.
+constexpr int kRecordedKeyCount = 18;
+extern const int kRecordedKeys[kRecordedKeyCount];
+
+// One frame of input: the recorded keys in bits 0..17, pad 0's sixteen input
+// bits in 18..33, pad 1's in 34..49.
+using InputWord = uint64_t;
+constexpr int kPadShift[2] = {18, 34};
+
+enum class StartKind : uint8_t {
+    // A scripted or headless run from its first frame: the seed and the
+    // practice choice the run was started with.
+    Run = 0,
+    // A game started from the menu: the state it started from.
+    Menu = 1,
+};
+
+enum class PracticeCode : uint8_t { None = 0, Stage = 1, Boss = 2 };
+
+struct Start {
+    StartKind kind = StartKind::Run;
+    uint32_t seed = 1;  // Run
+    PracticeCode practice = PracticeCode::None;
+    int32_t practiceStage = 0;    // 0..6
+    int32_t practicePlayers = 1;  // 1 or 2
+    int32_t practicePower = -1;   // -1 = the ordinary start
+    int32_t practiceLives = -1;
+    // Menu starts only.
+    uint64_t randState = 0;
+    int32_t stageIndex = 0;
+    int32_t playerCount = 1;
+    int32_t extraUnlocked = 0;
+    int32_t clearFlags[3] = {0, 0, 0};
+    int32_t stageFrame = 0;
+    int32_t stageLength = 0;
+    int32_t stageBrightness = 0;
+    int32_t frameClock = 0;
+    int32_t musicState = 0;  // the music control's step (the story picks up from it)
+    ButtonMap buttonMaps[2] = {};
+    // Hold counters of the recorded keys and of both pads' bits when the game started.
+    uint32_t keyCounters[kRecordedKeyCount] = {};
+    uint32_t padCounters[2][16] = {};
+};
+
+struct ReplayData {
+    std::string gameVersion;
+    Start start;
+    int64_t date = 0;
+    int32_t stageReached = 0;
+    std::vector<InputWord> frames;    // one word per frame
+    std::vector<uint64_t> checksums;  // after frames 300, 600, ...
+};
+
+// The game's version, written into every replay; a replay of another
+// version is refused.
+const char* GameVersion();
+
+// Run-length coding of the per-frame words: (length, word) pairs, each run
+// as long as possible.
+struct InputRun {
+    uint32_t length;
+    InputWord word;
+};
+std::vector<InputRun> EncodeRuns(const std::vector<InputWord>& frames);
+// False when a run is empty or the runs hold more than maxFrames frames.
+bool DecodeRuns(const std::vector<InputRun>& runs, uint32_t maxFrames, std::vector<InputWord>& out);
+
+// The file's bytes. The same data gives the same bytes.
+std::string Encode(const ReplayData& data);
+
+// Reads a replay from its bytes. On failure returns false with a short
+// reason in `error` (damaged, truncated, another version ...). Reads only
+// inside `bytes`, whatever they hold.
+bool Decode(std::string_view bytes, ReplayData& out, std::string& error);
+
+// FNV-1a 64, the file's check value and the state checksum's mixing step.
+uint64_t Fnv1a64(const void* data, size_t size, uint64_t h = 14695981039346656037ull);
+
+}  // namespace vm::replay

@@ -1,0 +1,370 @@
+#include "replay/session.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <iterator>
+
+#include "app/demo.h"
+#include "app/game_state.h"
+#include "app/practice.h"
+#include "app/scene.h"
+#include "app/stage_loop.h"
+#include "assets/sound.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "replay/state_hash.h"
+#include "replay/storage.h"
+#include "screens/replay_screen.h"
+
+namespace vm::replay {
+
+namespace {
+
+constexpr int kPadMask = 0xffff;
+constexpr int kFastForwardSteps = 4;
+
+enum class Mode { Off, Recording, WaitingForTitle, Playing };
+
+class Session final : public InputTap {
+   public:
+    Mode mode = Mode::Off;
+    bool menuRecording = false;
+    bool fromList = false;        // window playback chosen in the replay list
+    bool startsNextStep = false;  // chosen during this step: the game starts with the next
+    bool stopAtEnd = false;
+    bool over = false;  // the replay's frames are used up
+    int mismatchFrame = 0;
+    ReplayData data;
+    size_t frame = 0;  // replay frames done
+    InputWord current = 0;
+    // Window playback: the player's own button maps and live keys.
+    ButtonMap liveMaps[2] = {};
+    bool liveSkip = false;
+    bool livePause = false;
+    bool livePauseBefore = true;  // a held key must be let go before it leaves
+
+    void Keyboard(char (&keys)[256]) override {
+        if (mode == Mode::Off) return;
+        if (mode == Mode::Recording) {
+            current = 0;
+            for (int i = 0; i < kRecordedKeyCount; ++i) {
+                if (keys[kRecordedKeys[i]] != 0) current |= InputWord{1} << i;
+            }
+            return;
+        }
+        if (mode == Mode::Playing && fromList) {
+            liveSkip = keys[plat::KEY_INPUT_LSHIFT] != 0;
+            livePause = keys[plat::KEY_INPUT_ESCAPE] != 0;
+        }
+        const InputWord word = PlayedWord();
+        std::fill(std::begin(keys), std::end(keys), 0);
+        for (int i = 0; i < kRecordedKeyCount; ++i) {
+            if (word & (InputWord{1} << i)) keys[kRecordedKeys[i]] = 1;
+        }
+    }
+
+    int Pad(int pad, int state) override {
+        if (mode == Mode::Off) return state;
+        if (mode == Mode::Recording) {
+            current |= static_cast<InputWord>(state & kPadMask) << kPadShift[pad & 1];
+            return state;
+        }
+        if (mode == Mode::Playing && fromList) {
+            const ButtonMap& map = liveMaps[pad & 1];
+            auto held = [&](int button) {
+                return button >= 0 && button < 16 && (state & (1 << button)) != 0;
+            };
+            liveSkip = liveSkip || held(map.skip);
+            livePause = livePause || held(map.pause);
+        }
+        return static_cast<int>((PlayedWord() >> kPadShift[pad & 1]) & kPadMask);
+    }
+
+    // The input of the frame being played; nothing before the start and after the end.
+    InputWord PlayedWord() const {
+        if (mode != Mode::Playing || frame >= data.frames.size()) return 0;
+        return data.frames[frame];
+    }
+};
+
+Session g_session;
+
+Start CaptureMenuStart() {
+    Start s;
+    s.kind = StartKind::Menu;
+    if (PracticeGameRunning()) {
+        s.practice = CodeOf(g_practice.kind);
+        s.practiceStage = g_practice.stageIndex;
+        s.practicePlayers = g_practice.players;
+        s.practicePower = g_practice.power;
+        s.practiceLives = g_practice.lives;
+    }
+    s.randState = plat::GetRandState();
+    s.stageIndex = g_game.stageIndex;
+    s.playerCount = g_game.playerCount;
+    s.extraUnlocked = g_game.extraUnlocked;
+    std::copy(std::begin(g_game.clearFlags), std::end(g_game.clearFlags), std::begin(s.clearFlags));
+    s.stageFrame = g_game.stageFrame;
+    s.stageLength = g_game.stageLength;
+    s.stageBrightness = g_game.stageBrightness;
+    s.frameClock = g_game.frameClock;
+    s.musicState = g_sound.musicState;
+    s.buttonMaps[0] = g_buttonMap[0];
+    s.buttonMaps[1] = g_buttonMap[1];
+    for (int i = 0; i < kRecordedKeyCount; ++i) {
+        s.keyCounters[i] = static_cast<uint32_t>(std::max(0, g_input.keyCounter[kRecordedKeys[i]]));
+    }
+    for (int pad = 0; pad < 2; ++pad) {
+        for (int b = 0; b < 16; ++b)
+            s.padCounters[pad][b] = static_cast<uint32_t>(std::max(0, g_input.padCounter[pad][b]));
+    }
+    return s;
+}
+
+// Puts the game where the recorded game started: the next step runs its start.
+void ApplyMenuStart(const Start& s) {
+    g_game.stageIndex = s.stageIndex;
+    g_game.playerCount = s.playerCount;
+    const int liveFlags[3] = {g_game.clearFlags[0], g_game.clearFlags[1], g_game.clearFlags[2]};
+    const int liveExtra = g_game.extraUnlocked;
+    g_game.extraUnlocked = s.extraUnlocked;
+    std::copy(std::begin(s.clearFlags), std::end(s.clearFlags), std::begin(g_game.clearFlags));
+    g_game.stageFrame = s.stageFrame;
+    g_game.stageLength = s.stageLength;
+    g_game.stageBrightness = s.stageBrightness;
+    g_game.frameClock = s.frameClock;
+    g_sound.musicState = s.musicState;
+    g_buttonMap[0] = s.buttonMaps[0];
+    g_buttonMap[1] = s.buttonMaps[1];
+    ResetInput();
+    for (int i = 0; i < kRecordedKeyCount; ++i)
+        g_input.keyCounter[kRecordedKeys[i]] = static_cast<int>(s.keyCounters[i]);
+    for (int pad = 0; pad < 2; ++pad) {
+        for (int b = 0; b < 16; ++b) g_input.padCounter[pad][b] = static_cast<int>(s.padCounters[pad][b]);
+    }
+    g_practice.kind = KindOf(s.practice);
+    if (s.practice != PracticeCode::None) {
+        // A practice game under way: the return to the title ends it and puts
+        // back the record flags the player had.
+        g_practice.stageIndex = s.practiceStage;
+        g_practice.players = s.practicePlayers;
+        g_practice.power = s.practicePower;
+        g_practice.lives = s.practiceLives;
+        g_practice.applied = true;
+        std::copy(std::begin(liveFlags), std::end(liveFlags), std::begin(g_practice.savedClearFlags));
+        g_practice.savedExtraUnlocked = liveExtra;
+        ResetPracticeBossJump();
+    }
+    plat::SetRandState(s.randState);
+    g_game.scene = SCENE_START_GAME;
+}
+
+// Window playback over: the game goes back to the state of the title and
+// the replay list shows again.
+void EndListPlayback(const std::string& message) {
+    g_buttonMap[0] = g_session.liveMaps[0];
+    g_buttonMap[1] = g_session.liveMaps[1];
+    g_session.mode = Mode::Off;
+    g_session.fromList = false;
+    g_session.mismatchFrame = 0;  // shown on screen; the program goes on
+    g_session.data = ReplayData{};
+    StopAllSe();
+    ResetToTitle();
+    ResetInput();
+    ReturnToReplayList(message);
+}
+
+void EndMenuRecording() {
+    ReplayData finished = std::move(g_session.data);
+    g_session.data = ReplayData{};
+    g_session.mode = Mode::Off;
+    finished.date = static_cast<int64_t>(std::time(nullptr));
+    if (!KeepAsLast(finished)) {
+        std::fprintf(stderr, "valtmire: the replay of this game could not be kept in the data folder\n");
+    }
+    AskToKeepReplay(std::move(finished));
+}
+
+void RecordStep() {
+    ReplayData& d = g_session.data;
+    d.frames.push_back(g_session.current);
+    d.stageReached = std::max(d.stageReached, std::clamp(g_game.stageIndex, 0, 6));
+    if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(StateChecksum());
+    if (d.start.kind == StartKind::Menu && g_game.scene == SCENE_RESET_TO_TITLE) EndMenuRecording();
+}
+
+void PlayStep() {
+    Session& s = g_session;
+    if (s.frame >= s.data.frames.size()) {
+        // Past the end of a run replay (a longer --frames): no input.
+        s.over = true;
+        return;
+    }
+    ++s.frame;
+    const size_t n = s.frame / kChecksumInterval;
+    if (s.frame % kChecksumInterval == 0 && n <= s.data.checksums.size() &&
+        s.data.checksums[n - 1] != StateChecksum()) {
+        s.mismatchFrame = static_cast<int>(s.frame);
+        if (s.fromList) {
+            char text[96];
+            std::snprintf(text, sizeof text, "リプレイが一致しません（フレーム %d）", s.mismatchFrame);
+            EndListPlayback(text);
+        }
+        return;
+    }
+    if (s.frame >= s.data.frames.size()) s.over = true;
+    if (!s.fromList) return;
+    const bool leave = s.livePause && !s.livePauseBefore;
+    s.livePauseBefore = s.livePause;
+    if (leave || s.over || g_game.scene == SCENE_RESET_TO_TITLE) EndListPlayback("");
+}
+
+}  // namespace
+
+PracticeCode CodeOf(PracticeKind kind) {
+    switch (kind) {
+        case PracticeKind::Stage:
+            return PracticeCode::Stage;
+        case PracticeKind::Boss:
+            return PracticeCode::Boss;
+        default:
+            return PracticeCode::None;
+    }
+}
+
+PracticeKind KindOf(PracticeCode code) {
+    switch (code) {
+        case PracticeCode::Stage:
+            return PracticeKind::Stage;
+        case PracticeCode::Boss:
+            return PracticeKind::Boss;
+        default:
+            return PracticeKind::None;
+    }
+}
+
+void EnableMenuRecording(bool on) {
+    g_session.menuRecording = on;
+    SetInputTap(&g_session);
+}
+
+void BeginRunRecording(const Start& start) {
+    Reset();
+    g_session.mode = Mode::Recording;
+    g_session.data.gameVersion = GameVersion();
+    g_session.data.start = start;
+    g_session.data.start.kind = StartKind::Run;
+    g_session.data.frames.reserve(1 << 16);
+    SetInputTap(&g_session);
+}
+
+const ReplayData& Recorded() {
+    return g_session.data;
+}
+
+void BeginPlayback(ReplayData data, bool stopAtEnd) {
+    const bool menu = data.start.kind == StartKind::Menu;
+    Reset();
+    g_session.data = std::move(data);
+    g_session.stopAtEnd = stopAtEnd;
+    g_session.mode = menu ? Mode::WaitingForTitle : Mode::Playing;
+    SetInputTap(&g_session);
+}
+
+bool BeginPlaybackFromList(ReplayData data) {
+    if (data.start.kind != StartKind::Menu) return false;
+    Session& s = g_session;
+    s.liveMaps[0] = g_buttonMap[0];
+    s.liveMaps[1] = g_buttonMap[1];
+    // The state at the menu, whatever the screens before the list left.
+    ResetToTitle();
+    s.data = std::move(data);
+    s.mode = Mode::Playing;
+    s.fromList = true;
+    s.stopAtEnd = false;
+    s.over = false;
+    s.frame = 0;
+    s.mismatchFrame = 0;
+    s.liveSkip = false;
+    s.livePause = false;
+    s.livePauseBefore = true;
+    s.startsNextStep = true;
+    ApplyMenuStart(s.data.start);
+    SetInputTap(&g_session);
+    return true;
+}
+
+bool PlayingBack() {
+    return g_session.mode == Mode::Playing || g_session.mode == Mode::WaitingForTitle;
+}
+
+bool Recording() {
+    return g_session.mode == Mode::Recording;
+}
+
+void BeforeStep() {
+    Session& s = g_session;
+    if (s.mode == Mode::Off && s.menuRecording && g_game.scene == SCENE_START_GAME && !DemoRunning()) {
+        s.data = ReplayData{};
+        s.data.gameVersion = GameVersion();
+        s.data.start = CaptureMenuStart();
+        s.data.stageReached = std::clamp(g_game.stageIndex, 0, 6);
+        s.data.frames.reserve(1 << 16);
+        s.mode = Mode::Recording;
+    }
+    s.current = 0;
+}
+
+void AfterStep() {
+    switch (g_session.mode) {
+        case Mode::Recording:
+            RecordStep();
+            break;
+        case Mode::WaitingForTitle:
+            if (g_game.scene == SCENE_TITLE) {
+                g_session.mode = Mode::Playing;
+                ApplyMenuStart(g_session.data.start);
+            }
+            break;
+        case Mode::Playing:
+            if (g_session.startsNextStep) {
+                g_session.startsNextStep = false;
+                break;
+            }
+            PlayStep();
+            break;
+        case Mode::Off:
+            break;
+    }
+}
+
+int StepsThisPass() {
+    const Session& s = g_session;
+    return s.mode == Mode::Playing && s.fromList && s.liveSkip ? kFastForwardSteps : 1;
+}
+
+bool StopLoop() {
+    return g_session.mismatchFrame > 0 || (g_session.stopAtEnd && g_session.over);
+}
+
+int MismatchFrame() {
+    return g_session.mismatchFrame;
+}
+
+void Reset() {
+    const bool menuRecording = g_session.menuRecording;
+    g_session.mode = Mode::Off;
+    g_session.data = ReplayData{};
+    g_session.frame = 0;
+    g_session.current = 0;
+    g_session.over = false;
+    g_session.stopAtEnd = false;
+    g_session.fromList = false;
+    g_session.startsNextStep = false;
+    g_session.mismatchFrame = 0;
+    g_session.menuRecording = menuRecording;
+    SetInputTap(nullptr);
+}
+
+}  // namespace vm::replay

@@ -1,0 +1,57 @@
+// Recording and playing back replays while the game runs. The frame loop
+// calls BeforeStep/AfterStep around every game step; the input layer's tap
+// records what it reads or hands over the replay's input instead.
+#pragma once
+
+#include <string>
+
+#include "app/practice.h"
+#include "replay/replay_file.h"
+
+namespace vm::replay {
+
+// Window: every game started from the menu (not the demo) is recorded from
+// its start until the return to the title, kept among the last 20, and the
+// player is asked whether to keep it for good.
+void EnableMenuRecording(bool on);
+
+// Records this run from its next frame (the first): the start given, which
+// tells how the run was started. Recorded() holds the replay so far.
+void BeginRunRecording(const Start& start);
+const ReplayData& Recorded();
+
+// Plays a replay. A run replay feeds its input from the next frame; a menu
+// replay lets the game reach the title without input first and starts its
+// game there. stopAtEnd: StopLoop() turns true once the replay's frames are
+// used up.
+void BeginPlayback(ReplayData data, bool stopAtEnd);
+// The replay list: plays a menu replay in the running window game, now.
+// Holding the skip button runs four frames per shown frame; the pause
+// button leaves to the list. Returns false for a run replay (not playable
+// from the list).
+bool BeginPlaybackFromList(ReplayData data);
+
+// True while a replay is being played (the game then writes no records).
+bool PlayingBack();
+// True while a replay is being recorded.
+bool Recording();
+
+// Around each game step, in the frame loop.
+void BeforeStep();
+void AfterStep();
+// Game steps to run before the frame is shown: 4 while fast-forwarding.
+int StepsThisPass();
+// True when the frame loop should end: a checksum mismatch, or the end of a
+// replay asked to stop there.
+bool StopLoop();
+// The replay frame (from 1) whose checksum did not match; 0 when none did.
+int MismatchFrame();
+
+// The practice kinds as the file codes them, and back.
+PracticeCode CodeOf(PracticeKind kind);
+PracticeKind KindOf(PracticeCode code);
+
+// Ends any recording or playback (program end, tests).
+void Reset();
+
+}  // namespace vm::replay

@@ -1,0 +1,221 @@
+// The replay file: run-length coding of the input, what a file holds after
+// a round trip, and how the reader refuses files it must not play.
+#include "replay/replay_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace vm::replay {
+namespace {
+
+// A menu start with a value in every field, so that a field the writer or
+// the reader drops shows up.
+ReplayData MenuReplay() {
+    ReplayData d;
+    d.gameVersion = GameVersion();
+    Start& s = d.start;
+    s.kind = StartKind::Menu;
+    s.seed = 77;
+    s.practice = PracticeCode::Boss;
+    s.practiceStage = 4;
+    s.practicePlayers = 2;
+    s.practicePower = 3;
+    s.practiceLives = 5;
+    s.randState = 0x0123456789abcdefull;
+    s.stageIndex = 4;
+    s.playerCount = 2;
+    s.extraUnlocked = 1;
+    s.clearFlags[0] = 1;
+    s.clearFlags[2] = 1;
+    s.stageFrame = 8100;
+    s.stageLength = 8500;
+    s.stageBrightness = 200;
+    s.frameClock = 4321;
+    s.musicState = 8;
+    s.buttonMaps[0] = {1, 3, 2, 0, kNoButton, 4, 5, 10, 6};
+    s.buttonMaps[1] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    s.keyCounters[4] = 2;
+    s.keyCounters[17] = 900;
+    s.padCounters[1][15] = 12;
+    d.date = 1765000000;
+    d.stageReached = 5;
+    for (int f = 0; f < 650; ++f) d.frames.push_back(f < 200 ? 0 : (InputWord{1} << (f / 20 % 50)));
+    d.checksums = {0xaaaa, 0xbbbb};
+    return d;
+}
+
+// Replaces the file's check value with the right one for its bytes, so that
+// a test can change a field and still reach the check of that field.
+std::string Resealed(std::string bytes) {
+    const uint64_t check = Fnv1a64(bytes.data(), bytes.size() - 8);
+    for (int i = 0; i < 8; ++i) bytes[bytes.size() - 8 + i] = static_cast<char>(check >> (8 * i));
+    return bytes;
+}
+
+// A run start file whose input part (from the frame count on) is `tail`,
+// given as raw bytes, followed by a right check value.
+std::string RunFileWithInput(const std::string& tail) {
+    ReplayData d;
+    d.gameVersion = GameVersion();
+    std::string bytes = Encode(d);  // ... frame count 0, run count 0, checksum count 0, check
+    bytes.resize(bytes.size() - 8 - 3);
+    return Resealed(bytes + tail + std::string(8, '\0'));
+}
+
+TEST(RunLengthCoding, RunsAreAsLongAsPossibleAndDecodeBack) {
+    struct Case {
+        std::vector<InputWord> frames;
+        std::vector<InputRun> runs;
+    };
+    const Case cases[] = {
+        {{}, {}},
+        {{7}, {{1, 7}}},
+        {{0, 0, 0}, {{3, 0}}},
+        {{1, 1, 2, 1}, {{2, 1}, {1, 2}, {1, 1}}},
+        {{5, 6, 5, 6}, {{1, 5}, {1, 6}, {1, 5}, {1, 6}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<InputRun> runs = EncodeRuns(c.frames);
+        ASSERT_EQ(runs.size(), c.runs.size());
+        for (size_t i = 0; i < runs.size(); ++i) {
+            EXPECT_EQ(runs[i].length, c.runs[i].length);
+            EXPECT_EQ(runs[i].word, c.runs[i].word);
+        }
+        std::vector<InputWord> back;
+        ASSERT_TRUE(DecodeRuns(runs, kMaxFrames, back));
+        EXPECT_EQ(back, c.frames);
+    }
+}
+
+TEST(RunLengthCoding, EmptyRunsAndTooManyFramesAreRefused) {
+    std::vector<InputWord> out;
+    EXPECT_FALSE(DecodeRuns({{2, 1}, {0, 3}}, kMaxFrames, out));
+    EXPECT_FALSE(DecodeRuns({{3, 1}, {3, 2}}, 5, out));
+    EXPECT_TRUE(DecodeRuns({{3, 1}, {2, 2}}, 5, out));
+    EXPECT_EQ(out.size(), 5u);
+}
+
+TEST(ReplayFile, EveryFieldSurvivesARoundTripAndTheBytesAreStable) {
+    const ReplayData d = MenuReplay();
+    const std::string bytes = Encode(d);
+    EXPECT_EQ(bytes, Encode(d));
+    EXPECT_EQ(bytes.substr(0, 4), "VMRP");
+
+    ReplayData back;
+    std::string error;
+    ASSERT_TRUE(Decode(bytes, back, error)) << error;
+    EXPECT_EQ(back.gameVersion, d.gameVersion);
+    const Start& s = back.start;
+    EXPECT_EQ(s.kind, StartKind::Menu);
+    EXPECT_EQ(s.seed, 77u);
+    EXPECT_EQ(s.practice, PracticeCode::Boss);
+    EXPECT_EQ(s.practiceStage, 4);
+    EXPECT_EQ(s.practicePlayers, 2);
+    EXPECT_EQ(s.practicePower, 3);
+    EXPECT_EQ(s.practiceLives, 5);
+    EXPECT_EQ(s.randState, 0x0123456789abcdefull);
+    EXPECT_EQ(s.stageIndex, 4);
+    EXPECT_EQ(s.playerCount, 2);
+    EXPECT_EQ(s.extraUnlocked, 1);
+    EXPECT_EQ(s.clearFlags[0], 1);
+    EXPECT_EQ(s.clearFlags[1], 0);
+    EXPECT_EQ(s.clearFlags[2], 1);
+    EXPECT_EQ(s.stageFrame, 8100);
+    EXPECT_EQ(s.stageLength, 8500);
+    EXPECT_EQ(s.stageBrightness, 200);
+    EXPECT_EQ(s.frameClock, 4321);
+    EXPECT_EQ(s.musicState, 8);
+    EXPECT_EQ(s.buttonMaps[0].extraA, kNoButton);
+    EXPECT_EQ(s.buttonMaps[0].pause, 10);
+    EXPECT_EQ(s.buttonMaps[1].skip, 8);
+    EXPECT_EQ(s.keyCounters[4], 2u);
+    EXPECT_EQ(s.keyCounters[17], 900u);
+    EXPECT_EQ(s.padCounters[1][15], 12u);
+    EXPECT_EQ(back.date, 1765000000);
+    EXPECT_EQ(back.stageReached, 5);
+    EXPECT_EQ(back.frames, d.frames);
+    EXPECT_EQ(back.checksums, d.checksums);
+}
+
+TEST(ReplayFile, LongStillInputCostsOneRun) {
+    ReplayData d;
+    d.gameVersion = GameVersion();
+    const std::string empty = Encode(d);
+    d.frames.assign(100000, InputWord{1} << 49);
+    d.checksums.assign(100000 / kChecksumInterval, 1);
+    // One run (a few bytes) and the checksums: the input itself adds no more than a run.
+    EXPECT_LE(Encode(d).size(), empty.size() + 8 * d.checksums.size() + 16);
+}
+
+TEST(ReplayFile, EveryCutShortFileIsRefused) {
+    const std::string bytes = Encode(MenuReplay());
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        ReplayData out;
+        std::string error;
+        EXPECT_FALSE(Decode(std::string_view(bytes).substr(0, n), out, error)) << "cut at " << n;
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(ReplayFile, BadFilesAreRefusedWithTheirReason) {
+    const std::string good = Encode(MenuReplay());
+    auto withData = [](void (*change)(ReplayData&)) {
+        ReplayData d = MenuReplay();
+        change(d);
+        return Encode(d);
+    };
+    std::string newerFormat = good;
+    newerFormat[4] = 2;
+    std::string flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty", "", "not a replay file"},
+        {"another kind of file", "PNG\r\n\x1a\nxxxxxxxxxxxxxxxxxxxxxxxx", "not a replay file"},
+        {"magic only", "VMRP", "truncated"},
+        {"newer format", Resealed(newerFormat), "another version"},
+        {"another game version", withData([](ReplayData& d) { d.gameVersion = "0.0.1"; }), "another version"},
+        {"a flipped bit", flipped, "damaged"},
+        {"a byte after the end", Resealed(good + '\0' + std::string(8, '\0')), "damaged"},
+        {"stage reached 7", withData([](ReplayData& d) { d.stageReached = 7; }), "damaged"},
+        {"practice stage 7", withData([](ReplayData& d) { d.start.practiceStage = 7; }), "damaged"},
+        {"three players", withData([](ReplayData& d) { d.start.playerCount = 3; }), "damaged"},
+        {"button 16", withData([](ReplayData& d) { d.start.buttonMaps[1].shot = 16; }), "damaged"},
+        {"clear flag 2", withData([](ReplayData& d) { d.start.clearFlags[1] = 2; }), "damaged"},
+        {"a checksum missing", withData([](ReplayData& d) { d.checksums.pop_back(); }), "damaged"},
+        {"a checksum too many", withData([](ReplayData& d) { d.checksums.push_back(3); }), "damaged"},
+        // frame count, run count, runs (length, word), checksum count
+        {"an empty run", RunFileWithInput(std::string("\x02\x02\x02\x01\x00\x05\x00", 7)), "damaged"},
+        {"runs longer than the frames", RunFileWithInput(std::string("\x02\x01\x03\x01\x00", 5)), "damaged"},
+        {"runs shorter than the frames", RunFileWithInput(std::string("\x04\x01\x03\x01\x00", 5)), "damaged"},
+        {"an input bit past the pads",
+         RunFileWithInput(std::string("\x01\x01\x01\x80\x80\x80\x80\x80\x80\x80\x02\x00", 12)), "damaged"},
+        {"millions of runs in a few bytes",
+         RunFileWithInput(std::string("\xff\xff\x7f\xff\xff\x7f\x01\x00", 8)), "damaged"},
+        {"more frames than the reader takes",
+         RunFileWithInput(std::string("\x80\x80\x80\x04\x01\x80\x80\x80\x04\x00\x00", 11)), "damaged"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReplayData out;
+        std::string error;
+        EXPECT_FALSE(Decode(c.bytes, out, error));
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    // The hand-made input part itself reads, once its values are right.
+    ReplayData out;
+    std::string error;
+    ASSERT_TRUE(Decode(RunFileWithInput(std::string("\x03\x02\x02\x05\x01\x80\x80\x02\x00", 9)), out, error))
+        << error;
+    EXPECT_EQ(out.frames, (std::vector<InputWord>{5, 5, InputWord{1} << 15}));
+}
+
+}  // namespace
+}  // namespace vm::replay
