@@ -234,4 +234,23 @@ TEST(AssistRun, AssistOptionsChangeThePictureOnly) {
     EXPECT_NE(file("off", "380.png"), file("soft-flash", "380.png"));
 }
 
+// Stage 1's battle under the autopilot (seed 1): the bosses' explosions
+// shake the screen around frame 2200. Without the shake the picture there
+// differs, the game does not.
+TEST(AssistRun, NoShakeChangesThePictureOnly) {
+    const std::string root = TestDir();
+    for (const char* run : {"off", "no-shake"}) {
+        const std::string dir = root + "/" + run;
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> args = {
+            "--practice",  "boss:0",           "--autopilot", "--shot", "2200:" + dir + "/shake.png",
+            "--state-out", dir + "/state.json"};
+        if (std::string(run) == "no-shake") args.push_back("--assist-no-shake");
+        RunHeadless(dir, 2210, args);
+    }
+    EXPECT_EQ(ReadFile(root + "/off/trace.jsonl"), ReadFile(root + "/no-shake/trace.jsonl"));
+    EXPECT_EQ(ReadFile(root + "/off/state.json"), ReadFile(root + "/no-shake/state.json"));
+    EXPECT_NE(ReadFile(root + "/off/shake.png"), ReadFile(root + "/no-shake/shake.png"));
+}
+
 }  // namespace
