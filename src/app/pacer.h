@@ -8,7 +8,7 @@ namespace vm {
 // Where the pacer reads the time and sleeps; the game uses the kit's clock,
 // tests use a fake one.
 class PacerClock {
-   public:
+public:
     virtual ~PacerClock() = default;
     virtual int Now() = 0;
     virtual void Sleep(int ms) = 0;
@@ -31,8 +31,8 @@ struct FramePacer {
 inline constexpr const char* kTimingLogName = "txt.txt";
 
 // Sleeps for the rest of the frame's slot (1/60 s at 100 %, longer at a
-// slower speed) and writes "cycleIndex:wait" to the
-// timing log. logPath null disables the log. Returns the wait it computed.
+// slower speed) and writes "cycleIndex:wait" to the timing log. logPath null
+// disables the log. Returns the wait it computed.
 int PaceFrame(FramePacer& pacer, PacerClock& clock, const char* logPath);
 void ClosePacerLog(FramePacer& pacer);
 

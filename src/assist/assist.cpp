@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "app/demo.h"
 #include "app/practice.h"
@@ -111,6 +113,10 @@ void LoadAssistOptions() {
 bool SaveAssistOptions() {
     if (!g_keepPlayerFiles) return true;
     const std::string path = AssistFilePath();
+    if (path.empty()) return false;
+    // The player's settings folder may have been removed since the start.
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
     return plat::WriteWholeFileAtomic(path, FormatAssistOptions(g_assist));
 }
 

@@ -148,30 +148,34 @@ TEST(MenuDemo, AnyKeyOrPadButtonReturnsToTheMenu) {
     struct Case {
         const char* name;
         const char* input;
+        int frame;  // the frame the press goes down in
     };
+    // The bot taps fire every other frame, so one of the two Z presses lands
+    // while it holds Z itself.
     const Case cases[] = {
-        {"X", "2700 tap X\n"},
-        {"Z (the bot's shot key)", "2700 tap Z\n"},
-        {"left (a bot's arrow)", "2700 tap LEFT\n"},
-        {"return", "2700 tap RETURN\n"},
-        {"pad 0 button", "1 connect PAD0\n2700 tap PAD0:B1\n"},
-        {"pad 1 direction", "1 connect PAD1\n2700 tap PAD1:UP\n"},
-        {"escape held", "2700 +ESCAPE\n"},
+        {"X", "2700 tap X\n", 2700},
+        {"Z (the bot's shot key)", "2700 tap Z\n", 2700},
+        {"Z a frame later", "2701 tap Z\n", 2701},
+        {"left (a bot's arrow)", "2700 tap LEFT\n", 2700},
+        {"return", "2700 tap RETURN\n", 2700},
+        {"pad 0 button", "1 connect PAD0\n2700 tap PAD0:B1\n", 2700},
+        {"pad 1 direction", "1 connect PAD1\n2700 tap PAD1:UP\n", 2700},
+        {"escape held", "2700 +ESCAPE\n", 2700},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string dir = TestDir();
-        const DemoRun run = RunGame(dir, kInDemo + 300, c.input);
-        ASSERT_EQ(SceneAt(run, kInDemo - 1), kSceneStage);
-        EXPECT_EQ(SceneAt(run, kInDemo), kSceneMenu);
-        for (int f = kInDemo; f <= kInDemo + 300; ++f)
+        const DemoRun run = RunGame(dir, c.frame + 300, c.input);
+        ASSERT_EQ(SceneAt(run, c.frame - 1), kSceneStage);
+        for (int f = c.frame; f <= c.frame + 300; ++f)
             ASSERT_EQ(SceneAt(run, f), kSceneMenu) << "frame " << f;
         // The title's music plays on the menu again.
-        EXPECT_EQ(run.trace[kInDemo + 5]["bgm"].Int(), 2);
+        const Value& soon = run.trace[static_cast<size_t>(c.frame + 5)];
+        EXPECT_EQ(soon["bgm"].Int(), 2);
         EXPECT_EQ(run.state["bgm"].text, "ttl_0");
         // Nothing of the demo game is left on the field.
-        EXPECT_EQ(run.trace[kInDemo + 5]["bullets"].Int(), 0);
-        EXPECT_EQ(run.trace[kInDemo + 5]["enemies"].Int(), 0);
+        EXPECT_EQ(soon["bullets"].Int(), 0);
+        EXPECT_EQ(soon["enemies"].Int(), 0);
     }
 }
 

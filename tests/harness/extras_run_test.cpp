@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "harness/options.h"
 #include "program.h"
 
 namespace {
@@ -112,6 +114,61 @@ TEST(MenuRun, APracticeFromThePracticeScreenStartsAtTheBossesWithItsPowerAndLive
     EXPECT_EQ(p["options"].Int(), 2);  // options come at power 20 and 30
 }
 
+TEST(ExtrasOptions, PracticeStartValuesAndAssistOptionsParse) {
+    const char* line[] = {"valtmire",
+                          "--headless",
+                          "--frames",
+                          "5",
+                          "--practice",
+                          "boss:2",
+                          "--practice-power=20",
+                          "--practice-lives",
+                          "4",
+                          "--assist-hitbox",
+                          "--assist-no-shake",
+                          "--assist-soft-flash",
+                          "--assist-speed",
+                          "75"};
+    vm::Options o;
+    std::string error;
+    ASSERT_TRUE(vm::ParseOptions(static_cast<int>(std::size(line)), line, o, error)) << error;
+    EXPECT_EQ(o.practicePower, 20);
+    EXPECT_EQ(o.practiceLives, 4);
+    EXPECT_TRUE(o.assistHitBoxes);
+    EXPECT_TRUE(o.assistNoShake);
+    EXPECT_TRUE(o.assistSoftFlash);
+    EXPECT_EQ(o.assistSpeed, 75);
+
+    const char* bare[] = {"valtmire", "--headless", "--frames", "5"};
+    ASSERT_TRUE(vm::ParseOptions(4, bare, o, error)) << error;
+    EXPECT_EQ(o.practicePower, -1);
+    EXPECT_EQ(o.practiceLives, -1);
+    EXPECT_FALSE(o.assistHitBoxes || o.assistNoShake || o.assistSoftFlash);
+    EXPECT_EQ(o.assistSpeed, 0);
+
+    struct Bad {
+        std::vector<const char*> args;
+        const char* message;
+    };
+    const Bad bad[] = {
+        {{"--assist-speed", "60"}, "--assist-speed needs 100, 75 or 50, not '60'"},
+        {{"--assist-speed", "fast"}, "not 'fast'"},
+        {{"--assist-speed", "50", "--assist-speed", "75"}, "--assist-speed given twice"},
+        {{"--assist-hitbox=1"}, "--assist-hitbox takes no value"},
+        {{"--practice", "stage:0", "--practice-lives", "0"},
+         "--practice-lives needs a whole number from 1 to 9"},
+        {{"--practice", "stage:0", "--practice-power", "-10"},
+         "--practice-power needs a whole number from 0"},
+        {{"--practice-power", "10"}, "--practice-power and --practice-lives need --practice"},
+    };
+    for (const Bad& c : bad) {
+        std::vector<const char*> args = {"valtmire", "--headless", "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_FALSE(vm::ParseOptions(static_cast<int>(args.size()), args.data(), o, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+}
+
 TEST(PracticeStartValues, CommandLinePowerAndLivesApplyToEveryPlayer) {
     const std::string dir = TestDir();
     RunHeadless(dir, 60,
@@ -132,37 +189,68 @@ TEST(PracticeStartValues, CommandLinePowerAndLivesApplyToEveryPlayer) {
         << r.err;
 }
 
-// The great beam's battle under the autopilot, with shots where the screen
-// flashes, shakes and the players fly: the same run with every assist option
-// on (slowest practice pacing too) keeps the same trace and final state.
+// The great beam's battle under the autopilot (seed 1): the same run with
+// assist options on keeps the same trace and final state, while the picture
+// changes where each option has something to change.
 TEST(AssistRun, AssistOptionsChangeThePictureOnly) {
-    const std::vector<std::string> common = {"--practice", "boss:5", "--autopilot"};
-    const int shotFrames[] = {120, 400, 700, 1000, 1300};
-    const std::string dirs[2] = {TestDir() + "/off", TestDir() + "/on"};
-    for (int on = 0; on < 2; ++on) {
-        std::filesystem::create_directories(dirs[on]);
-        std::vector<std::string> args = common;
+    // Frame 380: the great beam's layers fill the middle of the field.
+    const int shotFrames[] = {120, 380, 700, 1000, 1300};
+    struct Run {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const Run runs[] = {
+        {"off", {}},
+        {"all", {"--assist-hitbox", "--assist-no-shake", "--assist-soft-flash", "--assist-speed", "50"}},
+        {"soft-flash", {"--assist-soft-flash"}},
+    };
+    const std::string root = TestDir();
+    for (const Run& run : runs) {
+        const std::string dir = root + "/" + run.name;
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> args = {"--practice", "boss:5", "--autopilot", "--state-out",
+                                         dir + "/state.json"};
         for (int f : shotFrames) {
             args.push_back("--shot");
-            args.push_back(std::to_string(f) + ":" + dirs[on] + "/" + std::to_string(f) + ".png");
+            args.push_back(std::to_string(f) + ":" + dir + "/" + std::to_string(f) + ".png");
         }
-        args.push_back("--state-out");
-        args.push_back(dirs[on] + "/state.json");
-        if (on) {
-            for (const char* a :
-                 {"--assist-hitbox", "--assist-no-shake", "--assist-soft-flash", "--assist-speed", "50"}) {
-                args.push_back(a);
-            }
-        }
-        RunHeadless(dirs[on], 1400, args);
+        args.insert(args.end(), run.options.begin(), run.options.end());
+        RunHeadless(dir, 1400, args);
     }
-    EXPECT_EQ(ReadFile(dirs[0] + "/trace.jsonl"), ReadFile(dirs[1] + "/trace.jsonl"));
-    EXPECT_EQ(ReadFile(dirs[0] + "/state.json"), ReadFile(dirs[1] + "/state.json"));
-    // And the picture did change: the hit-box marker at least is drawn in each.
+    auto file = [&](const char* run, const std::string& name) {
+        return ReadFile(root + "/" + run + "/" + name);
+    };
+    for (const char* run : {"all", "soft-flash"}) {
+        SCOPED_TRACE(run);
+        EXPECT_EQ(file("off", "trace.jsonl"), file(run, "trace.jsonl"));
+        EXPECT_EQ(file("off", "state.json"), file(run, "state.json"));
+    }
+    // The hit-box marker is drawn in every frame with a player in play.
     for (int f : shotFrames) {
-        const std::string name = "/" + std::to_string(f) + ".png";
-        EXPECT_NE(ReadFile(dirs[0] + name), ReadFile(dirs[1] + name)) << "frame " << f;
+        const std::string name = std::to_string(f) + ".png";
+        EXPECT_NE(file("off", name), file("all", name)) << "frame " << f;
     }
+    // The dimmed beam.
+    EXPECT_NE(file("off", "380.png"), file("soft-flash", "380.png"));
+}
+
+// Stage 1's battle under the autopilot (seed 1): the bosses' explosions
+// shake the screen around frame 2200. Without the shake the picture there
+// differs, the game does not.
+TEST(AssistRun, NoShakeChangesThePictureOnly) {
+    const std::string root = TestDir();
+    for (const char* run : {"off", "no-shake"}) {
+        const std::string dir = root + "/" + run;
+        std::filesystem::create_directories(dir);
+        std::vector<std::string> args = {
+            "--practice",  "boss:0",           "--autopilot", "--shot", "2200:" + dir + "/shake.png",
+            "--state-out", dir + "/state.json"};
+        if (std::string(run) == "no-shake") args.push_back("--assist-no-shake");
+        RunHeadless(dir, 2210, args);
+    }
+    EXPECT_EQ(ReadFile(root + "/off/trace.jsonl"), ReadFile(root + "/no-shake/trace.jsonl"));
+    EXPECT_EQ(ReadFile(root + "/off/state.json"), ReadFile(root + "/no-shake/state.json"));
+    EXPECT_NE(ReadFile(root + "/off/shake.png"), ReadFile(root + "/no-shake/shake.png"));
 }
 
 }  // namespace
