@@ -11,7 +11,6 @@
 #include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
-#include "bullet/item.h"
 #include "enemy/enemy.h"
 #include "input/config.h"
 #include "input/input.h"
@@ -114,8 +113,6 @@ void ResetToTitle() {
 void StartGame() {
     ClearEffects();
     ClearEmitters();
-    // Items still flying when the last game ended do not carry over.
-    ClearItems();
     ResetPlayersForNewGame();
     ClearBosses();
     g_game.scene = SCENE_STORY_LOAD_1;
