@@ -12,7 +12,6 @@
 #include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
-#include "bullet/item.h"
 #include "enemy/enemy.h"
 #include "input/config.h"
 #include "input/input.h"
@@ -120,8 +119,6 @@ void ResetToTitle() {
 void StartGame() {
     ClearEffects();
     ClearEmitters();
-    // Items still flying when the last game ended do not carry over.
-    ClearItems();
     ResetPlayersForNewGame();
     ApplyPracticeStartValues();
     ClearBosses();

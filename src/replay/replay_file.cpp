@@ -1,5 +1,6 @@
 #include "replay/replay_file.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -32,6 +33,11 @@ class Writer {
     void I32(int32_t v) { Fixed(static_cast<uint32_t>(v), 4); }
     void U64(uint64_t v) { Fixed(v, 8); }
     void I64(int64_t v) { Fixed(static_cast<uint64_t>(v), 8); }
+    void F64(double v) {
+        uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        Fixed(bits, 8);
+    }
     void Var(uint64_t v) {
         while (v >= 0x80) {
             U8(static_cast<uint8_t>(v | 0x80));
@@ -62,6 +68,13 @@ class Reader {
     int32_t I32() { return static_cast<int32_t>(static_cast<uint32_t>(Fixed(4))); }
     uint64_t U64() { return Fixed(8); }
     int64_t I64() { return static_cast<int64_t>(Fixed(8)); }
+    // Any bit pattern; the caller judges whether the number is usable.
+    double F64() {
+        const uint64_t bits = Fixed(8);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
     // At most ten bytes; a longer or overlong value fails.
     uint64_t Var() {
         uint64_t v = 0;
@@ -106,6 +119,11 @@ int ButtonMap::*const kMapEntries[] = {&ButtonMap::left,   &ButtonMap::up,     &
                                        &ButtonMap::down,   &ButtonMap::extraA, &ButtonMap::shot,
                                        &ButtonMap::extraB, &ButtonMap::pause,  &ButtonMap::skip};
 
+// A position or speed the game can work with: finite and not absurdly large.
+bool Usable(double v) {
+    return std::isfinite(v) && std::fabs(v) < 1e9;
+}
+
 bool InRange(int64_t v, int64_t lo, int64_t hi) {
     return v >= lo && v <= hi;
 }
@@ -129,6 +147,21 @@ void WriteStart(Writer& w, const Start& s) {
     w.I32(s.stageBrightness);
     w.I32(s.frameClock);
     w.I32(s.musicState);
+    int items = 0;
+    for (const Item& it : s.items) items += it.active != 0 ? 1 : 0;
+    w.U8(static_cast<uint8_t>(items));
+    for (int slot = 0; slot < kItemSlots; ++slot) {
+        const Item& it = s.items[slot];
+        if (it.active == 0) continue;
+        w.U8(static_cast<uint8_t>(slot));
+        w.I32(it.age);
+        w.I32(it.kind);
+        w.I32(it.scale);
+        for (double v : {it.angle, it.x, it.y, it.vx, it.vy, it.boxX1, it.boxY1, it.boxX2, it.boxY2, it.width,
+                         it.height})
+            w.F64(v);
+    }
+    for (double v : s.scroll) w.F64(v);
     for (const ButtonMap& map : s.buttonMaps) {
         for (int ButtonMap::*entry : kMapEntries) w.I32(map.*entry);
     }
@@ -172,6 +205,28 @@ bool ReadStart(Reader& r, Start& s) {
     ok = ok && s.stageFrame >= 0 && s.stageLength >= 0 && InRange(s.stageBrightness, 0, 255);
     s.musicState = r.I32();
     ok = ok && s.frameClock >= 0 && InRange(s.musicState, 0, kMaxMusicState);
+    const uint8_t items = r.U8();
+    ok = ok && items <= kItemSlots;
+    for (int i = 0; ok && r.Ok() && i < items; ++i) {
+        const uint8_t slot = r.U8();
+        ok = slot < kItemSlots && s.items[slot].active == 0;
+        if (!ok) break;
+        Item& it = s.items[slot];
+        it.active = 1;
+        it.age = r.I32();
+        it.kind = r.I32();
+        it.scale = r.I32();
+        ok = it.age >= 0 && InRange(it.kind, kItemSpeed, kItemLife) && InRange(it.scale, 0, 8);
+        for (double* v : {&it.angle, &it.x, &it.y, &it.vx, &it.vy, &it.boxX1, &it.boxY1, &it.boxX2, &it.boxY2,
+                          &it.width, &it.height}) {
+            *v = r.F64();
+            ok = ok && Usable(*v);
+        }
+    }
+    for (double& v : s.scroll) {
+        v = r.F64();
+        ok = ok && Usable(v);
+    }
     for (ButtonMap& map : s.buttonMaps) {
         for (int ButtonMap::*entry : kMapEntries) {
             map.*entry = r.I32();

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bullet/item.h"
 #include "input/input.h"
 
 namespace vm::replay {
@@ -66,6 +67,10 @@ struct Start {
     int32_t stageBrightness = 0;
     int32_t frameClock = 0;
     int32_t musicState = 0;  // the music control's step (the story picks up from it)
+    // What a new game keeps of the last one until its stage loads: the items
+    // still drifting (inactive slots are zero) and the view.
+    Item items[kItemSlots] = {};
+    double scroll[4] = {0, 0, 0, 0};  // x, y, vx, vy
     ButtonMap buttonMaps[2] = {};
     // Hold counters of the recorded keys and of both pads' bits when the game started.
     uint32_t keyCounters[kRecordedKeyCount] = {};

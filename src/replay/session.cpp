@@ -16,6 +16,7 @@
 #include "replay/state_hash.h"
 #include "replay/storage.h"
 #include "screens/replay_screen.h"
+#include "stage/terrain.h"
 
 namespace vm::replay {
 
@@ -110,6 +111,11 @@ Start CaptureMenuStart() {
     s.stageBrightness = g_game.stageBrightness;
     s.frameClock = g_game.frameClock;
     s.musicState = g_sound.musicState;
+    std::copy(std::begin(g_items), std::end(g_items), std::begin(s.items));
+    s.scroll[0] = g_scroll.scrollX;
+    s.scroll[1] = g_scroll.scrollY;
+    s.scroll[2] = g_scroll.scrollVX;
+    s.scroll[3] = g_scroll.scrollVY;
     s.buttonMaps[0] = g_buttonMap[0];
     s.buttonMaps[1] = g_buttonMap[1];
     for (int i = 0; i < kRecordedKeyCount; ++i) {
@@ -135,6 +141,8 @@ void ApplyMenuStart(const Start& s) {
     g_game.stageBrightness = s.stageBrightness;
     g_game.frameClock = s.frameClock;
     g_sound.musicState = s.musicState;
+    std::copy(std::begin(s.items), std::end(s.items), std::begin(g_items));
+    g_scroll = ScrollState{s.scroll[0], s.scroll[1], s.scroll[2], s.scroll[3]};
     g_buttonMap[0] = s.buttonMaps[0];
     g_buttonMap[1] = s.buttonMaps[1];
     ResetInput();

@@ -6,7 +6,7 @@
 namespace vm::replay {
 
 // A hash of what a diverging game changes first: the game record, both
-// players, every live enemy and bullet with its position, the bosses and the
+// players, every enemy and enemy or boss bullet with its position, the bosses and the
 // random generator's state. Reads only; allocates nothing.
 uint64_t StateChecksum();
 

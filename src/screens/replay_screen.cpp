@@ -176,8 +176,8 @@ void StepList() {
     if (!g_screen.active) {
         g_screen.active = true;
         g_screen.entries = replay::ListReplays();
-        g_screen.cursor = 0;
-        g_screen.top = 0;
+        // Back from a playback the cursor stays on the replay just watched.
+        g_screen.cursor = std::clamp(g_screen.cursor, 0, std::max(0, static_cast<int>(g_screen.entries.size()) - 1));
     }
     const int count = static_cast<int>(g_screen.entries.size());
     if (count > 0) {
@@ -211,16 +211,12 @@ void StepList() {
         ShowMessage(RefusalText(error), SCENE_REPLAY_LIST);
         return;
     }
-    const int cursor = g_screen.cursor;
-    g_screen.entries.clear();
     if (!replay::BeginPlaybackFromList(std::move(data))) {
         ShowMessage(RefusalText("not a game from the menu"), SCENE_REPLAY_LIST);
-        g_screen.active = false;
         return;
     }
-    // Back from the playback, the list opens on the same replay.
     g_screen.active = false;
-    g_screen.cursor = cursor;
+    g_screen.entries.clear();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,9 @@ ReplayData MenuReplay() {
     s.stageBrightness = 200;
     s.frameClock = 4321;
     s.musicState = 8;
+    s.items[3] = Item{1, 40, kItemLife, 1, 0.0, 300.5, 120.25, -2, 0, 285, 105, 315, 135, 30, 30};
+    s.scroll[0] = 876;
+    s.scroll[2] = 1;
     s.buttonMaps[0] = {1, 3, 2, 0, kNoButton, 4, 5, 10, 6};
     s.buttonMaps[1] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
     s.keyCounters[4] = 2;
@@ -128,6 +132,15 @@ TEST(ReplayFile, EveryFieldSurvivesARoundTripAndTheBytesAreStable) {
     EXPECT_EQ(s.stageBrightness, 200);
     EXPECT_EQ(s.frameClock, 4321);
     EXPECT_EQ(s.musicState, 8);
+    EXPECT_EQ(s.items[0].active, 0);
+    EXPECT_EQ(s.items[3].active, 1);
+    EXPECT_EQ(s.items[3].age, 40);
+    EXPECT_EQ(s.items[3].kind, kItemLife);
+    EXPECT_EQ(s.items[3].y, 120.25);
+    EXPECT_EQ(s.items[3].boxY2, 135);
+    EXPECT_EQ(s.items[3].height, 30);
+    EXPECT_EQ(s.scroll[0], 876);
+    EXPECT_EQ(s.scroll[2], 1);
     EXPECT_EQ(s.buttonMaps[0].extraA, kNoButton);
     EXPECT_EQ(s.buttonMaps[0].pause, 10);
     EXPECT_EQ(s.buttonMaps[1].skip, 8);
@@ -189,6 +202,11 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason) {
         {"three players", withData([](ReplayData& d) { d.start.playerCount = 3; }), "damaged"},
         {"button 16", withData([](ReplayData& d) { d.start.buttonMaps[1].shot = 16; }), "damaged"},
         {"clear flag 2", withData([](ReplayData& d) { d.start.clearFlags[1] = 2; }), "damaged"},
+        {"an item of kind 3", withData([](ReplayData& d) { d.start.items[3].kind = 3; }), "damaged"},
+        {"an item nowhere",
+         withData([](ReplayData& d) { d.start.items[3].x = std::numeric_limits<double>::infinity(); }),
+         "damaged"},
+        {"a view out of reach", withData([](ReplayData& d) { d.start.scroll[1] = -1e300; }), "damaged"},
         {"a checksum missing", withData([](ReplayData& d) { d.checksums.pop_back(); }), "damaged"},
         {"a checksum too many", withData([](ReplayData& d) { d.checksums.push_back(3); }), "damaged"},
         // frame count, run count, runs (length, word), checksum count
