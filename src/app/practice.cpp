@@ -11,6 +11,7 @@
 #include "assist/assist.h"
 #include "platform/paths.h"
 #include "player/player.h"
+#include "replay/session.h"
 
 namespace vm {
 
@@ -53,9 +54,10 @@ void SaveProgress() {
     }
 }
 
-// Only what the player reached in a game of their own counts.
+// Only what the player reached in a game of their own counts: not a
+// practice, not the demo, not a replay being watched.
 bool OrdinaryGame() {
-    return !PracticeGameRunning() && !DemoRunning();
+    return !PracticeGameRunning() && !DemoRunning() && !replay::PlayingBack();
 }
 
 void NoteReached(bool (&reached)[kPracticeStages]) {

@@ -14,6 +14,8 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "replay/replay_file.h"
+#include "replay/session.h"
 #include "screens/records.h"
 #include "support/scratch_dir.h"
 #include "support/temp_dat_dir.h"
@@ -142,6 +144,18 @@ TEST_F(PracticeFiles, APracticeGameRecordsNoProgress) {
     NoteBossReached();
     EXPECT_FALSE(fs::exists(data_ / "practice.dat"));
     ExpectSame(g_practiceProgress, Reached("1000000", "1000000"), "after a practice");
+}
+
+TEST_F(PracticeFiles, AReplayBeingWatchedRecordsNoProgress) {
+    replay::ReplayData d;
+    d.gameVersion = replay::GameVersion();
+    replay::BeginPlayback(d, /*stopAtEnd=*/true);
+    g_game.stageIndex = 3;
+    NoteStageReached();
+    NoteBossReached();
+    replay::Reset();
+    EXPECT_FALSE(fs::exists(data_ / "practice.dat"));
+    ExpectSame(g_practiceProgress, Reached("1000000", "1000000"), "after watching a replay");
 }
 
 TEST_F(PracticeFiles, ScriptedRunsKeepProgressInMemoryOnly) {
