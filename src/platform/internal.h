@@ -138,6 +138,10 @@ bool DrawGate();
 // Whether new images are packed into shared atlas pages (on by default);
 // the benchmark turns it off to measure the difference.
 void SetAtlasEnabled(bool enabled);
+// Whether images are drawn by the outline of what in them leaves a mark,
+// and opaque images without blending (on by default: the same picture with
+// less filling); the benchmark turns it off to compare.
+void SetDrawShortcuts(bool enabled);
 // Headless: images drawn by the built-in rasterizer (on by default) or by
 // SDL's software renderer, the path the window backend takes on the GPU.
 void SetBuiltInRasterizer(bool enabled);
@@ -151,6 +155,24 @@ void PopDrawState();
 int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color);
 // How many textures the image table owns (atlas pages plus single textures).
 int TextureCount();
+
+// What the renderer was asked to do since the last ResetDrawStats: a
+// measure of a frame's work that does not depend on how busy the machine is.
+struct DrawStats {
+    long draws = 0;            // textured draws (images, strings, the flip's copy)
+    long fills = 0;            // filled and outlined boxes
+    double pixels = 0;         // screen pixels covered by textured draws and boxes
+    double addPixels = 0;      // of those, drawn additively
+    double blendPixels = 0;    // of those, alpha-blended
+    long blendSwitches = 0;    // draws whose blend mode differs from the draw before
+    long textureSwitches = 0;  // textured draws whose texture differs from the one before
+    long uploads = 0;          // pixel transfers to textures
+    double uploadPixels = 0;
+};
+const DrawStats& GetDrawStats();
+void ResetDrawStats();
+// Counts a transfer of `pixels` pixels to a texture.
+void CountUpload(double pixels);
 
 // ------------------------------------------------------------- text --------
 
