@@ -76,6 +76,10 @@ struct Page {
     int rows = 0;             // rows of `cpu` in use
     Pixels cpu;               // headless: the pixels, w wide, for the built-in rasterizer
     bool screenCopy = false;  // made by MakeScreen: GetDrawScreenGraph may write to it
+    // Loaded on demand: the whole file, read when first drawn and let go
+    // when not drawn for a while.
+    std::string file;
+    int lastDrawn = 0;  // the frame it was last drawn in
 };
 
 // The part of an image that leaves a mark, as a convex polygon in the
@@ -113,6 +117,8 @@ struct Graphics {
     int pageSize = 2048;
     bool atlas = true;
     bool shortcuts = true;
+    bool onDemand = false;
+    int frame = 0;  // frames presented
     bool gate = true;
     std::vector<Page> pages;
     std::vector<Image> images;
@@ -643,6 +649,8 @@ int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip
     return SDL_RenderGeometry(G.renderer, page.tex, v, n, indices, 3 * (n - 2)) == 0 ? 0 : -1;
 }
 
+bool BringIn(int index);
+
 // Resolves a handle for drawing; nullptr when nothing is to be drawn.
 Page* DrawablePage(int handle, const Image** img) {
     if (!G.renderer || !G.gate) return nullptr;
@@ -650,6 +658,10 @@ Page* DrawablePage(int handle, const Image** img) {
     if (!i) return nullptr;
     Page& p = G.pages[i->page];
     if (!p.live) return nullptr;
+    if (!p.file.empty()) {
+        if (!BringIn(i->page)) return nullptr;
+        p.lastDrawn = G.frame;
+    }
     *img = i;
     return &p;
 }
@@ -693,6 +705,111 @@ void ForgetLoaded(int page) {
     });
 }
 
+// The width and height a PNG file states, or false when it is none.
+bool PngSize(const std::string& real, int* w, int* h) {
+    if (!IsRegularFile(real)) return false;
+    SDL_RWops* f = SDL_RWFromFile(real.c_str(), "rb");
+    if (!f) return false;
+    Uint8 head[24];
+    const bool read = SDL_RWread(f, head, 1, sizeof head) == sizeof head;
+    SDL_RWclose(f);
+    static const Uint8 kSignature[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!read || std::memcmp(head, kSignature, sizeof kSignature) != 0) return false;
+    auto word = [&](int at) {
+        return static_cast<int>((static_cast<Uint32>(head[at]) << 24) | (head[at + 1] << 16) |
+                                (head[at + 2] << 8) | head[at + 3]);
+    };
+    *w = word(16);
+    *h = word(20);
+    return *w > 0 && *h > 0 && *w <= 16384 && *h <= 16384;
+}
+
+// The cut of a file loaded on demand: a page of its own that holds no
+// pixels until an image of it is drawn.
+int LoadCutOnDemand(const char* path, const std::string& real, int allNum, int xNum, int yNum, int w, int h,
+                    int* handles) {
+    int fw = 0, fh = 0;
+    if (!PngSize(real, &fw, &fh)) return -1;
+    Page p;
+    p.w = fw;
+    p.h = fh;
+    p.live = true;
+    p.file = path;
+    G.pages.push_back(std::move(p));
+    const int page = static_cast<int>(G.pages.size()) - 1;
+    LoadedCut cut{real, allNum, xNum, yNum, w, h, {}};
+    if (allNum == 0) {
+        handles[0] = NewImage(page, SDL_Rect{0, 0, fw, fh});
+        if (handles[0] >= 0) cut.images.push_back(G.images[handles[0]]);
+    } else {
+        cut.images.resize(static_cast<size_t>(allNum));
+        for (int k = 0; k < allNum; ++k) {
+            const int col = k % xNum, row = k / xNum;
+            if (yNum > 0 && row >= yNum) break;
+            if ((col + 1) * w > fw || (row + 1) * h > fh) continue;
+            handles[k] = NewImage(page, SDL_Rect{col * w, row * h, w, h});
+            if (handles[k] >= 0) cut.images[static_cast<size_t>(k)] = G.images[handles[k]];
+        }
+    }
+    if (G.pages[page].users == 0) {
+        G.pages[page].live = false;  // no cell to show: the page stays free
+        return allNum == 0 ? -1 : 0;
+    }
+    g_loaded.push_back(std::move(cut));
+    return 0;
+}
+
+// Reads the file of a page loaded on demand, if its pixels are not in.
+bool BringIn(int index) {
+    Page& page = G.pages[index];
+    if (page.file.empty() || page.tex || !page.cpu.empty()) return true;
+    SDL_Surface* s = LoadKeyedSurface(page.file.c_str());
+    if (!s) return false;
+    if (s->w != page.w || s->h != page.h) {
+        SDL_FreeSurface(s);
+        return false;  // the file changed under the game
+    }
+    bool ok = true;
+    if (G.cpuTarget) {
+        page.cpu.resize(static_cast<size_t>(s->w) * s->h);
+        page.rows = s->h;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            std::copy_n(row, s->w, &page.cpu[static_cast<size_t>(y) * s->w]);
+        }
+    } else {
+        page.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
+        page.scale = SDL_ScaleModeNearest;
+        CountUpload(static_cast<double>(s->w) * s->h);
+        ok = page.tex && SDL_UpdateTexture(page.tex, nullptr, s->pixels, s->pitch) == 0;
+    }
+    // What each image on the page leaves a mark with is known now.
+    for (Image& img : G.images) {
+        if (!img.used || img.page != index) continue;
+        img.opaque = Opaque(s, img.src);
+        img.blendHull = MakeHull(s, img.src, false);
+        img.addHull = MakeHull(s, img.src, true);
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// Lets go of the pixels of pages loaded on demand that were not drawn for a second.
+void LetGoOfUnused() {
+    constexpr int kKeepFrames = 60;
+    for (Page& page : G.pages) {
+        if (page.file.empty() || (!page.tex && page.cpu.empty())) continue;
+        if (G.frame - page.lastDrawn <= kKeepFrames) continue;
+        if (page.tex) SDL_DestroyTexture(page.tex);
+        page.tex = nullptr;
+        page.rows = 0;
+        page.sealed = false;
+        Pixels().swap(page.cpu);
+    }
+}
+
 // A view of the rectangle r of s, sharing its pixels.
 SDL_Surface* SubSurface(SDL_Surface* s, const SDL_Rect& r) {
     return SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(s->pixels) + r.y * s->pitch + r.x * 4, r.w,
@@ -716,6 +833,7 @@ int LoadCut(const char* path, int allNum, int xNum, int yNum, int w, int h, int*
         }
         return 0;
     }
+    if (G.onDemand) return LoadCutOnDemand(path, real, allNum, xNum, yNum, w, h, handles);
     SDL_Surface* s = LoadKeyedSurface(path);
     if (!s) return -1;
     LoadedCut cut{real, allNum, xNum, yNum, w, h, {}};
@@ -875,6 +993,11 @@ bool DrawGate() {
 void SetAtlasEnabled(bool enabled) {
     G.atlas = enabled;
 }
+void EndFrame() {
+    ++G.frame;
+    LetGoOfUnused();
+}
+
 void SetDrawShortcuts(bool enabled) {
     G.shortcuts = enabled;
 }
@@ -948,6 +1071,10 @@ int LoadDivGraph(const char* path, int allNum, int xNum, int yNum, int w, int h,
     return detail::LoadCut(path, allNum, xNum, yNum, w, h, handles);
 }
 
+void SetLoadOnDemand(bool onDemand) {
+    G.onDemand = onDemand;
+}
+
 int GetGraphSize(int handle, int* w, int* h) {
     const detail::Image* img = detail::Lookup(handle);
     if (w) *w = img ? img->src.w : 0;
@@ -967,6 +1094,7 @@ int DeleteGraph(int handle) {
         page.live = false;
         page.rows = 0;
         detail::Pixels().swap(page.cpu);
+        page.file.clear();
         detail::ForgetLoaded(img.page);
     }
     img = detail::Image{};

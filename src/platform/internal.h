@@ -142,6 +142,9 @@ void SetAtlasEnabled(bool enabled);
 // and opaque images without blending (on by default: the same picture with
 // less filling); the benchmark turns it off to compare.
 void SetDrawShortcuts(bool enabled);
+// A frame is complete: lets go of pictures loaded on demand that were not
+// drawn for a while.
+void EndFrame();
 // Headless: images drawn by the built-in rasterizer (on by default) or by
 // SDL's software renderer, the path the window backend takes on the GPU.
 void SetBuiltInRasterizer(bool enabled);
