@@ -21,6 +21,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
 #include <string>
 #include <utility>
@@ -80,16 +83,6 @@ struct Page {
     // when not drawn for a while.
     std::string file;
     int lastDrawn = 0;  // the frame it was last drawn in
-};
-
-// The part of an image that leaves a mark, as a convex polygon in the
-// image's pixels (up to eight corners: a box with its corners cut), one
-// pixel wider all round so that filtered edges come out the same. Drawing
-// only that part gives the same picture and saves the filling of the empty
-// rest: a round glow fills its box only three quarters.
-struct Hull {
-    int n = 0;  // corners; 0: the whole image; -1: nothing at all
-    std::array<SDL_FPoint, 8> p{};
 };
 
 struct Image {
@@ -362,8 +355,10 @@ bool Opaque(const SDL_Surface* s, const SDL_Rect& r) {
     return true;
 }
 
+}  // namespace
+
 // Cuts the convex polygon p (n corners) by the half-plane a*x + b*y <= c.
-int ClipPolygon(SDL_FPoint* p, int n, float a, float b, float c) {
+static int ClipPolygon(SDL_FPoint* p, int n, float a, float b, float c) {
     SDL_FPoint out[12];
     int m = 0;
     for (int i = 0; i < n; ++i) {
@@ -385,8 +380,6 @@ float PolygonArea(const SDL_FPoint* p, int n) {
     return std::fabs(twice) / 2;
 }
 
-// The hull of the pixels of rectangle r of s that leave a mark: alpha above
-// zero, and for additive drawing some colour too.
 Hull MakeHull(const SDL_Surface* s, const SDL_Rect& r, bool additive) {
     int x0 = r.w, x1 = -1, y0 = r.h, y1 = -1;
     int sumMin = r.w + r.h, sumMax = -1, difMin = r.w, difMax = -r.h;
@@ -430,6 +423,8 @@ Hull MakeHull(const SDL_Surface* s, const SDL_Rect& r, bool additive) {
     std::copy_n(p, n, h.p.begin());
     return h;
 }
+
+namespace {
 
 int NewImage(int page, const SDL_Rect& src, bool opaque = false) {
     int handle = -1;
@@ -887,9 +882,53 @@ void DestroyAll() {
 
 }  // namespace
 
+// Draws once, off the visible frame, in every blend mode and filtering the
+// game uses, by each path (copies, free quads, boxes). A software GL
+// compiles the code for each such state the first time it is used, which
+// can take tens of milliseconds: better at the start than in the middle of
+// a battle.
+void WarmUp() {
+    SDL_Texture* tex = NewTexture(4, 4, SDL_TEXTUREACCESS_STATIC);
+    if (!tex) return;
+    static const Uint32 kPixels[16] = {};
+    SDL_UpdateTexture(tex, nullptr, kPixels, 16);
+    const SDL_BlendMode modes[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    const SDL_ScaleMode scales[2] = {SDL_ScaleModeNearest, SDL_ScaleModeLinear};
+    const SDL_FRect dst{0, 0, 2, 2};
+    const SDL_Color c{255, 255, 255, 128};
+    const SDL_Vertex v[4] = {
+        {{0, 0}, c, {0, 0}}, {{2, 0}, c, {1, 0}}, {{2, 2}, c, {1, 1}}, {{0, 2}, c, {0, 1}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    for (SDL_ScaleMode scale : scales) {
+        SDL_RenderFlush(G.renderer);
+        SDL_SetTextureScaleMode(tex, scale);
+        for (SDL_BlendMode mode : modes) {
+            SDL_SetTextureBlendMode(tex, mode);
+            SDL_SetTextureColorMod(tex, 200, 200, 200);
+            SDL_SetTextureAlphaMod(tex, 128);
+            SDL_RenderCopyF(G.renderer, tex, nullptr, &dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            SDL_RenderGeometry(G.renderer, tex, v, 4, kIndices, 6);
+            SDL_SetRenderDrawBlendMode(G.renderer, mode);
+            SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 128);
+            const SDL_Rect box{0, 0, 2, 2};
+            SDL_RenderFillRect(G.renderer, &box);
+        }
+    }
+    SDL_RenderFlush(G.renderer);
+    SDL_DestroyTexture(tex);
+}
+
 // ------------------------------------------------------- backend hooks ----
 
 bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen, SDL_Surface* cpuTarget) {
+#if defined(__GLIBC__)
+    // Decoded pictures are large and short-lived: taken from the system
+    // directly, each goes back to it when freed instead of leaving the heap
+    // grown (the allocator would otherwise raise this bar after the first).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     G.renderer = renderer;
     G.cpuTarget = cpuTarget;
     G.useCpu = true;
@@ -915,6 +954,8 @@ bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen, S
         }
     }
     ResetDrawState();
+    if (!cpuTarget) WarmUp();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     return true;

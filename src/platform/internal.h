@@ -177,6 +177,21 @@ void ResetDrawStats();
 // Counts a transfer of `pixels` pixels to a texture.
 void CountUpload(double pixels);
 
+// The part of an image that leaves a mark, as a convex polygon in the
+// image's pixels (up to eight corners: a box with its corners cut), one
+// pixel wider all round so that filtered edges come out the same. Drawing
+// only that part gives the same picture and saves the filling of the empty
+// rest: a round glow fills its box only three quarters.
+struct Hull {
+    int n = 0;  // corners; 0: the whole image (not worth cutting); -1: nothing at all
+    std::array<SDL_FPoint, 8> p{};
+};
+// The hull of the pixels of rectangle r of s (ARGB8888) that leave a mark:
+// alpha above zero, and for additive drawing some colour too.
+Hull MakeHull(const SDL_Surface* s, const SDL_Rect& r, bool additive);
+// Area of the convex polygon p of n corners.
+float PolygonArea(const SDL_FPoint* p, int n);
+
 // ------------------------------------------------------------- text --------
 
 bool StartText();
