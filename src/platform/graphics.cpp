@@ -722,10 +722,8 @@ bool PngSize(const std::string& real, int* w, int* h) {
 
 // The cut of a file loaded on demand: a page of its own that holds no
 // pixels until an image of it is drawn.
-int LoadCutOnDemand(const char* path, const std::string& real, int allNum, int xNum, int yNum, int w, int h,
-                    int* handles) {
-    int fw = 0, fh = 0;
-    if (!PngSize(real, &fw, &fh)) return -1;
+int LoadCutOnDemand(const char* path, const std::string& real, int fw, int fh, int allNum, int xNum, int yNum,
+                    int w, int h, int* handles) {
     Page p;
     p.w = fw;
     p.h = fh;
@@ -828,7 +826,11 @@ int LoadCut(const char* path, int allNum, int xNum, int yNum, int w, int h, int*
         }
         return 0;
     }
-    if (G.onDemand) return LoadCutOnDemand(path, real, allNum, xNum, yNum, w, h, handles);
+    // A file whose size cannot be told without reading it all is read now.
+    int fileW = 0, fileH = 0;
+    if (G.onDemand && PngSize(real, &fileW, &fileH)) {
+        return LoadCutOnDemand(path, real, fileW, fileH, allNum, xNum, yNum, w, h, handles);
+    }
     SDL_Surface* s = LoadKeyedSurface(path);
     if (!s) return -1;
     LoadedCut cut{real, allNum, xNum, yNum, w, h, {}};
