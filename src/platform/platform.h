@@ -26,10 +26,10 @@ enum class Backend { Window, Headless };
 
 struct InitOptions {
     Backend backend = Backend::Window;
-    bool fullscreen = false;  // window backend: start in (letterboxed) full screen
-    int scale = 1;            // window backend: window size 640*scale x 480*scale (less if that does not fit)
-    std::string title;        // window title (UTF-8)
-    std::string datDir;       // where "dat/..." paths resolve; empty = "dat" beside the executable
+    bool fullscreen = false;   // window backend: start in (letterboxed) full screen
+    int scale = 1;             // window backend: window size 640*scale x 480*scale (less if that does not fit)
+    std::string title;         // window title (UTF-8)
+    std::string datDir;        // where "dat/..." paths resolve; empty = "dat" beside the executable
 };
 
 // Starts the chosen backend. Returns 0, or -1 when the kit cannot be started.
@@ -93,8 +93,8 @@ int DrawRotaGraphF(float x, float y, double scale, double angle, int handle, int
 // The sub-rectangle (srcX, srcY, w, h) of the image, top-left at (x, y).
 int DrawRectGraphF(float x, float y, int srcX, int srcY, int w, int h, int handle, int trans, int turn = 0);
 // The image stretched onto four corners: top-left, top-right, bottom-right, bottom-left.
-int DrawModiGraphF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4, int handle,
-                   int trans);
+int DrawModiGraphF(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                   int handle, int trans);
 // A box from (x1, y1) to (x2, y2), the right and bottom edges excluded.
 int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int fill);
 
@@ -162,25 +162,11 @@ int GetJoypadNum();
 
 // Scan codes used by the game and the harness.
 enum KeyCode {
-    KEY_INPUT_ESCAPE = 0x01,
-    KEY_INPUT_Q = 0x10,
-    KEY_INPUT_W = 0x11,
-    KEY_INPUT_I = 0x17,
-    KEY_INPUT_RETURN = 0x1C,
-    KEY_INPUT_A = 0x1E,
-    KEY_INPUT_S = 0x1F,
-    KEY_INPUT_D = 0x20,
-    KEY_INPUT_J = 0x24,
-    KEY_INPUT_K = 0x25,
-    KEY_INPUT_L = 0x26,
-    KEY_INPUT_LSHIFT = 0x2A,
-    KEY_INPUT_Z = 0x2C,
-    KEY_INPUT_X = 0x2D,
-    KEY_INPUT_SPACE = 0x39,
-    KEY_INPUT_UP = 0xC8,
-    KEY_INPUT_LEFT = 0xCB,
-    KEY_INPUT_RIGHT = 0xCD,
-    KEY_INPUT_DOWN = 0xD0,
+    KEY_INPUT_ESCAPE = 0x01, KEY_INPUT_Q = 0x10, KEY_INPUT_W = 0x11, KEY_INPUT_I = 0x17,
+    KEY_INPUT_RETURN = 0x1C, KEY_INPUT_A = 0x1E, KEY_INPUT_S = 0x1F, KEY_INPUT_D = 0x20,
+    KEY_INPUT_J = 0x24, KEY_INPUT_K = 0x25, KEY_INPUT_L = 0x26, KEY_INPUT_LSHIFT = 0x2A,
+    KEY_INPUT_Z = 0x2C, KEY_INPUT_X = 0x2D, KEY_INPUT_SPACE = 0x39, KEY_INPUT_UP = 0xC8,
+    KEY_INPUT_LEFT = 0xCB, KEY_INPUT_RIGHT = 0xCD, KEY_INPUT_DOWN = 0xD0,
 };
 
 // ------------------------------------------------------------- files -------
