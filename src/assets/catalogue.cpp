@@ -365,14 +365,19 @@ void LoadFontsAndColours() {
 }  // namespace
 
 void LoadAllAssets() {
+    // The pictures of the screens around the game, of the story and the
+    // stage backdrops are read when a screen first shows them (and let go
+    // when it is left), so that only what is on screen takes memory.
+    plat::SetLoadOnDemand(true);
     LoadTable(kConfigImages);
     LoadTable(kFrontImages);
-    LoadFontsAndColours();
     LoadTable(kStoryImages);
+    LoadBackdrops();
+    plat::SetLoadOnDemand(false);
+    LoadFontsAndColours();
     LoadTable(kFirstCharacterImages);
     LoadTable(kSecondCharacterImages);
     LoadTable(kEnemyImages);
-    LoadBackdrops();
     LoadTable(kBossImages);
     LoadTable(kBulletImages);
     LoadTable(kEffectImages);
@@ -382,7 +387,9 @@ void LoadAllAssets() {
 }
 
 void LoadEndingAssets() {
+    plat::SetLoadOnDemand(true);
     LoadTable(kEndingImages);
+    plat::SetLoadOnDemand(false);
 }
 
 bool CatalogueFileFor(const int* slot, char* out, int size) {

@@ -1,5 +1,6 @@
 #include "bullet/bullet.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets/assets.h"
@@ -145,12 +146,33 @@ void DrawEnemyShooterBullets(const EnemyShooter& shooter) {
     }
 }
 
+namespace {
+
+// The torches' beams (attacks 2 and 3, bullets of modes 2 and 3) are
+// additive segments laid one a frame, each many times longer than the step
+// between two: every pair of neighbours is drawn as one segment of twice the
+// strength, the same light for half the filling.
+bool PairedBeamSegment(const BossShooter& shooter, const Bullet& b) {
+    return (shooter.pattern == 2 || shooter.pattern == 3) && (b.mode == 2 || b.mode == 3) && b.blendKind == 1;
+}
+
+}  // namespace
+
 void DrawBossShooter(const BossShooter& shooter, int blendPercent) {
     if (shooter.state <= 0) return;
     const float sx = static_cast<float>(g_shake.shakeX);
     const float sy = static_cast<float>(g_shake.shakeY);
     for (const Bullet& b : shooter.bullets) {
-        if (b.active) DrawBullet(b, BossBulletImage(b), sx, sy, b.mirrored == 1 ? 1 : 0, blendPercent);
+        if (!b.active) continue;
+        if (PairedBeamSegment(shooter, b)) {
+            // Laid in the same frame, the segments keep their pairing all their life.
+            if (((shooter.counter - b.age) & 1) != 0) continue;
+            Bullet pair = b;
+            pair.blendParam = std::min(255, 2 * b.blendParam);
+            DrawBullet(pair, BossBulletImage(b), sx, sy, b.mirrored == 1 ? 1 : 0, blendPercent);
+            continue;
+        }
+        DrawBullet(b, BossBulletImage(b), sx, sy, b.mirrored == 1 ? 1 : 0, blendPercent);
     }
 }
 

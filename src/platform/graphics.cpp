@@ -17,10 +17,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -74,12 +79,19 @@ struct Page {
     int rows = 0;             // rows of `cpu` in use
     Pixels cpu;               // headless: the pixels, w wide, for the built-in rasterizer
     bool screenCopy = false;  // made by MakeScreen: GetDrawScreenGraph may write to it
+    // Loaded on demand: the whole file, read when first drawn and let go
+    // when not drawn for a while.
+    std::string file;
+    int lastDrawn = 0;  // the frame it was last drawn in
 };
 
 struct Image {
     bool used = false;
+    bool opaque = false;  // no transparent pixel: drawn without blending, which is the same picture
     int page = -1;
     SDL_Rect src{};  // in the page's pixels
+    Hull blendHull;  // alpha-blended: fully transparent pixels leave no mark
+    Hull addHull;    // additive: black pixels leave none either
 };
 
 struct DrawState {
@@ -97,6 +109,9 @@ struct Graphics {
     bool useCpu = true;
     int pageSize = 2048;
     bool atlas = true;
+    bool shortcuts = true;
+    bool onDemand = false;
+    int frame = 0;  // frames presented
     bool gate = true;
     std::vector<Page> pages;
     std::vector<Image> images;
@@ -105,6 +120,33 @@ struct Graphics {
 };
 
 Graphics G;
+
+DrawStats S;
+SDL_Texture* statTexture = nullptr;
+int statBlend = -1;
+
+// Area of the part of a rectangle that lies on the screen.
+double ScreenArea(float x0, float y0, float x1, float y1) {
+    const double w = std::min<double>(x1, kScreenW) - std::max<double>(x0, 0);
+    const double h = std::min<double>(y1, kScreenH) - std::max<double>(y0, 0);
+    return w > 0 && h > 0 ? w * h : 0;
+}
+
+// Notes one draw of `area` screen pixels; tex is null for a box.
+void CountDraw(SDL_Texture* tex, SDL_BlendMode mode, double area) {
+    if (tex) {
+        ++S.draws;
+        if (tex != statTexture) ++S.textureSwitches;
+        statTexture = tex;
+    } else {
+        ++S.fills;
+    }
+    if (static_cast<int>(mode) != statBlend) ++S.blendSwitches;
+    statBlend = static_cast<int>(mode);
+    S.pixels += area;
+    if (mode == SDL_BLENDMODE_ADD) S.addPixels += area;
+    if (mode == SDL_BLENDMODE_BLEND) S.blendPixels += area;
+}
 
 // ---------------------------------------------------------------- loading --
 
@@ -204,6 +246,7 @@ bool Realize(Page& page) {
     SDL_Texture* tex = NewTexture(page.w, h, SDL_TEXTUREACCESS_STATIC);
     if (!tex) return false;
     SDL_UpdateTexture(tex, nullptr, page.cpu.data(), page.w * 4);
+    CountUpload(static_cast<double>(page.w) * h);
     page.tex = tex;
     page.h = h;
     page.scale = SDL_ScaleModeNearest;
@@ -226,6 +269,7 @@ bool UploadPadded(Page& page, SDL_Surface* s, int x, int y) {
         std::fill_n(to + kPad + w, kPad, row[w - 1]);
     }
     SDL_Rect r{x, y, pw, ph};
+    CountUpload(static_cast<double>(pw) * ph);
     return SDL_UpdateTexture(page.tex, &r, buf.data(), pw * 4) == 0;
 }
 
@@ -287,6 +331,7 @@ bool Place(SDL_Surface* s, int* pageOut, SDL_Rect* src) {
     } else {
         p.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
         if (!p.tex) return false;
+        CountUpload(static_cast<double>(s->w) * s->h);
         if (SDL_UpdateTexture(p.tex, nullptr, s->pixels, s->pitch) != 0) {
             SDL_DestroyTexture(p.tex);
             return false;
@@ -298,7 +343,90 @@ bool Place(SDL_Surface* s, int* pageOut, SDL_Rect* src) {
     return true;
 }
 
-int NewImage(int page, const SDL_Rect& src) {
+// Whether every pixel of the rectangle r of s is fully opaque.
+bool Opaque(const SDL_Surface* s, const SDL_Rect& r) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = r.x; x < r.x + r.w; ++x) {
+            if ((row[x] >> 24) != 0xFF) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+// Cuts the convex polygon p (n corners) by the half-plane a*x + b*y <= c.
+static int ClipPolygon(SDL_FPoint* p, int n, float a, float b, float c) {
+    SDL_FPoint out[12];
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint u = p[i], v = p[(i + 1) % n];
+        const float fu = a * u.x + b * u.y - c, fv = a * v.x + b * v.y - c;
+        if (fu <= 0) out[m++] = u;
+        if ((fu < 0 && fv > 0) || (fu > 0 && fv < 0)) {
+            const float t = fu / (fu - fv);
+            out[m++] = {u.x + t * (v.x - u.x), u.y + t * (v.y - u.y)};
+        }
+    }
+    std::copy_n(out, m, p);
+    return m;
+}
+
+float PolygonArea(const SDL_FPoint* p, int n) {
+    float twice = 0;
+    for (int i = 0; i < n; ++i) twice += p[i].x * p[(i + 1) % n].y - p[(i + 1) % n].x * p[i].y;
+    return std::fabs(twice) / 2;
+}
+
+Hull MakeHull(const SDL_Surface* s, const SDL_Rect& r, bool additive) {
+    int x0 = r.w, x1 = -1, y0 = r.h, y1 = -1;
+    int sumMin = r.w + r.h, sumMax = -1, difMin = r.w, difMax = -r.h;
+    for (int y = 0; y < r.h; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (r.y + y) * s->pitch) +
+            r.x;
+        for (int x = 0; x < r.w; ++x) {
+            const Uint32 px = row[x];
+            if ((px >> 24) == 0 || (additive && (px & 0xFFFFFF) == 0)) continue;
+            x0 = std::min(x0, x);
+            x1 = std::max(x1, x);
+            y0 = std::min(y0, y);
+            y1 = std::max(y1, y);
+            sumMin = std::min(sumMin, x + y);
+            sumMax = std::max(sumMax, x + y);
+            difMin = std::min(difMin, x - y);
+            difMax = std::max(difMax, x - y);
+        }
+    }
+    Hull h;
+    if (x1 < 0) {
+        h.n = -1;
+        return h;
+    }
+    // Pixel (x, y) covers [x, x + 1] x [y, y + 1]; a filtered sample reaches
+    // one pixel further each way.
+    const float w = static_cast<float>(r.w), hh = static_cast<float>(r.h);
+    SDL_FPoint p[12] = {{std::max(0.0f, x0 - 1.0f), std::max(0.0f, y0 - 1.0f)},
+                        {std::min(w, x1 + 2.0f), std::max(0.0f, y0 - 1.0f)},
+                        {std::min(w, x1 + 2.0f), std::min(hh, y1 + 2.0f)},
+                        {std::max(0.0f, x0 - 1.0f), std::min(hh, y1 + 2.0f)}};
+    int n = 4;
+    n = ClipPolygon(p, n, 1, 1, sumMax + 4.0f);
+    n = ClipPolygon(p, n, -1, -1, -(sumMin - 2.0f));
+    n = ClipPolygon(p, n, 1, -1, difMax + 3.0f);
+    n = ClipPolygon(p, n, -1, 1, -(difMin - 3.0f));
+    // Not worth the extra corners unless it saves a good part of the box.
+    if (n < 3 || n > 8 || PolygonArea(p, n) > 0.85f * w * hh) return h;
+    h.n = n;
+    std::copy_n(p, n, h.p.begin());
+    return h;
+}
+
+namespace {
+
+int NewImage(int page, const SDL_Rect& src, bool opaque = false) {
     int handle = -1;
     for (size_t i = 0; i < G.images.size(); ++i) {
         if (!G.images[i].used) {
@@ -313,9 +441,19 @@ int NewImage(int page, const SDL_Rect& src) {
     }
     Image& img = G.images[handle];
     img.used = true;
+    img.opaque = opaque;
     img.page = page;
     img.src = src;
     ++G.pages[page].users;
+    return handle;
+}
+
+// A new image of the rectangle `cell` of s, placed at src on the page.
+int NewImageOf(int page, const SDL_Rect& src, const SDL_Surface* s, const SDL_Rect& cell) {
+    const int handle = NewImage(page, src, Opaque(s, cell));
+    if (handle < 0) return handle;
+    G.images[handle].blendHull = MakeHull(s, cell, false);
+    G.images[handle].addHull = MakeHull(s, cell, true);
     return handle;
 }
 
@@ -404,18 +542,32 @@ int CpuDraw(const Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool
     return 0;
 }
 
-// An axis-aligned copy: the fast path of both renderers.
-int CopyDraw(Page& page, const SDL_Rect& src, const SDL_FRect& dst, bool trans) {
+int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip, bool trans,
+             const Image* whole = nullptr);
+
+// The hull of the image for the blend mode, or nullptr to draw the whole quad.
+const Hull* HullFor(const Image* whole, SDL_BlendMode mode) {
+    if (!whole || !G.shortcuts) return nullptr;
+    const Hull* h = mode == SDL_BLENDMODE_ADD     ? &whole->addHull
+                    : mode == SDL_BLENDMODE_BLEND ? &whole->blendHull
+                                                  : nullptr;
+    return h && h->n != 0 ? h : nullptr;
+}
+
+// An axis-aligned copy: the fast path of both renderers. whole: the image
+// when the whole of it is drawn (its hull may then be drawn instead).
+int CopyDraw(Page& page, const SDL_Rect& src, const SDL_FRect& dst, bool trans,
+             const Image* whole = nullptr) {
     if (dst.w <= 0 || dst.h <= 0 || !SDL_HasIntersectionF(&dst, &kScreenRect)) return 0;
-    if (CpuActive()) {
-        const SDL_FPoint pos[4] = {
-            {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
-        return CpuDraw(page, src, pos, false, trans);
-    }
+    const SDL_FPoint pos[4] = {
+        {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
+    if (CpuActive()) return CpuDraw(page, src, pos, false, trans);
     SDL_BlendMode mode;
     Uint8 alpha;
     if (!BlendFor(trans, &mode, &alpha)) return 0;
+    if (HullFor(whole, mode)) return QuadDraw(page, src, pos, false, trans, whole);
     if (!Realize(page)) return -1;
+    CountDraw(page.tex, mode, ScreenArea(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
     ApplyScaleMode(page);
     SDL_SetTextureBlendMode(page.tex, mode);
     SDL_SetTextureColorMod(page.tex, G.st.r, G.st.g, G.st.b);
@@ -424,8 +576,9 @@ int CopyDraw(Page& page, const SDL_Rect& src, const SDL_FRect& dst, bool trans) 
 }
 
 // A textured quad with free corners (top-left, top-right, bottom-right,
-// bottom-left); flip mirrors the source left to right.
-int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip, bool trans) {
+// bottom-left); flip mirrors the source left to right. whole: as for CopyDraw.
+int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip, bool trans,
+             const Image* whole) {
     float minX = pos[0].x, maxX = pos[0].x, minY = pos[0].y, maxY = pos[0].y;
     for (int i = 1; i < 4; ++i) {
         minX = std::min(minX, pos[i].x);
@@ -445,21 +598,53 @@ int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip
     const float v1 = static_cast<float>(src.y + src.h) / page.h;
     if (flip) std::swap(u0, u1);
     const SDL_Color c{G.st.r, G.st.g, G.st.b, alpha};
-    const SDL_Vertex v[4] = {
+    SDL_Vertex v[8] = {
         {pos[0], c, {u0, v0}},
         {pos[1], c, {u1, v0}},
         {pos[2], c, {u1, v1}},
         {pos[3], c, {u0, v1}},
     };
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    int n = 4;
+    // The quad's area, less the share of its bounds that lies off the screen.
+    double area = 0.5 * std::fabs((pos[2].x - pos[0].x) * (pos[3].y - pos[1].y) -
+                                  (pos[3].x - pos[1].x) * (pos[2].y - pos[0].y));
+    const Hull* hull = HullFor(whole, mode);
+    const bool parallelogram = std::fabs(pos[0].x + pos[2].x - pos[1].x - pos[3].x) < 1e-3f &&
+                               std::fabs(pos[0].y + pos[2].y - pos[1].y - pos[3].y) < 1e-3f;
+    if (hull && hull->n < 0) return 0;  // nothing in the image leaves a mark
+    if (hull && parallelogram) {
+        // The hull's corners carried by the same mapping as the quad's.
+        const float w = static_cast<float>(src.w), h = static_cast<float>(src.h);
+        for (int i = 0; i < hull->n; ++i) {
+            const float a = hull->p[i].x / w, b = hull->p[i].y / h;
+            const float s = flip ? 1 - a : a;
+            v[i].position = {pos[0].x + s * (pos[1].x - pos[0].x) + b * (pos[3].x - pos[0].x),
+                             pos[0].y + s * (pos[1].y - pos[0].y) + b * (pos[3].y - pos[0].y)};
+            v[i].color = c;
+            v[i].tex_coord = {(src.x + hull->p[i].x) / page.w, (src.y + hull->p[i].y) / page.h};
+        }
+        n = hull->n;
+        area *= PolygonArea(hull->p.data(), n) / (w * h);
+    }
+    // A fan over the convex outline.
+    int indices[18];
+    for (int i = 0; i + 2 < n; ++i) {
+        indices[3 * i] = 0;
+        indices[3 * i + 1] = i + 1;
+        indices[3 * i + 2] = i + 2;
+    }
+    const double bounds = static_cast<double>(maxX - minX) * (maxY - minY);
+    CountDraw(page.tex, mode, bounds > 0 ? area * ScreenArea(minX, minY, maxX, maxY) / bounds : 0);
     ApplyScaleMode(page);
     SDL_SetTextureBlendMode(page.tex, mode);
     // Geometry takes its colour from the vertices; keep the texture's own
     // modulation neutral for the renderers that would apply both.
     SDL_SetTextureColorMod(page.tex, 255, 255, 255);
     SDL_SetTextureAlphaMod(page.tex, 255);
-    return SDL_RenderGeometry(G.renderer, page.tex, v, 4, kIndices, 6) == 0 ? 0 : -1;
+    return SDL_RenderGeometry(G.renderer, page.tex, v, n, indices, 3 * (n - 2)) == 0 ? 0 : -1;
 }
+
+bool BringIn(int index);
 
 // Resolves a handle for drawing; nullptr when nothing is to be drawn.
 Page* DrawablePage(int handle, const Image** img) {
@@ -468,6 +653,10 @@ Page* DrawablePage(int handle, const Image** img) {
     if (!i) return nullptr;
     Page& p = G.pages[i->page];
     if (!p.live) return nullptr;
+    if (!p.file.empty()) {
+        if (!BringIn(i->page)) return nullptr;
+        p.lastDrawn = G.frame;
+    }
     *img = i;
     return &p;
 }
@@ -479,7 +668,8 @@ int RotaDraw(float x, float y, double scale, double angle, int handle, int trans
     const float hw = static_cast<float>(img->src.w * scale * 0.5);
     const float hh = static_cast<float>(img->src.h * scale * 0.5);
     if (angle == 0.0 && !turn && scale > 0) {
-        return CopyDraw(*page, img->src, SDL_FRect{x - hw, y - hh, 2 * hw, 2 * hh}, trans != 0);
+        return CopyDraw(*page, img->src, SDL_FRect{x - hw, y - hh, 2 * hw, 2 * hh},
+                        trans != 0 && !(img->opaque && G.shortcuts), img);
     }
     const float c = static_cast<float>(std::cos(angle));
     const float s = static_cast<float>(std::sin(angle));
@@ -487,7 +677,200 @@ int RotaDraw(float x, float y, double scale, double angle, int handle, int trans
     const float dy[4] = {-hh, -hh, hh, hh};
     SDL_FPoint pos[4];
     for (int i = 0; i < 4; ++i) pos[i] = {x + dx[i] * c - dy[i] * s, y + dx[i] * s + dy[i] * c};
-    return QuadDraw(*page, img->src, pos, turn != 0, trans != 0);
+    return QuadDraw(*page, img->src, pos, turn != 0, trans != 0 && !(img->opaque && G.shortcuts), img);
+}
+
+// ------------------------------------------------------------ file cuts --
+
+// A file already loaded, with the same cut, is not read and stored again:
+// its images are shared.
+struct LoadedCut {
+    std::string path;
+    int allNum, xNum, yNum, w, h;
+    std::vector<Image> images;  // one per handle; unused where the cell was invalid
+};
+std::vector<LoadedCut> g_loaded;
+
+// Forgets the loaded files with an image on the page (a page of its own
+// that is freed).
+void ForgetLoaded(int page) {
+    std::erase_if(g_loaded, [page](const LoadedCut& c) {
+        return std::any_of(c.images.begin(), c.images.end(),
+                           [page](const Image& i) { return i.used && i.page == page; });
+    });
+}
+
+// The width and height a PNG file states, or false when it is none.
+bool PngSize(const std::string& real, int* w, int* h) {
+    if (!IsRegularFile(real)) return false;
+    SDL_RWops* f = SDL_RWFromFile(real.c_str(), "rb");
+    if (!f) return false;
+    Uint8 head[24];
+    const bool read = SDL_RWread(f, head, 1, sizeof head) == sizeof head;
+    SDL_RWclose(f);
+    static const Uint8 kSignature[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+    if (!read || std::memcmp(head, kSignature, sizeof kSignature) != 0) return false;
+    auto word = [&](int at) {
+        return static_cast<int>((static_cast<Uint32>(head[at]) << 24) | (head[at + 1] << 16) |
+                                (head[at + 2] << 8) | head[at + 3]);
+    };
+    *w = word(16);
+    *h = word(20);
+    return *w > 0 && *h > 0 && *w <= 16384 && *h <= 16384;
+}
+
+// The cut of a file loaded on demand: a page of its own that holds no
+// pixels until an image of it is drawn.
+int LoadCutOnDemand(const char* path, const std::string& real, int fw, int fh, int allNum, int xNum, int yNum,
+                    int w, int h, int* handles) {
+    Page p;
+    p.w = fw;
+    p.h = fh;
+    p.live = true;
+    p.file = path;
+    G.pages.push_back(std::move(p));
+    const int page = static_cast<int>(G.pages.size()) - 1;
+    LoadedCut cut{real, allNum, xNum, yNum, w, h, {}};
+    if (allNum == 0) {
+        handles[0] = NewImage(page, SDL_Rect{0, 0, fw, fh});
+        if (handles[0] >= 0) cut.images.push_back(G.images[handles[0]]);
+    } else {
+        cut.images.resize(static_cast<size_t>(allNum));
+        for (int k = 0; k < allNum; ++k) {
+            const int col = k % xNum, row = k / xNum;
+            if (yNum > 0 && row >= yNum) break;
+            if ((col + 1) * w > fw || (row + 1) * h > fh) continue;
+            handles[k] = NewImage(page, SDL_Rect{col * w, row * h, w, h});
+            if (handles[k] >= 0) cut.images[static_cast<size_t>(k)] = G.images[handles[k]];
+        }
+    }
+    if (G.pages[page].users == 0) {
+        G.pages[page].live = false;  // no cell to show: the page stays free
+        return allNum == 0 ? -1 : 0;
+    }
+    g_loaded.push_back(std::move(cut));
+    return 0;
+}
+
+// Reads the file of a page loaded on demand, if its pixels are not in.
+bool BringIn(int index) {
+    Page& page = G.pages[index];
+    if (page.file.empty() || page.tex || !page.cpu.empty()) return true;
+    SDL_Surface* s = LoadKeyedSurface(page.file.c_str());
+    if (!s) return false;
+    if (s->w != page.w || s->h != page.h) {
+        SDL_FreeSurface(s);
+        return false;  // the file changed under the game
+    }
+    bool ok = true;
+    if (G.cpuTarget) {
+        page.cpu.resize(static_cast<size_t>(s->w) * s->h);
+        page.rows = s->h;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* row =
+                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            std::copy_n(row, s->w, &page.cpu[static_cast<size_t>(y) * s->w]);
+        }
+    } else {
+        page.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
+        page.scale = SDL_ScaleModeNearest;
+        CountUpload(static_cast<double>(s->w) * s->h);
+        ok = page.tex && SDL_UpdateTexture(page.tex, nullptr, s->pixels, s->pitch) == 0;
+    }
+    // What each image on the page leaves a mark with is known now.
+    for (Image& img : G.images) {
+        if (!img.used || img.page != index) continue;
+        img.opaque = Opaque(s, img.src);
+        img.blendHull = MakeHull(s, img.src, false);
+        img.addHull = MakeHull(s, img.src, true);
+    }
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+// Lets go of the pixels of pages loaded on demand that were not drawn for a second.
+void LetGoOfUnused() {
+    constexpr int kKeepFrames = 60;
+    for (Page& page : G.pages) {
+        if (page.file.empty() || (!page.tex && page.cpu.empty())) continue;
+        if (G.frame - page.lastDrawn <= kKeepFrames) continue;
+        if (page.tex) SDL_DestroyTexture(page.tex);
+        page.tex = nullptr;
+        page.rows = 0;
+        page.sealed = false;
+        Pixels().swap(page.cpu);
+    }
+}
+
+// A view of the rectangle r of s, sharing its pixels.
+SDL_Surface* SubSurface(SDL_Surface* s, const SDL_Rect& r) {
+    return SDL_CreateRGBSurfaceWithFormatFrom(static_cast<Uint8*>(s->pixels) + r.y * s->pitch + r.x * 4, r.w,
+                                              r.h, 32, s->pitch, kTextureFormat);
+}
+
+// Loads the file and cuts it: allNum 0 is the whole image into handles[0];
+// otherwise allNum cells of w x h, xNum to a row (at most yNum rows when yNum
+// is positive), and cells the image does not wholly cover stay invalid. A
+// strip too wide or tall for an atlas page has each cell placed on its own.
+int LoadCut(const char* path, int allNum, int xNum, int yNum, int w, int h, int* handles) {
+    const std::string real = ResolvePath(path);
+    for (const LoadedCut& c : g_loaded) {
+        if (c.path != real || c.allNum != allNum || c.xNum != xNum || c.yNum != yNum || c.w != w ||
+            c.h != h) {
+            continue;
+        }
+        for (size_t k = 0; k < c.images.size(); ++k) {
+            if (!c.images[k].used || (handles[k] = NewImage(c.images[k].page, c.images[k].src)) < 0) continue;
+            G.images[handles[k]] = c.images[k];
+        }
+        return 0;
+    }
+    // A file whose size cannot be told without reading it all is read now.
+    int fileW = 0, fileH = 0;
+    if (G.onDemand && PngSize(real, &fileW, &fileH)) {
+        return LoadCutOnDemand(path, real, fileW, fileH, allNum, xNum, yNum, w, h, handles);
+    }
+    SDL_Surface* s = LoadKeyedSurface(path);
+    if (!s) return -1;
+    LoadedCut cut{real, allNum, xNum, yNum, w, h, {}};
+    int page = -1;
+    SDL_Rect base{};
+    if (allNum == 0) {
+        if (Place(s, &page, &base)) {
+            handles[0] = NewImageOf(page, base, s, SDL_Rect{0, 0, s->w, s->h});
+            if (handles[0] >= 0) cut.images.push_back(G.images[handles[0]]);
+        }
+        SDL_FreeSurface(s);
+        if (handles[0] < 0) return -1;
+        g_loaded.push_back(std::move(cut));
+        return 0;
+    }
+    const bool fits = s->w + 2 * kPad <= G.pageSize && s->h + 2 * kPad <= G.pageSize;
+    const bool perCell = G.atlas && !fits && w + 2 * kPad <= G.pageSize && h + 2 * kPad <= G.pageSize;
+    if (!perCell && !Place(s, &page, &base)) {
+        SDL_FreeSurface(s);
+        return -1;
+    }
+    cut.images.resize(static_cast<size_t>(allNum));
+    for (int k = 0; k < allNum; ++k) {
+        const int col = k % xNum, row = k / xNum;
+        if (yNum > 0 && row >= yNum) break;
+        if ((col + 1) * w > s->w || (row + 1) * h > s->h) continue;
+        const SDL_Rect cell{col * w, row * h, w, h};
+        SDL_Rect src{base.x + cell.x, base.y + cell.y, w, h};
+        if (perCell) {
+            SDL_Surface* part = SubSurface(s, cell);
+            const bool placed = part && Place(part, &page, &src);
+            if (part) SDL_FreeSurface(part);
+            if (!placed) continue;
+        }
+        handles[k] = NewImageOf(page, src, s, cell);
+        if (handles[k] >= 0) cut.images[static_cast<size_t>(k)] = G.images[handles[k]];
+    }
+    SDL_FreeSurface(s);
+    g_loaded.push_back(std::move(cut));
+    return 0;
 }
 
 void DestroyAll() {
@@ -496,13 +879,58 @@ void DestroyAll() {
     }
     G.pages.clear();
     G.images.clear();
+    g_loaded.clear();
 }
 
 }  // namespace
 
+// Draws once, off the visible frame, in every blend mode and filtering the
+// game uses, by each path (copies, free quads, boxes). A software GL
+// compiles the code for each such state the first time it is used, which
+// can take tens of milliseconds: better at the start than in the middle of
+// a battle.
+void WarmUp() {
+    SDL_Texture* tex = NewTexture(4, 4, SDL_TEXTUREACCESS_STATIC);
+    if (!tex) return;
+    static const Uint32 kPixels[16] = {};
+    SDL_UpdateTexture(tex, nullptr, kPixels, 16);
+    const SDL_BlendMode modes[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    const SDL_ScaleMode scales[2] = {SDL_ScaleModeNearest, SDL_ScaleModeLinear};
+    const SDL_FRect dst{0, 0, 2, 2};
+    const SDL_Color c{255, 255, 255, 128};
+    const SDL_Vertex v[4] = {
+        {{0, 0}, c, {0, 0}}, {{2, 0}, c, {1, 0}}, {{2, 2}, c, {1, 1}}, {{0, 2}, c, {0, 1}}};
+    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    for (SDL_ScaleMode scale : scales) {
+        SDL_RenderFlush(G.renderer);
+        SDL_SetTextureScaleMode(tex, scale);
+        for (SDL_BlendMode mode : modes) {
+            SDL_SetTextureBlendMode(tex, mode);
+            SDL_SetTextureColorMod(tex, 200, 200, 200);
+            SDL_SetTextureAlphaMod(tex, 128);
+            SDL_RenderCopyF(G.renderer, tex, nullptr, &dst);
+            SDL_SetTextureColorMod(tex, 255, 255, 255);
+            SDL_SetTextureAlphaMod(tex, 255);
+            SDL_RenderGeometry(G.renderer, tex, v, 4, kIndices, 6);
+            SDL_SetRenderDrawBlendMode(G.renderer, mode);
+            SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 128);
+            const SDL_Rect box{0, 0, 2, 2};
+            SDL_RenderFillRect(G.renderer, &box);
+        }
+    }
+    SDL_RenderFlush(G.renderer);
+    SDL_DestroyTexture(tex);
+}
+
 // ------------------------------------------------------- backend hooks ----
 
 bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen, SDL_Surface* cpuTarget) {
+#if defined(__GLIBC__)
+    // Decoded pictures are large and short-lived: taken from the system
+    // directly, each goes back to it when freed instead of leaving the heap
+    // grown (the allocator would otherwise raise this bar after the first).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     G.renderer = renderer;
     G.cpuTarget = cpuTarget;
     G.useCpu = true;
@@ -528,6 +956,8 @@ bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen, S
         }
     }
     ResetDrawState();
+    if (!cpuTarget) WarmUp();
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     return true;
@@ -573,6 +1003,7 @@ int PresentOffscreen(bool overlay) {
     SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 255);
     SDL_RenderClear(G.renderer);
     SDL_RenderCopy(G.renderer, G.screen, nullptr, &dst);
+    CountDraw(G.screen, SDL_BLENDMODE_NONE, static_cast<double>(dst.w) * dst.h);
     SDL_RenderPresent(G.renderer);
     SDL_SetRenderTarget(G.renderer, G.screen);
     return 0;
@@ -605,6 +1036,14 @@ bool DrawGate() {
 void SetAtlasEnabled(bool enabled) {
     G.atlas = enabled;
 }
+void EndFrame() {
+    ++G.frame;
+    LetGoOfUnused();
+}
+
+void SetDrawShortcuts(bool enabled) {
+    G.shortcuts = enabled;
+}
 void SetBuiltInRasterizer(bool enabled) {
     G.useCpu = enabled;
 }
@@ -617,6 +1056,21 @@ void PushPlainDrawState() {
 }
 void PopDrawState() {
     G.st = G.saved;
+}
+
+const DrawStats& GetDrawStats() {
+    return S;
+}
+
+void ResetDrawStats() {
+    S = DrawStats{};
+    statTexture = nullptr;
+    statBlend = -1;
+}
+
+void CountUpload(double pixels) {
+    ++S.uploads;
+    S.uploadPixels += pixels;
 }
 
 int TextureCount() {
@@ -632,6 +1086,7 @@ int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color) {
     SDL_BlendMode mode;
     Uint8 alpha;
     if (!BlendFor(true, &mode, &alpha)) return 0;
+    CountDraw(tex, mode, ScreenArea(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
     SDL_SetTextureBlendMode(tex, mode);
     SDL_SetTextureColorMod(tex, static_cast<Uint8>(((color >> 16) & 0xFF) * G.st.r / 255),
                            static_cast<Uint8>(((color >> 8) & 0xFF) * G.st.g / 255),
@@ -648,34 +1103,19 @@ using detail::G;
 
 int LoadGraph(const char* path) {
     if (!G.renderer) return -1;
-    SDL_Surface* s = detail::LoadKeyedSurface(path);
-    if (!s) return -1;
-    int page;
-    SDL_Rect src;
-    int handle = detail::Place(s, &page, &src) ? detail::NewImage(page, src) : -1;
-    SDL_FreeSurface(s);
-    return handle;
+    int handle = -1;
+    return detail::LoadCut(path, 0, 0, 0, 0, 0, &handle) == 0 ? handle : -1;
 }
 
 int LoadDivGraph(const char* path, int allNum, int xNum, int yNum, int w, int h, int* handles) {
     if (!handles || allNum <= 0) return -1;
     std::fill(handles, handles + allNum, -1);
     if (!G.renderer || xNum <= 0 || w <= 0 || h <= 0) return -1;
-    SDL_Surface* s = detail::LoadKeyedSurface(path);
-    if (!s) return -1;
-    int page;
-    SDL_Rect base;
-    const bool placed = detail::Place(s, &page, &base);
-    SDL_FreeSurface(s);
-    if (!placed) return -1;
-    for (int k = 0; k < allNum; ++k) {
-        const int col = k % xNum, row = k / xNum;
-        if (yNum > 0 && row >= yNum) break;
-        // Cells that the image does not wholly cover stay invalid.
-        if ((col + 1) * w > base.w || (row + 1) * h > base.h) continue;
-        handles[k] = detail::NewImage(page, SDL_Rect{base.x + col * w, base.y + row * h, w, h});
-    }
-    return 0;
+    return detail::LoadCut(path, allNum, xNum, yNum, w, h, handles);
+}
+
+void SetLoadOnDemand(bool onDemand) {
+    G.onDemand = onDemand;
 }
 
 int GetGraphSize(int handle, int* w, int* h) {
@@ -697,6 +1137,8 @@ int DeleteGraph(int handle) {
         page.live = false;
         page.rows = 0;
         detail::Pixels().swap(page.cpu);
+        page.file.clear();
+        detail::ForgetLoaded(img.page);
     }
     img = detail::Image{};
     return 0;
@@ -781,7 +1223,7 @@ int DrawGraphF(float x, float y, int handle, int trans) {
     detail::Page* page = detail::DrawablePage(handle, &img);
     if (!page) return detail::Lookup(handle) ? 0 : -1;
     const SDL_FRect dst{x, y, static_cast<float>(img->src.w), static_cast<float>(img->src.h)};
-    return detail::CopyDraw(*page, img->src, dst, trans != 0);
+    return detail::CopyDraw(*page, img->src, dst, trans != 0 && !(img->opaque && G.shortcuts), img);
 }
 
 int DrawGraph(int x, int y, int handle, int trans) {
@@ -824,7 +1266,7 @@ int DrawModiGraphF(float x1, float y1, float x2, float y2, float x3, float y3, f
     detail::Page* page = detail::DrawablePage(handle, &img);
     if (!page) return detail::Lookup(handle) ? 0 : -1;
     const SDL_FPoint pos[4] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
-    return detail::QuadDraw(*page, img->src, pos, false, trans != 0);
+    return detail::QuadDraw(*page, img->src, pos, false, trans != 0 && !(img->opaque && G.shortcuts), img);
 }
 
 int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int fill) {
@@ -836,6 +1278,13 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int fill) {
     SDL_BlendMode mode;
     Uint8 alpha;
     if (!detail::BlendFor(false, &mode, &alpha)) return 0;
+    detail::CountDraw(
+        nullptr, mode,
+        detail::ScreenArea(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
+                           static_cast<float>(y2)) -
+            (fill ? 0
+                  : detail::ScreenArea(static_cast<float>(x1 + 1), static_cast<float>(y1 + 1),
+                                       static_cast<float>(x2 - 1), static_cast<float>(y2 - 1))));
     SDL_SetRenderDrawBlendMode(G.renderer, mode);
     SDL_SetRenderDrawColor(G.renderer, static_cast<Uint8>(((color >> 16) & 0xFF) * G.st.r / 255),
                            static_cast<Uint8>(((color >> 8) & 0xFF) * G.st.g / 255),

@@ -138,6 +138,13 @@ bool DrawGate();
 // Whether new images are packed into shared atlas pages (on by default);
 // the benchmark turns it off to measure the difference.
 void SetAtlasEnabled(bool enabled);
+// Whether images are drawn by the outline of what in them leaves a mark,
+// and opaque images without blending (on by default: the same picture with
+// less filling); the benchmark turns it off to compare.
+void SetDrawShortcuts(bool enabled);
+// A frame is complete: lets go of pictures loaded on demand that were not
+// drawn for a while.
+void EndFrame();
 // Headless: images drawn by the built-in rasterizer (on by default) or by
 // SDL's software renderer, the path the window backend takes on the GPU.
 void SetBuiltInRasterizer(bool enabled);
@@ -151,6 +158,39 @@ void PopDrawState();
 int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color);
 // How many textures the image table owns (atlas pages plus single textures).
 int TextureCount();
+
+// What the renderer was asked to do since the last ResetDrawStats: a
+// measure of a frame's work that does not depend on how busy the machine is.
+struct DrawStats {
+    long draws = 0;            // textured draws (images, strings, the flip's copy)
+    long fills = 0;            // filled and outlined boxes
+    double pixels = 0;         // screen pixels covered by textured draws and boxes
+    double addPixels = 0;      // of those, drawn additively
+    double blendPixels = 0;    // of those, alpha-blended
+    long blendSwitches = 0;    // draws whose blend mode differs from the draw before
+    long textureSwitches = 0;  // textured draws whose texture differs from the one before
+    long uploads = 0;          // pixel transfers to textures
+    double uploadPixels = 0;
+};
+const DrawStats& GetDrawStats();
+void ResetDrawStats();
+// Counts a transfer of `pixels` pixels to a texture.
+void CountUpload(double pixels);
+
+// The part of an image that leaves a mark, as a convex polygon in the
+// image's pixels (up to eight corners: a box with its corners cut), one
+// pixel wider all round so that filtered edges come out the same. Drawing
+// only that part gives the same picture and saves the filling of the empty
+// rest: a round glow fills its box only three quarters.
+struct Hull {
+    int n = 0;  // corners; 0: the whole image (not worth cutting); -1: nothing at all
+    std::array<SDL_FPoint, 8> p{};
+};
+// The hull of the pixels of rectangle r of s (ARGB8888) that leave a mark:
+// alpha above zero, and for additive drawing some colour too.
+Hull MakeHull(const SDL_Surface* s, const SDL_Rect& r, bool additive);
+// Area of the convex polygon p of n corners.
+float PolygonArea(const SDL_FPoint* p, int n);
 
 // ------------------------------------------------------------- text --------
 

@@ -123,7 +123,10 @@ int ClearDrawScreen() {
 }
 
 int ScreenFlip() {
-    return Current() ? Current()->Present() : -1;
+    if (!Current()) return -1;
+    const int result = Current()->Present();
+    detail::EndFrame();
+    return result;
 }
 
 int GetNowCount() {

@@ -65,6 +65,11 @@ int LoadGraph(const char* path);
 // right then top to bottom, and writes their handles to handles[0..allNum-1].
 // Returns 0, or -1 (and writes -1 to every entry) when the file cannot be read.
 int LoadDivGraph(const char* path, int allNum, int xNum, int yNum, int w, int h, int* handles);
+// While on, LoadGraph and LoadDivGraph only look at a PNG file's size (other
+// files are read at once); its pixels are read when one of its images is
+// first drawn, and let go again once none was drawn for a second. For
+// pictures that only some screens show.
+void SetLoadOnDemand(bool onDemand);
 // Writes the image's size. Returns 0, or -1 for an invalid handle (w, h = 0).
 int GetGraphSize(int handle, int* w, int* h);
 

@@ -258,6 +258,7 @@ const CachedString* Fetch(int font, const char* text) {
     if (!s) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(Renderer(), s);
     const int w = s->w, hgt = s->h;
+    CountUpload(static_cast<double>(w) * hgt);
     SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);

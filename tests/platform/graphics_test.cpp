@@ -1,5 +1,7 @@
 // Images and drawing, checked on the pixels of the headless back buffer.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/atlas.h"
 #include "platform/fixtures.h"
@@ -308,6 +310,187 @@ TEST_F(GraphicsTest, NothingIsDrawnWhileDrawingIsOff) {
     Screen s(Shot());
     EXPECT_TRUE(Near(s.At(1, 1), kBlack, 0));
     EXPECT_TRUE(Near(s.At(20, 20), kBlack, 0));
+}
+
+// An off-centre disc with a black rim on the colour key: the part of it
+// that leaves a mark is smaller than its box, and smaller again when drawn
+// additively (black adds nothing).
+Rgb Disc(int x, int y) {
+    const int dx = x - 13, dy = y - 15, r2 = dx * dx + dy * dy;
+    if (r2 > 11 * 11) return kKey;
+    if (r2 > 8 * 8) return kBlack;
+    return Rgb{120 + 4 * x, 60 + 5 * y, 200};
+}
+
+// Whether point q lies in the convex polygon p (either winding), with a
+// little room for rounding.
+bool Inside(const plat::detail::Hull& h, float x, float y) {
+    int sign = 0;
+    for (int i = 0; i < h.n; ++i) {
+        const SDL_FPoint a = h.p[i], b = h.p[(i + 1) % h.n];
+        const float cross = (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        const float len = std::hypot(b.x - a.x, b.y - a.y);
+        if (std::fabs(cross) <= 1e-3f * len) continue;
+        const int s = cross > 0 ? 1 : -1;
+        if (sign != 0 && s != sign) return false;
+        sign = s;
+    }
+    return true;
+}
+
+TEST(DrawnOutline, HoldsEveryPixelThatLeavesAMarkAndItsFilteredReach) {
+    // The disc's cell sits in a larger picture, at (5, 3).
+    SDL_Surface* pic = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(pic, nullptr);
+    const SDL_Rect cell{5, 3, 32, 32};
+    auto at = [&](int x, int y) -> uint32_t& {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pic->pixels) + y * pic->pitch)[x];
+    };
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const bool inCell = x >= cell.x && y >= cell.y && x < cell.x + cell.w && y < cell.y + cell.h;
+            const Rgb c = inCell ? Disc(x - cell.x, y - cell.y) : kWhite;  // the neighbours are opaque
+            const bool clear = c.r == kKey.r && c.g == kKey.g && c.b == kKey.b;
+            at(x, y) = clear ? 0u : 0xFF000000u | (c.r << 16) | (c.g << 8) | c.b;
+        }
+    }
+    for (const bool additive : {false, true}) {
+        SCOPED_TRACE(additive ? "additive" : "alpha");
+        const plat::detail::Hull h = plat::detail::MakeHull(pic, cell, additive);
+        ASSERT_GE(h.n, 3) << "a disc leaves its box's corners empty";
+        EXPECT_LT(plat::detail::PolygonArea(h.p.data(), h.n), 0.85f * 32 * 32);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const Rgb c = Disc(x, y);
+                const bool key = c.r == kKey.r && c.g == kKey.g && c.b == kKey.b;
+                const bool black = c.r == 0 && c.g == 0 && c.b == 0;
+                if (key || (additive && black)) continue;
+                // A filtered sample reaches half a pixel past the pixel's square.
+                for (const float dx : {-0.5f, 1.5f}) {
+                    for (const float dy : {-0.5f, 1.5f}) {
+                        ASSERT_TRUE(Inside(h, x + dx, y + dy)) << "pixel " << x << "," << y;
+                    }
+                }
+            }
+        }
+        for (int i = 0; i < h.n; ++i) {
+            EXPECT_GE(h.p[i].x, 0.0f);
+            EXPECT_LE(h.p[i].x, 32.0f) << "the outline stays in the cell";
+            EXPECT_GE(h.p[i].y, 0.0f);
+            EXPECT_LE(h.p[i].y, 32.0f) << "the outline stays in the cell";
+        }
+    }
+    // Black adds nothing: an additive draw of a black cell leaves no mark,
+    // an alpha-blended one does.
+    for (int y = cell.y; y < cell.y + cell.h; ++y) {
+        for (int x = cell.x; x < cell.x + cell.w; ++x) at(x, y) = 0xFF000000u;
+    }
+    EXPECT_EQ(plat::detail::MakeHull(pic, cell, true).n, -1);
+    EXPECT_NE(plat::detail::MakeHull(pic, cell, false).n, -1);
+    SDL_FreeSurface(pic);
+}
+
+TEST_P(DrawPathTest, AnImageWithOneClearPixelKeepsItAndOpaqueImagesStillBlend) {
+    WritePng(dir_ / "holed.img", 8, 8, [](int x, int y) { return x == 5 && y == 6 ? kKey : kGreen; });
+    WritePngSolid(dir_ / "solid.img", 8, 8, kRed);
+    const int holed = plat::LoadGraph("dat/holed.img");
+    const int solid = plat::LoadGraph("dat/solid.img");
+    ASSERT_GE(holed, 0);
+    ASSERT_GE(solid, 0);
+    plat::DrawBox(0, 0, 640, 480, plat::GetColor(0, 0, 255), 1);
+    plat::DrawGraph(0, 0, holed, 1);
+    plat::DrawRotaGraphF(24, 4, 1.0, 0.0, holed, 1, 1);  // mirrored: the clear pixel at column 2
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 128);
+    plat::DrawGraph(40, 0, solid, 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, 255);
+    plat::DrawGraph(60, 0, solid, 1);
+    DrawingScope::Reset();
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(5, 6), kBlue)) << s.At(5, 6);
+    EXPECT_TRUE(Near(s.At(4, 6), kGreen)) << s.At(4, 6);
+    EXPECT_TRUE(Near(s.At(22, 6), kBlue)) << s.At(22, 6);
+    EXPECT_TRUE(Near(s.At(42, 2), Rgb{128, 0, 127}, 3)) << s.At(42, 2);
+    EXPECT_TRUE(Near(s.At(62, 2), Rgb{255, 0, 255})) << s.At(62, 2);
+}
+
+TEST_F(GraphicsTest, AFileLoadedTwiceIsReadOnceAndSharedByBothHandles) {
+    plat::detail::SetAtlasEnabled(false);  // each file a texture of its own
+    WritePngSolid(dir_ / "tile.img", 6, 6, kRed);
+    const int first = plat::LoadGraph("dat/tile.img");
+    const int second = plat::LoadGraph("dat/tile.img");
+    int cells[2];
+    ASSERT_EQ(plat::LoadDivGraph("dat/tile.img", 2, 2, 1, 3, 6, cells), 0);
+    plat::detail::SetAtlasEnabled(true);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    EXPECT_NE(first, second);
+    int w = 0, h = 0;
+    plat::GetGraphSize(cells[1], &w, &h);
+    EXPECT_EQ(w, 3) << "a different cut of the same file is cut as asked";
+
+    // Either handle outlives the other.
+    EXPECT_EQ(plat::DeleteGraph(first), 0);
+    plat::DrawGraph(0, 0, second, 1);
+    EXPECT_EQ(plat::DeleteGraph(second), 0);
+    EXPECT_EQ(plat::DeleteGraph(cells[0]), 0);
+    EXPECT_EQ(plat::DeleteGraph(cells[1]), 0);
+    // Once every image of it is gone, loading the file reads it afresh.
+    WritePngSolid(dir_ / "tile.img", 6, 6, kBlue);
+    const int again = plat::LoadGraph("dat/tile.img");
+    ASSERT_GE(again, 0);
+    plat::DrawGraph(10, 0, again, 1);
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(2, 2), kRed)) << s.At(2, 2);
+    EXPECT_TRUE(Near(s.At(12, 2), kBlue)) << s.At(12, 2);
+}
+
+TEST_P(DrawPathTest, PicturesLoadedOnDemandAreReadWhenDrawnAndAfterTheyWereLetGo) {
+    WritePng(dir_ / "pair.img", 16, 8, [](int x, int) { return x < 8 ? kRed : kGreen; });
+    int cells[2] = {-1, -1};
+    plat::SetLoadOnDemand(true);
+    const int status = plat::LoadDivGraph("dat/pair.img", 2, 2, 1, 8, 8, cells);
+    const int absent = plat::LoadGraph("dat/absent.img");
+    plat::SetLoadOnDemand(false);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(absent, -1);
+    int w = 0, h = 0;
+    EXPECT_EQ(plat::GetGraphSize(cells[1], &w, &h), 0);
+    EXPECT_EQ(w, 8);
+    EXPECT_EQ(h, 8);
+    plat::DrawGraph(0, 0, cells[1], 1);
+    {
+        Screen s(Shot());
+        EXPECT_TRUE(Near(s.At(3, 3), kGreen)) << s.At(3, 3);
+    }
+    // Not drawn for a while, the picture is let go; drawn again, it is read
+    // again (here, the file as it is now).
+    WritePng(dir_ / "pair.img", 16, 8, [](int x, int) { return x < 8 ? kRed : kBlue; });
+    for (int i = 0; i < 120; ++i) plat::ScreenFlip();
+    plat::DrawGraph(20, 0, cells[1], 1);
+    plat::DrawGraph(40, 0, cells[0], 1);
+    Screen s(Shot());
+    EXPECT_TRUE(Near(s.At(23, 3), kBlue)) << s.At(23, 3);
+    EXPECT_TRUE(Near(s.At(43, 3), kRed)) << s.At(43, 3);
+}
+
+TEST_P(DrawPathTest, AStripWiderThanAnAtlasPageHasEveryCellInPlace) {
+    // Ten cells of 256 x 8, each its own shade: 2560 wide, more than a page.
+    WritePng(dir_ / "long.img", 2560, 8, [](int x, int) {
+        return Rgb{20 * (x / 256), 255 - 20 * (x / 256), 60};
+    });
+    int cells[10];
+    ASSERT_EQ(plat::LoadDivGraph("dat/long.img", 10, 10, 1, 256, 8, cells), 0);
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_GE(cells[k], 0) << "cell " << k;
+        plat::DrawGraph(0, 10 * k, cells[k], 1);
+    }
+    Screen s(Shot());
+    for (int k = 0; k < 10; ++k) {
+        const Rgb want{20 * k, 255 - 20 * k, 60};
+        EXPECT_TRUE(Near(s.At(0, 10 * k), want)) << "cell " << k << " " << s.At(0, 10 * k);
+        EXPECT_TRUE(Near(s.At(255, 10 * k + 7), want)) << "cell " << k << " " << s.At(255, 10 * k + 7);
+        EXPECT_TRUE(Near(s.At(256, 10 * k), kBlack)) << "cell " << k << " is wider than 256";
+    }
 }
 
 TEST(AtlasPacker, PlacesRectanglesWithoutOverlapUntilThePageIsFull) {
