@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
 
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
                         std::move(options.shots), trace.IsOpen() ? &trace : nullptr);
+    harness.SetKeepPlaying(options.noExit);
     int rc = 0;
     if (options.autopilot) {
         // The bot's own random sequence follows the seed, also in a window.
@@ -115,6 +116,10 @@ int main(int argc, char** argv) {
         rc = vm::RunFrameLoop(harness, /*timingLog=*/!options.headless);
     }
 
+    if (options.noExit) {
+        std::printf("valtmire: %d frames run; the exit item went back to the title %d time(s)\n",
+                    harness.LastFrame(), harness.ExitsTakenBack());
+    }
     bool outputsOk = !harness.Failed();
     if (!options.stateOut.empty() && !vm::WriteStateFile(options.stateOut, harness.LastFrame(), error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());

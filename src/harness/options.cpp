@@ -26,7 +26,7 @@ const char* UsageText() {
            "                [--players 1|2] [--autopilot]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
            "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
-           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH]\n";
+           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--no-exit]\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -88,6 +88,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (name == "--autopilot") {
             if (!noValue()) return false;
             out.autopilot = true;
+        } else if (name == "--no-exit") {
+            if (!noValue()) return false;
+            out.noExit = true;
         } else if (name == "--frames") {
             if (!once(framesGiven) || !takeValue()) return false;
             if (!ParseInt(value, 1, 100000000, n)) {
@@ -189,6 +192,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         // Scripted input and screenshots go through the headless backend.
         if (inputGiven || !out.shots.empty()) {
             error = "--input and --shot need --headless";
+            return false;
+        }
+        // A player in a window always gets the exit item.
+        if (out.noExit) {
+            error = "--no-exit needs --headless";
             return false;
         }
     }

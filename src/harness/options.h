@@ -35,6 +35,7 @@ struct Options {
     ScreenChoice screen = ScreenChoice::Ask;
     int scale = 1;
     bool autopilot = false;  // the bot steers every player in play
+    bool noExit = false;     // headless: the menu's exit item goes back to the title
 };
 
 // Parses argv[1..argc-1]. On a bad option or value returns false with a
