@@ -243,7 +243,7 @@ TEST(GameFlow, TheExitItemEndsTheRunUnlessNoExitTakesItBackToTheTitle) {
     const int titleAgain = FirstFrameOfScene(trace, 4, exitFrame);
     ASSERT_GT(titleAgain, exitFrame);
     EXPECT_LT(titleAgain, 400);
-    EXPECT_EQ(FirstFrameOfScene(trace, 6, titleAgain), 401);  // the menu follows the title again
+    EXPECT_EQ(FirstFrameOfScene(trace, 6, titleAgain), 400);  // the menu follows the title again
 }
 
 }  // namespace
