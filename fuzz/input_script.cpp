@@ -1,8 +1,9 @@
-// The harness's input script: parsed, then played into the headless kit for
-// the frames it names (up to a bound), reading the keyboard and pads each frame.
+// The harness's input script: parsed, then played into the headless kit,
+// reading the keyboard and pads in each frame that has events (up to a
+// bound). Frames without events change nothing the script set, so they are
+// skipped: events far into a long script still reach the kit.
 #include "harness/input_script.h"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -34,12 +35,15 @@ int InputScript(const std::uint8_t* data, std::size_t size) {
         Require(ev.code >= 0 && ev.code < 256, "an input event with no key or pad input");
     }
     InputPlayer player(script);
-    const int last = script.events.empty() ? 1 : std::min(script.events.back().frame, kMaxFrames);
-    for (int frame = 1; frame <= last; ++frame) {
+    int stepped = 0;
+    for (std::size_t i = 0; i < script.events.size() && stepped < kMaxFrames; ++i) {
+        const int frame = script.events[i].frame;
+        if (i + 1 < script.events.size() && script.events[i + 1].frame == frame) continue;
         player.Apply(frame);
         UpdateKeyboard();
         UpdatePad(0);
         UpdatePad(1);
+        stepped += 1;
     }
     return 0;
 }

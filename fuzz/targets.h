@@ -32,6 +32,10 @@ std::span<const Target> AllTargets();
 // The target of that name, or null.
 const Target* FindTarget(std::string_view name);
 
+// Reads a block map into the grid the way a fresh game would, clearing only
+// the cells the map before it was read into.
+void LayBlockMap(std::string_view bytes);
+
 // Starts the headless kit once (drawing off), unless it already runs.
 void EnsureKit();
 // A broken promise of the game's state after reading: reports it and aborts,

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "app/game_state.h"
@@ -27,19 +28,51 @@ constexpr std::string_view kSmallMap =
     "     A    TTT     # \n"
     "####################\n";
 
-// Rows the map laid by the last run can reach, to be cleared before the next.
-int g_rowsLaid = kMapRows;
+// The cells the last map was read into, row by row: each row from its first
+// column to just past its line's end (the reader stores the line feed or the
+// end of the file too). Only solid cells change while the stage steps, and
+// only cells that were read can be solid, so clearing these leaves the grid
+// as a fresh game has it without clearing the whole of it for every input.
+int g_rowWidths[kMapRows] = {};
+int g_rowsLaid = 0;
 
-int RowsReached(std::string_view bytes) {
-    return static_cast<int>(
-        std::min<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n') + 1, kMapRows));
+void ClearLaidCells() {
+    for (int r = 0; r < g_rowsLaid; ++r) {
+        std::memset(static_cast<void*>(&CellAt(r, 0)), 0, sizeof(BlockCell) * g_rowWidths[r]);
+        g_rowWidths[r] = 0;
+    }
+    g_rowsLaid = 0;
+    // No rows, only the turret banks the last map took.
+    ClearBlockMapRows(0);
 }
 
-void LayMap(std::string_view bytes) {
-    ClearBlockMapRows(g_rowsLaid);
+void NoteLaidCells(std::string_view bytes) {
+    int r = 0;
+    int width = 0;
+    for (const char ch : bytes) {
+        width += 1;
+        if (ch != '\n') continue;
+        g_rowWidths[r] = std::min(width, kMapColumns);
+        width = 0;
+        if (++r == kMapRows) break;
+    }
+    if (r < kMapRows) g_rowWidths[r++] = std::min(width + 1, kMapColumns);
+    g_rowsLaid = r;
+}
+
+}  // namespace
+
+void LayBlockMap(std::string_view bytes) {
+    ClearLaidCells();
+    // The map's size as before any map was read: a map that stops early
+    // keeps it.
+    g_blockMap.mapColumns = 0;
+    g_blockMap.mapRows = 0;
     ParseBlockMap(bytes);
-    g_rowsLaid = RowsReached(bytes);
+    NoteLaidCells(bytes);
 }
+
+namespace {
 
 void ResetStage() {
     g_game = GameState{};
@@ -76,17 +109,19 @@ int BlockMap(const std::uint8_t* data, std::size_t size) {
     ResetStage();
     std::fill(std::begin(g_stageEvents), std::end(g_stageEvents), StageEvent{});
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    LayMap(bytes);
+    LayBlockMap(bytes);
     Require(g_blockMap.mapColumns >= 0 && g_blockMap.mapColumns <= kMapColumns && g_blockMap.mapRows >= 0 &&
                 g_blockMap.mapRows <= kMapRows,
             "the map's size outside the grid");
-    // The start, the middle and the far end of what was read.
+    // The start, the middle and the far end of what was read, two frames
+    // each: turrets fire in the first and their bullets move in the second;
+    // pillars only start moving after a second in view.
     const double far = static_cast<double>(g_blockMap.mapColumns) * kCellSize;
     const double views[] = {0.0, far / 2, std::max(0.0, far - 640)};
     for (double x : views) {
         g_scroll.scrollX = x;
         g_scroll.scrollY = 0.0;
-        StepFrames(3);
+        StepFrames(2);
         CheckWindow();
     }
     return 0;
@@ -96,7 +131,7 @@ int StageControl(const std::uint8_t* data, std::size_t size) {
     EnsureKit();
     ResetStage();
     std::fill(std::begin(g_stageEvents), std::end(g_stageEvents), StageEvent{});
-    LayMap(kSmallMap);
+    LayBlockMap(kSmallMap);
     ParseStageControl(std::string_view(reinterpret_cast<const char*>(data), size), g_stageEvents);
     // Each event at its own frame, then a few frames of the scroll it set.
     for (const StageEvent& ev : g_stageEvents) {

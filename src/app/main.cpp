@@ -153,11 +153,16 @@ int main(int argc, char** argv) {
 
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
                         std::move(options.shots), trace.IsOpen() ? &trace : nullptr);
+    harness.SetKeepPlaying(options.noExit);
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
     vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
     int rc = vm::RunFrameLoop(pilot, /*timingLog=*/!options.headless);
 
+    if (options.noExit) {
+        std::printf("valtmire: %d frames run; the exit item went back to the title %d time(s)\n",
+                    harness.LastFrame(), harness.ExitsTakenBack());
+    }
     bool outputsOk = !harness.Failed();
     if (vm::replay::MismatchFrame() > 0) {
         char text[160];

@@ -33,6 +33,7 @@ public:
 
 void RequestExit() { g_exitRequested = true; }
 bool ExitRequested() { return g_exitRequested; }
+void CancelExit() { g_exitRequested = false; }
 
 int RunFrameLoop(FrameHooks& hooks, bool timingLog) {
     FramePacer pacer;

@@ -24,5 +24,7 @@ int RunFrameLoop(FrameHooks& hooks, bool timingLog);
 // Asks the loop to end after the current pass (the menu's exit item).
 void RequestExit();
 bool ExitRequested();
+// Takes back a request made in this pass, so that the loop goes on.
+void CancelExit();
 
 }  // namespace vm

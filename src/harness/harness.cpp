@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/game_state.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 
@@ -28,6 +29,11 @@ void Harness::BeforeInput(int frame) {
 
 void Harness::AfterStep(int frame) {
     lastFrame_ = frame;
+    if (keepPlaying_ && ExitRequested()) {
+        CancelExit();
+        g_game.scene = SCENE_RESET_TO_TITLE;
+        exitsTakenBack_ += 1;
+    }
     if (trace_) trace_->WriteFrame(frame);
     if (!capturing_) return;
     for (; nextShot_ < shots_.size() && shots_[nextShot_].frame == frame; ++nextShot_) {

@@ -23,6 +23,12 @@ class Harness : public FrameHooks {
     void AfterStep(int frame) override;
     bool Done(int frame) override;
 
+    // With keepPlaying, the menu's exit item goes back to the title instead of
+    // ending the run, so that random input plays game after game.
+    void SetKeepPlaying(bool keepPlaying) { keepPlaying_ = keepPlaying; }
+    // How often the exit item was taken back.
+    int ExitsTakenBack() const { return exitsTakenBack_; }
+
     // The last frame that completed its step (0 before the first).
     int LastFrame() const { return lastFrame_; }
     // True once a screenshot could not be written.
@@ -38,6 +44,8 @@ class Harness : public FrameHooks {
     bool capturing_ = false;
     int lastFrame_ = 0;
     bool failed_ = false;
+    bool keepPlaying_ = false;
+    int exitsTakenBack_ = 0;
 };
 
 }  // namespace vm

@@ -29,6 +29,7 @@ const char* UsageText() {
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
            "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--record FILE]\n"
+           "                [--no-exit]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
            "       valtmire --headless --replay FILE [--frames N] [--dat DIR]\n"
@@ -96,6 +97,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (name == "--autopilot") {
             if (!noValue()) return false;
             out.autopilot = true;
+        } else if (name == "--no-exit") {
+            if (!noValue()) return false;
+            out.noExit = true;
         } else if (name == "--frames") {
             if (!once(framesGiven) || !takeValue()) return false;
             if (!ParseInt(value, 1, 100000000, n)) {
@@ -246,6 +250,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         // Scripted input and screenshots go through the headless backend.
         if (inputGiven || !out.shots.empty()) {
             error = "--input and --shot need --headless";
+            return false;
+        }
+        // A player in a window always gets the exit item.
+        if (out.noExit) {
+            error = "--no-exit needs --headless";
             return false;
         }
     }

@@ -46,6 +46,7 @@ struct Options {
     // (its seed, practice and players; --frames may then be left out).
     std::string recordPath;
     std::string replayPath;
+    bool noExit = false;     // headless: the menu's exit item goes back to the title
 };
 
 // Parses argv[1..argc-1]. On a bad option or value returns false with a

@@ -57,8 +57,9 @@ void NextRow() {
     p.displayUtf8[p.row][0] = '\0';
 }
 
-// Shows one character (two bytes) of the current record.
-void AppendChar() {
+// Shows one character (two bytes) of the current record; the row is
+// converted for drawing unless the caller converts it once at the end.
+void AppendChar(bool refresh) {
     StoryPlayer& p = g_storyPlayer;
     const char* text = CurrentRecord().text;
     char* row = p.display[p.row];
@@ -69,19 +70,19 @@ void AppendChar() {
     for (int i = 0; i < bytes && length + 1 < sizeof p.display[0]; ++i) row[length++] = text[p.offset + i];
     row[length] = '\0';
     p.offset += bytes;
-    RefreshRow(p.row);
+    if (refresh) RefreshRow(p.row);
 }
 
 // One typing step; returns false when the page is complete (a "C") or the
 // script's end marker has come.
-bool TypeOne() {
+bool TypeOne(bool refresh = true) {
     if (AtEndMarker() && g_storyPlayer.offset == 0) return false;
     const char c = CurrentChar();
     if (c == 'C') return false;
     if (c == '\0') {
         NextRow();
     } else {
-        AppendChar();
+        AppendChar(refresh);
     }
     return true;
 }
@@ -99,9 +100,11 @@ void AdvancePage(bool withSound) {
         return;
     }
     // Each step moves a byte or a row forward and the script is finite, so
-    // this ends; the bound is only a guard against a damaged script.
-    for (int guard = 0; guard < kStoryRecords * (kStoryTextBytes + 1) && TypeOne(); ++guard) {
+    // this ends; the bound is only a guard against a damaged script. The rows
+    // are converted once when the page is shown, not after every character.
+    for (int guard = 0; guard < kStoryRecords * (kStoryTextBytes + 1) && TypeOne(false); ++guard) {
     }
+    for (int row = 0; row <= p.row && row < kStoryRows; ++row) RefreshRow(row);
 }
 
 // Held past the frame it was pressed in, on either pad.

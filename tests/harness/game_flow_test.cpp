@@ -210,4 +210,40 @@ TEST(GameFlow, AScriptedFightIsDeterministic) {
     EXPECT_EQ(traces[0], traces[1]);
 }
 
+// The menu's exit item ends a run; with --no-exit (the soak's random input
+// plays on) it goes back to the title instead, and the title leads to the
+// menu again.
+TEST(GameFlow, TheExitItemEndsTheRunUnlessNoExitTakesItBackToTheTitle) {
+    const std::string dir = TestDir();
+    WriteFile(dir + "/input.txt",
+              "10 tap Z        # title -> menu\n"
+              "90 tap UP       # from the first item round to the exit item\n"
+              "100 tap Z\n"
+              "400 tap Z       # the title again, if the run goes on\n");
+    const std::string dat = MakeDat(dir);
+    const std::vector<std::string> base = {
+        "--headless", "--frames",          "500", "--dat", dat, "--input", dir + "/input.txt",
+        "--trace",    dir + "/trace.jsonl"};
+
+    auto r = RunProgram(base, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<Value> trace = ReadTrace(dir + "/trace.jsonl");
+    ASSERT_GT(trace.size(), 100u);
+    ASSERT_LT(trace.size(), 400u);  // ended at the exit item
+    EXPECT_EQ(trace.back()["scene"].Int(), 39);
+
+    std::vector<std::string> keepPlaying = base;
+    keepPlaying.push_back("--no-exit");
+    r = RunProgram(keepPlaying, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    trace = ReadTrace(dir + "/trace.jsonl");
+    ASSERT_EQ(trace.size(), 500u);
+    const int exitFrame = FirstFrameOfScene(trace, 39);
+    ASSERT_GT(exitFrame, 100);
+    const int titleAgain = FirstFrameOfScene(trace, 4, exitFrame);
+    ASSERT_GT(titleAgain, exitFrame);
+    EXPECT_LT(titleAgain, 400);
+    EXPECT_EQ(FirstFrameOfScene(trace, 6, titleAgain), 400);  // the menu follows the title again
+}
+
 }  // namespace

@@ -93,6 +93,8 @@ TEST(Options, ProgramRefusesBadLinesWithExitTwo) {
         {{"--windowed", "--scale", "9"}, "--scale needs a whole number from 1 to 8, not '9'"},
         {{"--windowed", "--scale", "0"}, "not '0'"},
         {{"--windowed", "--input", "x.txt"}, "--input and --shot need --headless"},
+        {{"--windowed", "--no-exit"}, "--no-exit needs --headless"},
+        {{"--headless", "--frames", "5", "--no-exit=1"}, "--no-exit takes no value"},
         {{"--headless", "--frames", "5", "--dat", "no-such-dir"}, "--dat: 'no-such-dir' is not a directory"},
     };
     const std::string dir = testprog::TestDir();
