@@ -792,6 +792,7 @@ bool BringIn(int index) {
 // Lets go of the pixels of pages loaded on demand that were not drawn for a second.
 void LetGoOfUnused() {
     constexpr int kKeepFrames = 60;
+    bool released = false;
     for (Page& page : G.pages) {
         if (page.file.empty() || (!page.tex && page.cpu.empty())) continue;
         if (G.frame - page.lastDrawn <= kKeepFrames) continue;
@@ -800,7 +801,15 @@ void LetGoOfUnused() {
         page.rows = 0;
         page.sealed = false;
         Pixels().swap(page.cpu);
+        released = true;
     }
+#if defined(__GLIBC__)
+    // Decoded pictures are large: give what they held back to the system
+    // now rather than leave the heap grown. (A lower mmap threshold would do
+    // it for every free, but then the software GL's own large per-frame
+    // buffers fault in fresh pages every frame.)
+    if (released) malloc_trim(0);
+#endif
 }
 
 // A view of the rectangle r of s, sharing its pixels.
@@ -925,12 +934,6 @@ void WarmUp() {
 // ------------------------------------------------------- backend hooks ----
 
 bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen, SDL_Surface* cpuTarget) {
-#if defined(__GLIBC__)
-    // Decoded pictures are large and short-lived: taken from the system
-    // directly, each goes back to it when freed instead of leaving the heap
-    // grown (the allocator would otherwise raise this bar after the first).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-#endif
     G.renderer = renderer;
     G.cpuTarget = cpuTarget;
     G.useCpu = true;
