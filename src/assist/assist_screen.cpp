@@ -95,16 +95,7 @@ void AssistOptionsScene() {
     AssistScreen& s = g_assistScreen;
     if (s.failedFrames > 0) s.failedFrames -= 1;
     DrawAssistScreen();
-    if (PressedOnEitherPad(&ButtonMap::up)) {
-        s.cursor = s.cursor > 0 ? s.cursor - 1 : kRowCount - 1;
-        RequestSe(kSeCursor);
-        return;
-    }
-    if (PressedOnEitherPad(&ButtonMap::down)) {
-        s.cursor = s.cursor < kRowCount - 1 ? s.cursor + 1 : 0;
-        RequestSe(kSeCursor);
-        return;
-    }
+    if (StepRowCursor(s.cursor, kRowCount)) return;
     const bool shot = PressedOnEitherPad(&ButtonMap::shot);
     if (PressedOnEitherPad(&ButtonMap::skip) || PressedOnEitherPad(&ButtonMap::pause) ||
         (s.cursor == kBackRow && shot)) {

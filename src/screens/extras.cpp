@@ -16,7 +16,6 @@ ExtrasMenu g_extrasMenu;
 
 namespace {
 
-constexpr int kSeCursor = 18;
 constexpr int kSeDecide = 9;
 
 constexpr const char* kItems[] = {"練習", "リプレイ", "アシスト設定", "戻る"};
@@ -51,13 +50,7 @@ void ResetExtrasMenu() {
 void ExtrasMenuScene() {
     DrawExtrasMenu();
     int& cursor = g_extrasMenu.cursor;
-    if (PressedOnEitherPad(&ButtonMap::up)) {
-        cursor = cursor > 0 ? cursor - 1 : kItemCount - 1;
-        RequestSe(kSeCursor);
-    } else if (PressedOnEitherPad(&ButtonMap::down)) {
-        cursor = cursor < kItemCount - 1 ? cursor + 1 : 0;
-        RequestSe(kSeCursor);
-    }
+    StepRowCursor(cursor, kItemCount);
     const bool back = PressedOnEitherPad(&ButtonMap::skip) || PressedOnEitherPad(&ButtonMap::pause);
     if (back || (cursor == kBackItem && PressedOnEitherPad(&ButtonMap::shot))) {
         // Back on the main menu, which fades in afresh; next time the cursor starts at the top.

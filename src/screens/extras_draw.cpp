@@ -1,6 +1,8 @@
 #include "screens/extras_draw.h"
 
 #include "assets/assets.h"
+#include "assets/sound.h"
+#include "input/input.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -34,6 +36,19 @@ void DrawSettingsRow(int y, const char* label, const char* value, bool dim) {
 
 void DrawSettingsHint(const char* text) {
     DrawTextCentredAt(320, 446, g_assets.fontSmall, text, plat::GetColor(200, 216, 255));
+}
+
+bool StepRowCursor(int& cursor, int rows) {
+    constexpr int kSeCursor = 18;
+    if (PressedOnEitherPad(&ButtonMap::up)) {
+        cursor = cursor > 0 ? cursor - 1 : rows - 1;
+    } else if (PressedOnEitherPad(&ButtonMap::down)) {
+        cursor = cursor < rows - 1 ? cursor + 1 : 0;
+    } else {
+        return false;
+    }
+    RequestSe(kSeCursor);
+    return true;
 }
 
 }  // namespace vm

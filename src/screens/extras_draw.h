@@ -1,4 +1,5 @@
-// Drawing shared by the sub-menu, the practice screen and the assist screen.
+// Drawing and the cursor shared by the sub-menu, the practice screen and the
+// assist screen.
 #pragma once
 
 namespace vm {
@@ -22,5 +23,9 @@ void DrawSettingsRow(int y, const char* label, const char* value, bool dim = fal
 
 // The short hint line at the bottom of a settings screen.
 void DrawSettingsHint(const char* text);
+
+// Up and down on either pad move the cursor over `rows` rows, wrapping at
+// both ends, with the cursor sound. True when it moved.
+bool StepRowCursor(int& cursor, int rows);
 
 }  // namespace vm
