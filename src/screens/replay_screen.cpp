@@ -46,9 +46,14 @@ struct ReplayScreen {
     replay::ReplayData pending;  // the game the question is about
     int answer = 1;              // cursor of the question: 0 yes, 1 no
     int frame = 0;
+    // Frames at the list's return from a playback in which its keys are not
+    // taken: a key still held for fast-forward reads as freshly pressed once
+    // live input is back, and would leave the list at once.
+    int settle = 0;
 };
 
 ReplayScreen g_screen;
+constexpr int kSettleFrames = 10;
 
 int TextWidth(int font, const char* text) {
     return plat::GetDrawFormatStringWidthToHandle(font, "%s", text);
@@ -177,7 +182,8 @@ void StepList() {
         g_screen.active = true;
         g_screen.entries = replay::ListReplays();
         // Back from a playback the cursor stays on the replay just watched.
-        g_screen.cursor = std::clamp(g_screen.cursor, 0, std::max(0, static_cast<int>(g_screen.entries.size()) - 1));
+        g_screen.cursor =
+            std::clamp(g_screen.cursor, 0, std::max(0, static_cast<int>(g_screen.entries.size()) - 1));
     }
     const int count = static_cast<int>(g_screen.entries.size());
     if (count > 0) {
@@ -192,6 +198,10 @@ void StepList() {
         g_screen.top = std::clamp(g_screen.top, g_screen.cursor - kRowsShown + 1, g_screen.cursor);
     }
     DrawList();
+    if (g_screen.settle > 0) {
+        g_screen.settle -= 1;
+        return;
+    }
     if (PressedOnEitherPad(&ButtonMap::pause) || PressedOnEitherPad(&ButtonMap::skip)) {
         RequestSe(kSeDecide);
         Leave(SCENE_EXTRAS_MENU);
@@ -245,6 +255,7 @@ void AskToKeepReplay(replay::ReplayData data) {
 
 void ReturnToReplayList(const std::string& message) {
     g_screen.active = false;
+    g_screen.settle = kSettleFrames;
     g_screen.view = View::List;
     if (!message.empty()) ShowMessage(message, SCENE_REPLAY_LIST);
     g_game.scene = SCENE_REPLAY_LIST;

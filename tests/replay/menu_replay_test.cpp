@@ -239,10 +239,32 @@ TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
     EXPECT_FALSE(replay::PlayingBack());
     EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
     EXPECT_EQ(ShownReplayMessage(), "");
-    // Out of the list with the pause key: the sub-menu.
-    Step();
+    // Out of the list with the pause key: the sub-menu (once the list has
+    // settled after the playback).
+    for (int n = 0; n < 10; ++n) Step();
     Tap(plat::KEY_INPUT_ESCAPE);
     EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
+}
+
+TEST_F(MenuReplay, FastForwardHeldToTheEndOfAPlaybackStaysOnTheList) {
+    PlayScriptedGame();
+    for (int n = 0; n < 25; ++n) Step();
+    Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
+
+    g_game.scene = SCENE_REPLAY_LIST;
+    Step();
+    Tap(plat::KEY_INPUT_Z);
+    ASSERT_TRUE(replay::PlayingBack());
+    // Skip (Left Shift) held through the end: once live input is back it
+    // reads as freshly pressed, which must not also leave the list.
+    plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, true);
+    for (int n = 0; n < 2000 && replay::PlayingBack(); ++n) Step();
+    ASSERT_FALSE(replay::PlayingBack());
+    for (int n = 0; n < 5; ++n) Step();
+    EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
+    plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, false);
+    for (int n = 0; n < 10; ++n) Step();
+    EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
 }
 
 TEST_F(MenuReplay, AReplayBeingWatchedWritesNoRecords) {
