@@ -75,10 +75,28 @@ void RunBehaviour(BlockCell& cell) {
     }
 }
 
-// Main and option shots of one player against a destructible cell.
-void WearDown(BlockCell& cell, PlayerShot* shots, int n, double sx, double sy) {
-    for (int i = 0; i < n; ++i) {
-        PlayerShot& s = shots[i];
+// The shots of one bank that were in flight when the terrain's hit pass
+// began, in slot order. The pass only ever ends shots, so no other slot can
+// touch a cell in it: each solid cell checks these few instead of every slot
+// of both players' banks. A shot an earlier cell stopped is still skipped
+// by its own active flag.
+template <int N>
+struct LiveShots {
+    PlayerShot* shots[N];
+    int count = 0;
+
+    explicit LiveShots(PlayerShot (&bank)[N]) {
+        for (PlayerShot& s : bank) {
+            if (s.active > 0) shots[count++] = &s;
+        }
+    }
+};
+
+// One bank of a player's shots against a destructible cell.
+template <int N>
+void WearDown(BlockCell& cell, const LiveShots<N>& live, double sx, double sy) {
+    for (int i = 0; i < live.count; ++i) {
+        PlayerShot& s = *live.shots[i];
         if (s.active <= 0 || !ShotTouchesCell(s, cell, sx, sy)) continue;
         cell.hitPoints -= s.damage;
         s.active = 0;
@@ -87,17 +105,26 @@ void WearDown(BlockCell& cell, PlayerShot* shots, int n, double sx, double sy) {
     }
 }
 
-// Main and option shots of one player against a solid block that cannot be
+// One bank of a player's shots against a solid block that cannot be
 // destroyed: stopped with a spark. Anchored shots pass when `anchorsPass`.
-void StopShots(const BlockCell& cell, PlayerShot* shots, int n, bool anchorsPass, double sx, double sy) {
-    for (int i = 0; i < n; ++i) {
-        PlayerShot& s = shots[i];
+template <int N>
+void StopShots(const BlockCell& cell, const LiveShots<N>& live, bool anchorsPass, double sx, double sy) {
+    for (int i = 0; i < live.count; ++i) {
+        PlayerShot& s = *live.shots[i];
         if (s.active <= 0 || (anchorsPass && s.anchored == 1)) continue;
         if (!ShotTouchesCell(s, cell, sx, sy)) continue;
         s.active = 0;
         SpawnHitSpark(s.x, s.y);
     }
 }
+
+// Both live banks of one player.
+struct PlayerLiveShots {
+    LiveShots<kMainShots> main;
+    LiveShots<kOptionShots> options;
+
+    explicit PlayerLiveShots(PlayerRecord& p) : main(p.shots), options(p.optionShots) {}
+};
 
 }  // namespace
 
@@ -177,12 +204,13 @@ void MoveCellBoxes(const ActiveWindow& window) {
 void HitBlocksWithShots(const ActiveWindow& window) {
     const double sx = g_scroll.scrollX;
     const double sy = g_scroll.scrollY;
-    ForEachSolidCell(window, [sx, sy](BlockCell& cell) {
+    const PlayerLiveShots live[2] = {PlayerLiveShots(g_players[0]), PlayerLiveShots(g_players[1])};
+    ForEachSolidCell(window, [sx, sy, &live](BlockCell& cell) {
         if (cell.destructible) {
             // Every touching shot counts, even once the cell is down to 0.
-            for (PlayerRecord& p : g_players) {
-                WearDown(cell, p.shots, kMainShots, sx, sy);
-                WearDown(cell, p.optionShots, kOptionShots, sx, sy);
+            for (const PlayerLiveShots& p : live) {
+                WearDown(cell, p.main, sx, sy);
+                WearDown(cell, p.options, sx, sy);
             }
             // Charged shots wear it down every frame of contact and fly on.
             for (const PlayerRecord& p : g_players) {
@@ -194,9 +222,8 @@ void HitBlocksWithShots(const ActiveWindow& window) {
         } else {
             // The second character's anchors pass through; charged shots too.
             for (int i = 0; i < 2; ++i) {
-                PlayerRecord& p = g_players[i];
-                StopShots(cell, p.shots, kMainShots, i == 1, sx, sy);
-                StopShots(cell, p.optionShots, kOptionShots, false, sx, sy);
+                StopShots(cell, live[i].main, i == 1, sx, sy);
+                StopShots(cell, live[i].options, false, sx, sy);
             }
         }
     });
