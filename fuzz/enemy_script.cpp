@@ -1,6 +1,9 @@
-// The enemy script: every entry is spawned in its frame and stepped a few
-// frames with a shot covering the whole field, so that hit points, positions
-// and hit boxes all reach the damage and the deaths.
+// The enemy script: the entries of its first two spawn frames are spawned
+// and stepped a few frames with a shot covering the whole field, so that hit
+// points, positions and hit boxes all reach the damage and the deaths. Two
+// waves can fill every enemy slot, and any entry gets there by a change of
+// its frame number; each further wave only repeats the same steps and
+// costs the fuzzer a third of its speed.
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -18,7 +21,7 @@ namespace vm::fuzz {
 namespace {
 
 constexpr int kFramesPerWave = 3;
-constexpr int kWaves = 4;
+constexpr int kWaves = 2;
 
 // A charged shot over the whole field: it hurts every enemy in every frame.
 void ArmFieldShot() {
@@ -44,7 +47,7 @@ int EnemyScript(const std::uint8_t* data, std::size_t size) {
     for (PlayerRecord& p : g_players) p = PlayerRecord{};
     ParseEnemyScript(std::string_view(reinterpret_cast<const char*>(data), size), g_enemyScript);
 
-    // The first few distinct spawn frames, each as a short wave.
+    // The first distinct spawn frames, each as a short wave.
     int waves = 0;
     int lastFrame = 0;
     for (const EnemyScriptEntry& s : g_enemyScript) {

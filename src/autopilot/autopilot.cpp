@@ -74,13 +74,22 @@ void Autopilot::Drive() {
     ReleaseAll();
 }
 
+Autopilot& AutopilotHooks::Pilot() {
+    if (!pilot_) pilot_.emplace(seed_);
+    return *pilot_;
+}
+
+void AutopilotHooks::Release() {
+    if (pilot_) pilot_->ReleaseAll();
+}
+
 void AutopilotHooks::BeforeInput(int frame) {
     inner_.BeforeInput(frame);
     if (DemoRunning() && DemoPlayerInput()) {
-        pilot_.ReleaseAll();
+        Release();
         EndDemo();
     }
-    if (steerAlways_ || DemoRunning()) pilot_.Drive();
+    if (steerAlways_ || DemoRunning()) Pilot().Drive();
     DemoMarkBotKeys();
     steppedScene_ = g_game.scene;
 }
@@ -92,7 +101,7 @@ void AutopilotHooks::AfterStep(int frame) {
             // the stage load's blank one.
             if (steppedScene_ == SCENE_STAGE) DrawDemoCaption();
         } else {
-            pilot_.ReleaseAll();
+            Release();
             EndDemo();
         }
     }

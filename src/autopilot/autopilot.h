@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "app/main_loop.h"
 #include "autopilot/planner.h"
@@ -50,15 +51,22 @@ class Autopilot {
 class AutopilotHooks : public FrameHooks {
    public:
     AutopilotHooks(FrameHooks& inner, uint32_t seed, bool steerAlways = true)
-        : inner_(inner), pilot_(seed), steerAlways_(steerAlways) {}
+        : inner_(inner), seed_(seed), steerAlways_(steerAlways) {}
 
     void BeforeInput(int frame) override;
     void AfterStep(int frame) override;
     bool Done(int frame) override { return inner_.Done(frame); }
 
    private:
+    // Made when it first steers: its planner's buffers cost memory that a
+    // session without a demo or --autopilot never needs.
+    Autopilot& Pilot();
+    // Lets go of the bot's keys, if it ever held any.
+    void Release();
+
     FrameHooks& inner_;
-    Autopilot pilot_;
+    uint32_t seed_;
+    std::optional<Autopilot> pilot_;
     bool steerAlways_;
     int steppedScene_ = -1;  // the scene whose step runs in this frame
 };
