@@ -375,15 +375,19 @@ void LoadAllAssets() {
     LoadBackdrops();
     plat::SetLoadOnDemand(false);
     LoadFontsAndColours();
-    LoadTable(kFirstCharacterImages);
-    LoadTable(kSecondCharacterImages);
-    LoadTable(kEnemyImages);
-    LoadTable(kBossImages);
-    LoadTable(kBulletImages);
-    LoadTable(kEffectImages);
-    LoadTable(kItemImages);
-    LoadStageBlocks();
-    LoadTable(kTurretImages);
+    // The game's own pictures stay in for the whole run: packed together,
+    // so that their pages hold little empty room.
+    plat::LoadPacked([] {
+        LoadTable(kFirstCharacterImages);
+        LoadTable(kSecondCharacterImages);
+        LoadTable(kEnemyImages);
+        LoadTable(kBossImages);
+        LoadTable(kBulletImages);
+        LoadTable(kEffectImages);
+        LoadTable(kItemImages);
+        LoadStageBlocks();
+        LoadTable(kTurretImages);
+    });
 }
 
 void LoadEndingAssets() {

@@ -21,8 +21,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#include <map>
 #endif
 #include <memory>
 #include <string>
@@ -111,6 +113,7 @@ struct Graphics {
     bool atlas = true;
     bool shortcuts = true;
     bool onDemand = false;
+    bool planning = false;  // LoadPacked's first pass: loads only note what they would place
     int frame = 0;  // frames presented
     bool gate = true;
     std::vector<Page> pages;
@@ -682,6 +685,106 @@ int RotaDraw(float x, float y, double scale, double angle, int handle, int trans
 
 // ------------------------------------------------------------ file cuts --
 
+// Spots on atlas pages planned by LoadPacked, by file and cell (-1: the
+// whole file). Each is taken by the load it was planned for.
+struct PlannedSpot {
+    int page, x, y, pw, ph;  // padded rectangle
+};
+struct PlannedRect {
+    std::string key;
+    int pw, ph;
+};
+std::vector<PlannedRect> g_planned;  // noted in the first pass
+std::map<std::string, PlannedSpot> g_plan;
+
+std::string PlanKey(const std::string& real, int cell) {
+    return real + '#' + std::to_string(cell);
+}
+
+// The first pass of LoadPacked: notes the padded rectangle the load would
+// place on an atlas page, once per file and cell.
+void NotePlanned(const std::string& key, int w, int h) {
+    for (const PlannedRect& r : g_planned) {
+        if (r.key == key) return;
+    }
+    g_planned.push_back(PlannedRect{key, w + 2 * kPad, h + 2 * kPad});
+}
+
+// Places s on its planned spot if it has one of its size, else as any other
+// image.
+bool PlaceAt(SDL_Surface* s, const std::string& key, int* pageOut, SDL_Rect* src) {
+    const auto it = g_plan.find(key);
+    if (it != g_plan.end()) {
+        const PlannedSpot spot = it->second;
+        g_plan.erase(it);
+        if (spot.pw == s->w + 2 * kPad && spot.ph == s->h + 2 * kPad &&
+            UploadPadded(G.pages[spot.page], s, spot.x, spot.y)) {
+            *pageOut = spot.page;
+            *src = SDL_Rect{spot.x + kPad, spot.y + kPad, s->w, s->h};
+            return true;
+        }
+    }
+    return Place(s, pageOut, src);
+}
+
+// Packs the noted rectangles, tallest first (the packer fills a page best
+// that way), into pages that are only as tall as what they hold, and makes
+// their textures. Returns false, with nothing planned, when a texture cannot
+// be made.
+bool MakePlannedPages() {
+    std::vector<size_t> order(g_planned.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [](size_t a, size_t b) {
+        const PlannedRect& l = g_planned[a];
+        const PlannedRect& r = g_planned[b];
+        return l.ph != r.ph ? l.ph > r.ph : l.pw > r.pw;
+    });
+    std::vector<SkylinePacker> packers;
+    std::vector<int> heights;
+    std::vector<PlannedSpot> spots(g_planned.size());
+    for (const size_t i : order) {
+        const PlannedRect& r = g_planned[i];
+        PlannedSpot& spot = spots[i];
+        spot.pw = r.pw;
+        spot.ph = r.ph;
+        spot.page = -1;
+        for (size_t k = 0; k < packers.size() && spot.page < 0; ++k) {
+            if (packers[k].Place(r.pw, r.ph, &spot.x, &spot.y)) spot.page = static_cast<int>(k);
+        }
+        if (spot.page < 0) {
+            packers.emplace_back(G.pageSize, G.pageSize);
+            heights.push_back(0);
+            spot.page = static_cast<int>(packers.size()) - 1;
+            if (!packers.back().Place(r.pw, r.ph, &spot.x, &spot.y)) return false;
+        }
+        heights[spot.page] = std::max(heights[spot.page], spot.y + r.ph);
+    }
+    const int first = static_cast<int>(G.pages.size());
+    for (const int h : heights) {
+        Page p;
+        p.w = G.pageSize;
+        p.h = h;
+        p.live = true;
+        p.atlas = true;
+        p.sealed = true;  // nothing else is packed in: it has no room to spare
+        p.tex = NewTexture(p.w, p.h, SDL_TEXTUREACCESS_STATIC);
+        if (!p.tex) {
+            for (size_t k = first; k < G.pages.size(); ++k) {
+                SDL_DestroyTexture(G.pages[k].tex);
+                G.pages[k].tex = nullptr;
+                G.pages[k].live = false;
+            }
+            return false;
+        }
+        G.pages.push_back(std::move(p));
+    }
+    for (size_t i = 0; i < spots.size(); ++i) {
+        spots[i].page += first;
+        g_plan[g_planned[i].key] = spots[i];
+    }
+    return true;
+}
+
 // A file already loaded, with the same cut, is not read and stored again:
 // its images are shared.
 struct LoadedCut {
@@ -818,6 +921,23 @@ SDL_Surface* SubSurface(SDL_Surface* s, const SDL_Rect& r) {
                                               r.h, 32, s->pitch, kTextureFormat);
 }
 
+// The first pass of LoadPacked for one file of fw x fh: what LoadCut below
+// would place on atlas pages, the whole file or each of its cells.
+void NoteCut(const std::string& real, int fw, int fh, int allNum, int xNum, int yNum, int w, int h) {
+    const bool fits = fw + 2 * kPad <= G.pageSize && fh + 2 * kPad <= G.pageSize;
+    if (fits) {
+        NotePlanned(PlanKey(real, -1), fw, fh);
+        return;
+    }
+    if (allNum == 0 || xNum <= 0 || w + 2 * kPad > G.pageSize || h + 2 * kPad > G.pageSize) return;
+    for (int k = 0; k < allNum; ++k) {
+        const int col = k % xNum, row = k / xNum;
+        if (yNum > 0 && row >= yNum) break;
+        if ((col + 1) * w > fw || (row + 1) * h > fh) continue;
+        NotePlanned(PlanKey(real, k), w, h);
+    }
+}
+
 // Loads the file and cuts it: allNum 0 is the whole image into handles[0];
 // otherwise allNum cells of w x h, xNum to a row (at most yNum rows when yNum
 // is positive), and cells the image does not wholly cover stay invalid. A
@@ -840,13 +960,17 @@ int LoadCut(const char* path, int allNum, int xNum, int yNum, int w, int h, int*
     if (G.onDemand && PngSize(real, &fileW, &fileH)) {
         return LoadCutOnDemand(path, real, fileW, fileH, allNum, xNum, yNum, w, h, handles);
     }
+    if (G.planning) {
+        if (PngSize(real, &fileW, &fileH)) NoteCut(real, fileW, fileH, allNum, xNum, yNum, w, h);
+        return -1;
+    }
     SDL_Surface* s = LoadKeyedSurface(path);
     if (!s) return -1;
     LoadedCut cut{real, allNum, xNum, yNum, w, h, {}};
     int page = -1;
     SDL_Rect base{};
     if (allNum == 0) {
-        if (Place(s, &page, &base)) {
+        if (PlaceAt(s, PlanKey(real, -1), &page, &base)) {
             handles[0] = NewImageOf(page, base, s, SDL_Rect{0, 0, s->w, s->h});
             if (handles[0] >= 0) cut.images.push_back(G.images[handles[0]]);
         }
@@ -857,7 +981,7 @@ int LoadCut(const char* path, int allNum, int xNum, int yNum, int w, int h, int*
     }
     const bool fits = s->w + 2 * kPad <= G.pageSize && s->h + 2 * kPad <= G.pageSize;
     const bool perCell = G.atlas && !fits && w + 2 * kPad <= G.pageSize && h + 2 * kPad <= G.pageSize;
-    if (!perCell && !Place(s, &page, &base)) {
+    if (!perCell && !PlaceAt(s, PlanKey(real, -1), &page, &base)) {
         SDL_FreeSurface(s);
         return -1;
     }
@@ -870,7 +994,7 @@ int LoadCut(const char* path, int allNum, int xNum, int yNum, int w, int h, int*
         SDL_Rect src{base.x + cell.x, base.y + cell.y, w, h};
         if (perCell) {
             SDL_Surface* part = SubSurface(s, cell);
-            const bool placed = part && Place(part, &page, &src);
+            const bool placed = part && PlaceAt(part, PlanKey(real, k), &page, &src);
             if (part) SDL_FreeSurface(part);
             if (!placed) continue;
         }
@@ -1082,6 +1206,18 @@ int TextureCount() {
     return n;
 }
 
+long TexturePixels() {
+    long n = 0;
+    for (const Page& p : G.pages) {
+        if (p.tex) n += static_cast<long>(p.w) * p.h;
+    }
+    return n;
+}
+
+SDL_Surface* CpuTarget() {
+    return G.cpuTarget;
+}
+
 int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color) {
     if (!G.renderer || !G.gate || !tex) return 0;
     SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
@@ -1119,6 +1255,22 @@ int LoadDivGraph(const char* path, int allNum, int xNum, int yNum, int w, int h,
 
 void SetLoadOnDemand(bool onDemand) {
     G.onDemand = onDemand;
+}
+
+void LoadPacked(const std::function<void()>& loads) {
+    // Headless pages already take only the rows their images use.
+    if (G.cpuTarget || !G.atlas || !G.renderer || G.planning) {
+        loads();
+        return;
+    }
+    G.planning = true;
+    loads();
+    G.planning = false;
+    const bool planned = detail::MakePlannedPages();
+    detail::g_planned.clear();
+    if (!planned) detail::g_plan.clear();
+    loads();
+    detail::g_plan.clear();
 }
 
 int GetGraphSize(int handle, int* w, int* h) {

@@ -158,6 +158,10 @@ void PopDrawState();
 int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color);
 // How many textures the image table owns (atlas pages plus single textures).
 int TextureCount();
+// The pixels those textures hold (what they take in memory, at 4 bytes each).
+long TexturePixels();
+// The surface the built-in rasterizer draws into, or null (a window).
+SDL_Surface* CpuTarget();
 
 // What the renderer was asked to do since the last ResetDrawStats: a
 // measure of a frame's work that does not depend on how busy the machine is.

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,12 @@ int LoadDivGraph(const char* path, int allNum, int xNum, int yNum, int w, int h,
 // first drawn, and let go again once none was drawn for a second. For
 // pictures that only some screens show.
 void SetLoadOnDemand(bool onDemand);
+// Runs `loads` (LoadGraph and LoadDivGraph calls) so that the images they
+// load share atlas pages packed tallest first and made only as tall as what
+// they hold, rather than filled in load order into pages of full size. In a
+// window it runs `loads` twice: once only to learn the files' sizes from
+// their headers, then for real. Headless it runs it once.
+void LoadPacked(const std::function<void()>& loads);
 // Writes the image's size. Returns 0, or -1 for an invalid handle (w, h = 0).
 int GetGraphSize(int handle, int* w, int* h);
 

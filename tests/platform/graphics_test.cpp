@@ -493,6 +493,90 @@ TEST_P(DrawPathTest, AStripWiderThanAnAtlasPageHasEveryCellInPlace) {
     }
 }
 
+// The window's way of holding images, on the headless renderer for the
+// length of a test: textures only, drawn by SDL, no pixels kept in memory.
+class TexturesOnly {
+   public:
+    TexturesOnly() : renderer_(plat::detail::Renderer()), target_(plat::detail::CpuTarget()) {
+        plat::detail::DetachRenderer();
+        plat::detail::AttachRenderer(renderer_, kPage, false, nullptr);
+    }
+    ~TexturesOnly() {
+        plat::detail::DetachRenderer();
+        plat::detail::AttachRenderer(renderer_, kPage, false, target_);
+    }
+    TexturesOnly(const TexturesOnly&) = delete;
+    TexturesOnly& operator=(const TexturesOnly&) = delete;
+
+    static constexpr int kPage = 2048;
+
+   private:
+    SDL_Renderer* renderer_;
+    SDL_Surface* target_;
+};
+
+TEST_F(GraphicsTest, ImagesLoadedTogetherShareAPageNoTallerThanWhatItHolds) {
+    TexturesOnly window;
+    // Loaded short ones first, as a catalogue might: packed in that order
+    // they would leave the page's room scattered.
+    const Rgb shades[6] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200}, {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
+    for (int i = 0; i < 6; ++i) WritePngSolid(dir_ / ("small" + std::to_string(i) + ".img"), 40, 40, shades[i]);
+    WritePng(dir_ / "halves.img", 600, 400, [](int x, int) { return x < 300 ? kRed : kBlue; });
+    // Wider than a page: its cells are packed one by one.
+    WritePng(dir_ / "strip.img", 2560, 64, [](int x, int) { return Rgb{20 * (x / 256), 255 - 20 * (x / 256), 60}; });
+
+    const int texturesBefore = plat::detail::TextureCount();
+    const long pixelsBefore = plat::detail::TexturePixels();
+    int small[6] = {};
+    int again = -1, halves = -1, missing = 0;
+    int cells[10] = {};
+    plat::LoadPacked([&] {
+        for (int i = 0; i < 6; ++i) small[i] = plat::LoadGraph(("dat/small" + std::to_string(i) + ".img").c_str());
+        again = plat::LoadGraph("dat/small2.img");
+        missing = plat::LoadGraph("dat/none.img");
+        halves = plat::LoadGraph("dat/halves.img");
+        if (plat::LoadDivGraph("dat/strip.img", 10, 10, 1, 256, 64, cells) != 0) cells[0] = -1;
+    });
+    EXPECT_EQ(missing, -1);
+    ASSERT_GE(halves, 0);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(plat::detail::TextureCount() - texturesBefore, 1) << "everything fits one page";
+    EXPECT_LT(plat::detail::TexturePixels() - pixelsBefore, TexturesOnly::kPage * TexturesOnly::kPage / 2)
+        << "the page is only as tall as what it holds";
+
+    plat::DrawGraph(0, 0, halves, 1);
+    {
+        Screen s(Shot());
+        EXPECT_TRUE(Near(s.At(0, 0), kRed)) << s.At(0, 0);
+        EXPECT_TRUE(Near(s.At(299, 399), kRed)) << s.At(299, 399);
+        EXPECT_TRUE(Near(s.At(300, 0), kBlue)) << s.At(300, 0);
+        EXPECT_TRUE(Near(s.At(599, 399), kBlue)) << s.At(599, 399);
+        EXPECT_TRUE(Near(s.At(600, 0), kBlack)) << s.At(600, 0);
+        EXPECT_TRUE(Near(s.At(0, 400), kBlack)) << s.At(0, 400);
+    }
+    plat::ClearDrawScreen();
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_GE(small[i], 0) << "image " << i;
+        plat::DrawGraph(50 * i, 0, small[i], 1);
+    }
+    plat::DrawGraph(0, 50, again, 1);
+    for (int k = 0; k < 10; ++k) {
+        ASSERT_GE(cells[k], 0) << "cell " << k;
+        plat::DrawGraph(300, 40 * k, cells[k], 1);
+    }
+    Screen s(Shot());
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_TRUE(Near(s.At(50 * i, 0), shades[i])) << "image " << i << " " << s.At(50 * i, 0);
+        EXPECT_TRUE(Near(s.At(50 * i + 39, 39), shades[i])) << "image " << i << " " << s.At(50 * i + 39, 39);
+    }
+    EXPECT_TRUE(Near(s.At(20, 70), shades[2])) << "the file loaded twice " << s.At(20, 70);
+    for (int k = 0; k < 10; ++k) {
+        const Rgb want{20 * k, 255 - 20 * k, 60};
+        EXPECT_TRUE(Near(s.At(300, 40 * k), want)) << "cell " << k << " " << s.At(300, 40 * k);
+        EXPECT_TRUE(Near(s.At(555, 40 * k + 39), want)) << "cell " << k << " " << s.At(555, 40 * k + 39);
+    }
+}
+
 TEST(AtlasPacker, PlacesRectanglesWithoutOverlapUntilThePageIsFull) {
     plat::detail::SkylinePacker packer(256, 256);
     struct Placed {
