@@ -1,9 +1,9 @@
 // The enemy script: the entries of its first two spawn frames are spawned
-// and stepped a few frames with a shot covering the whole field, so that hit
+// and stepped two frames with a shot covering the whole field, so that hit
 // points, positions and hit boxes all reach the damage and the deaths. Two
 // waves can fill every enemy slot, and any entry gets there by a change of
-// its frame number; each further wave only repeats the same steps and
-// costs the fuzzer a third of its speed.
+// its frame number; each further wave or frame only repeats the same steps
+// and costs the fuzzer a good part of its speed.
 #include <algorithm>
 #include <cmath>
 #include <string_view>
@@ -20,7 +20,9 @@ namespace vm::fuzz {
 
 namespace {
 
-constexpr int kFramesPerWave = 3;
+// The frame a wave spawns in (moved, hit, killed) and one more (its shots,
+// its bullets and the effects of its deaths move on).
+constexpr int kFramesPerWave = 2;
 constexpr int kWaves = 2;
 
 // A charged shot over the whole field: it hurts every enemy in every frame.
