@@ -8,6 +8,7 @@
 
 #include "app/game_state.h"
 #include "platform/byte_reader.h"
+#include "platform/memory.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -210,7 +211,9 @@ void ClearBlockMap() {
 
 void ClearBlockMapRows(int rows) {
     const int n = std::clamp(rows, 0, kMapRows);
-    std::memset(static_cast<void*>(g_blockMap.cells), 0, sizeof(BlockCell) * kMapColumns * n);
+    // The grid has room for far larger maps than the stages': the rows no
+    // map reaches then take no memory.
+    plat::ClearLargeBlock(g_blockMap.cells, sizeof(BlockCell) * kMapColumns * n);
     ClearTurretBanks();
 }
 

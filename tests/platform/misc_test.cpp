@@ -1,9 +1,12 @@
-// Random numbers, time, input, message boxes and start-up.
+// Random numbers, time, input, message boxes, start-up and clearing memory.
+#include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "platform/fixtures.h"
 #include "platform/internal.h"
+#include "platform/memory.h"
 
 namespace plat_test {
 namespace {
@@ -172,6 +175,40 @@ TEST(StartUp, AWindowNeedsTheWindowBackendAndTheKitRestarts) {
     EXPECT_TRUE(plat::IsHeadless());
     EXPECT_EQ(plat::ProcessMessage(), 0);
     EXPECT_FALSE(plat::headless::DrawingEnabled()) << "a fresh headless kit does not draw";
+}
+
+// A block cleared in place: zero from its first byte to its last, whatever
+// its alignment, and nothing around it touched. Large blocks take the path
+// that hands whole pages back; small ones are written.
+TEST(ClearLargeBlock, ZeroesExactlyTheBlock) {
+    static unsigned char area[1 << 20];
+    struct Case {
+        std::size_t offset, bytes;
+    };
+    const Case cases[] = {
+        {0, sizeof area},        // page-aligned both ends
+        {1, sizeof area - 2},    // unaligned both ends
+        {4095, 300000},          // one byte before a page boundary
+        {12345, 4096 * 16 + 7},  // just past the size where pages are handed back
+        {100, 1000},             // small: written
+        {500, 0},                // nothing
+    };
+    for (const Case& c : cases) {
+        std::memset(area, 0xAB, sizeof area);
+        plat::ClearLargeBlock(area + c.offset, c.bytes);
+        const auto zeroFrom = c.offset, zeroTo = c.offset + c.bytes;
+        for (std::size_t i = 0; i < sizeof area; ++i) {
+            const unsigned char want = i >= zeroFrom && i < zeroTo ? 0 : 0xAB;
+            ASSERT_EQ(area[i], want) << "offset " << c.offset << ", " << c.bytes << " bytes: byte " << i;
+        }
+    }
+    // Heap memory too, and the block can be written again afterwards.
+    std::vector<unsigned char> heap(3 << 20, 0xCD);
+    plat::ClearLargeBlock(heap.data() + 3, heap.size() - 3);
+    EXPECT_EQ(heap[2], 0xCD);
+    EXPECT_TRUE(std::all_of(heap.begin() + 3, heap.end(), [](unsigned char b) { return b == 0; }));
+    heap[1 << 20] = 7;
+    EXPECT_EQ(heap[1 << 20], 7);
 }
 
 }  // namespace
