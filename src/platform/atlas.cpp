@@ -67,4 +67,55 @@ bool SkylinePacker::Place(int w, int h, int* outX, int* outY) {
     return true;
 }
 
+void FreeRectPacker::Reset(int width, int height) {
+    width_ = width;
+    height_ = height;
+    free_.clear();
+    free_.push_back({0, 0, width, height});
+}
+
+bool FreeRectPacker::Place(int w, int h, int* outX, int* outY) {
+    if (w <= 0 || h <= 0 || w > width_ || h > height_) return false;
+    const Rect* best = nullptr;
+    for (const Rect& f : free_) {
+        if (w > f.w || h > f.h) continue;
+        if (!best || f.y < best->y || (f.y == best->y && f.x < best->x)) best = &f;
+    }
+    if (!best) return false;
+    const Rect placed{best->x, best->y, w, h};
+    // Every free rectangle the new one overlaps gives way to the parts of
+    // it left free on each side.
+    split_.clear();
+    for (const Rect& f : free_) {
+        const bool apart = placed.x >= f.x + f.w || placed.x + w <= f.x || placed.y >= f.y + f.h ||
+                           placed.y + h <= f.y;
+        if (apart) {
+            split_.push_back(f);
+            continue;
+        }
+        if (placed.x > f.x) split_.push_back({f.x, f.y, placed.x - f.x, f.h});
+        if (placed.x + w < f.x + f.w) split_.push_back({placed.x + w, f.y, f.x + f.w - placed.x - w, f.h});
+        if (placed.y > f.y) split_.push_back({f.x, f.y, f.w, placed.y - f.y});
+        if (placed.y + h < f.y + f.h) split_.push_back({f.x, placed.y + h, f.w, f.y + f.h - placed.y - h});
+    }
+    // Only maximal rectangles are kept: one inside another adds nothing.
+    free_.clear();
+    for (size_t i = 0; i < split_.size(); ++i) {
+        const Rect& a = split_[i];
+        bool inside = false;
+        for (size_t j = 0; j < split_.size() && !inside; ++j) {
+            if (i == j) continue;
+            const Rect& b = split_[j];
+            const bool within = a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+            // Of two equal rectangles the first is kept.
+            const bool same = a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+            inside = within && (!same || j < i);
+        }
+        if (!inside) free_.push_back(a);
+    }
+    *outX = placed.x;
+    *outY = placed.y;
+    return true;
+}
+
 }  // namespace plat::detail

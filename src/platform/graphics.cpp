@@ -727,7 +727,7 @@ bool PlaceAt(SDL_Surface* s, const std::string& key, int* pageOut, SDL_Rect* src
     return Place(s, pageOut, src);
 }
 
-// Packs the noted rectangles, tallest first (the packer fills a page best
+// Packs the noted rectangles, tallest first (the packers fill a page best
 // that way), into pages that are only as tall as what they hold, and makes
 // their textures. Returns false, with nothing planned, when a texture cannot
 // be made.
@@ -739,7 +739,7 @@ bool MakePlannedPages() {
         const PlannedRect& r = g_planned[b];
         return l.ph != r.ph ? l.ph > r.ph : l.pw > r.pw;
     });
-    std::vector<SkylinePacker> packers;
+    std::vector<FreeRectPacker> packers;
     std::vector<int> heights;
     std::vector<PlannedSpot> spots(g_planned.size());
     for (const size_t i : order) {

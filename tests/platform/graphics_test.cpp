@@ -577,8 +577,13 @@ TEST_F(GraphicsTest, ImagesLoadedTogetherShareAPageNoTallerThanWhatItHolds) {
     }
 }
 
-TEST(AtlasPacker, PlacesRectanglesWithoutOverlapUntilThePageIsFull) {
-    plat::detail::SkylinePacker packer(256, 256);
+template <typename Packer>
+class AtlasPacker : public testing::Test {};
+using Packers = testing::Types<plat::detail::SkylinePacker, plat::detail::FreeRectPacker>;
+TYPED_TEST_SUITE(AtlasPacker, Packers);
+
+TYPED_TEST(AtlasPacker, PlacesRectanglesWithoutOverlapUntilThePageIsFull) {
+    TypeParam packer(256, 256);
     struct Placed {
         int x, y, w, h;
     };
@@ -606,6 +611,31 @@ TEST(AtlasPacker, PlacesRectanglesWithoutOverlapUntilThePageIsFull) {
     EXPECT_GT(area, 256 * 256 * 3 / 4) << "the page is mostly wasted";
     int x, y;
     EXPECT_FALSE(packer.Place(257, 1, &x, &y));
+}
+
+// A wide rectangle laid over a short one's row hides the room beside the
+// short one from a skyline; the free-rectangle packer still fills it.
+TEST(FreeRectPacker, UsesTheRoomBesideEarlierRectanglesThatASkylineCovers) {
+    plat::detail::SkylinePacker skyline(100, 100);
+    plat::detail::FreeRectPacker freeRects(100, 100);
+    int x = 0, y = 0;
+    ASSERT_TRUE(skyline.Place(60, 40, &x, &y));
+    ASSERT_TRUE(skyline.Place(100, 30, &x, &y));
+    EXPECT_FALSE(skyline.Place(40, 40, &x, &y));
+
+    ASSERT_TRUE(freeRects.Place(60, 40, &x, &y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 0);
+    ASSERT_TRUE(freeRects.Place(100, 30, &x, &y));
+    EXPECT_EQ(x, 0);
+    EXPECT_EQ(y, 40);
+    ASSERT_TRUE(freeRects.Place(40, 40, &x, &y));
+    EXPECT_EQ(x, 60);
+    EXPECT_EQ(y, 0);
+    // What is left: 100 x 30 along the bottom.
+    EXPECT_TRUE(freeRects.Place(100, 30, &x, &y));
+    EXPECT_EQ(y, 70);
+    EXPECT_FALSE(freeRects.Place(1, 1, &x, &y));
 }
 
 }  // namespace
