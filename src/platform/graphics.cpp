@@ -293,6 +293,18 @@ void CopyPadded(Page& page, SDL_Surface* s, int x, int y) {
     }
 }
 
+// Headless: the page's pixels become a copy of the whole of s, for a page
+// that holds one image.
+void CopyWhole(Page& page, const SDL_Surface* s) {
+    page.cpu.resize(static_cast<size_t>(s->w) * s->h);
+    page.rows = s->h;
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        std::copy_n(row, s->w, &page.cpu[static_cast<size_t>(y) * s->w]);
+    }
+}
+
 // Puts a loaded surface on a page; writes the page and the source rectangle.
 bool Place(SDL_Surface* s, int* pageOut, SDL_Rect* src) {
     const int pw = s->w + 2 * kPad, ph = s->h + 2 * kPad;
@@ -324,13 +336,7 @@ bool Place(SDL_Surface* s, int* pageOut, SDL_Rect* src) {
     p.h = s->h;
     p.live = true;
     if (G.cpuTarget) {
-        p.cpu.resize(static_cast<size_t>(s->w) * s->h);
-        p.rows = s->h;
-        for (int y = 0; y < s->h; ++y) {
-            const Uint32* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            std::copy_n(row, s->w, &p.cpu[static_cast<size_t>(y) * s->w]);
-        }
+        CopyWhole(p, s);
     } else {
         p.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
         if (!p.tex) return false;
@@ -868,13 +874,7 @@ bool BringIn(int index) {
     }
     bool ok = true;
     if (G.cpuTarget) {
-        page.cpu.resize(static_cast<size_t>(s->w) * s->h);
-        page.rows = s->h;
-        for (int y = 0; y < s->h; ++y) {
-            const Uint32* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            std::copy_n(row, s->w, &page.cpu[static_cast<size_t>(y) * s->w]);
-        }
+        CopyWhole(page, s);
     } else {
         page.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
         page.scale = SDL_ScaleModeNearest;

@@ -128,6 +128,19 @@ class MenuReplay : public ::testing::Test {
         return steps;
     }
 
+    // Plays the scripted game, declines keeping it, and starts its playback
+    // from the list (the playback's first frame is the next step).
+    void StartPlaybackOfANewGame() {
+        PlayScriptedGame();
+        for (int n = 0; n < 25; ++n) Step();
+        Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
+
+        g_game.scene = SCENE_REPLAY_LIST;
+        Step();
+        Tap(plat::KEY_INPUT_Z);
+        ASSERT_TRUE(replay::PlayingBack());
+    }
+
     // From the replay list: plays the newest replay until the list is back.
     std::vector<StepState> PlayNewestFromList() {
         g_game.scene = SCENE_REPLAY_LIST;
@@ -215,14 +228,7 @@ TEST_F(MenuReplay, AReplayThatNoLongerMatchesStopsWithTheFrame) {
 }
 
 TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
-    PlayScriptedGame();
-    for (int n = 0; n < 25; ++n) Step();
-    Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
-
-    g_game.scene = SCENE_REPLAY_LIST;
-    Step();
-    Tap(plat::KEY_INPUT_Z);
-    ASSERT_TRUE(replay::PlayingBack());
+    StartPlaybackOfANewGame();
     EXPECT_EQ(replay::StepsThisPass(), 1);
     plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, true);
     Step();
@@ -247,14 +253,7 @@ TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
 }
 
 TEST_F(MenuReplay, FastForwardHeldToTheEndOfAPlaybackStaysOnTheList) {
-    PlayScriptedGame();
-    for (int n = 0; n < 25; ++n) Step();
-    Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
-
-    g_game.scene = SCENE_REPLAY_LIST;
-    Step();
-    Tap(plat::KEY_INPUT_Z);
-    ASSERT_TRUE(replay::PlayingBack());
+    StartPlaybackOfANewGame();
     // Skip (Left Shift) held through the end: once live input is back it
     // reads as freshly pressed, which must not also leave the list.
     plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, true);
