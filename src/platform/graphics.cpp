@@ -27,6 +27,7 @@
 #include <map>
 #endif
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -114,6 +115,10 @@ struct Graphics {
     bool shortcuts = true;
     bool onDemand = false;
     bool planning = false;  // LoadPacked's first pass: loads only note what they would place
+    // GPU renderer: pictures are stored premultiplied and drawn, blended or
+    // added, with the one premultiplied blend mode.
+    bool premultiplied = false;
+    SDL_BlendMode premultipliedBlend = SDL_BLENDMODE_INVALID;
     int frame = 0;  // frames presented
     bool gate = true;
     std::vector<Page> pages;
@@ -271,9 +276,18 @@ bool UploadPadded(Page& page, SDL_Surface* s, int x, int y) {
         std::copy_n(row, w, to + kPad);
         std::fill_n(to + kPad + w, kPad, row[w - 1]);
     }
+    if (G.premultiplied) PremultiplyPixels(buf.data(), pw, ph, pw);
     SDL_Rect r{x, y, pw, ph};
     CountUpload(static_cast<double>(pw) * ph);
     return SDL_UpdateTexture(page.tex, &r, buf.data(), pw * 4) == 0;
+}
+
+// Window: sends the whole of s to tex, premultiplied in place when the
+// renderer draws that way.
+bool UploadWhole(SDL_Texture* tex, SDL_Surface* s) {
+    if (G.premultiplied) PremultiplyPixels(static_cast<Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
+    CountUpload(static_cast<double>(s->w) * s->h);
+    return SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch) == 0;
 }
 
 // Headless: copies s into the page at (x, y) with a kPad border that
@@ -340,8 +354,7 @@ bool Place(SDL_Surface* s, int* pageOut, SDL_Rect* src) {
     } else {
         p.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
         if (!p.tex) return false;
-        CountUpload(static_cast<double>(s->w) * s->h);
-        if (SDL_UpdateTexture(p.tex, nullptr, s->pixels, s->pitch) != 0) {
+        if (!UploadWhole(p.tex, s)) {
             SDL_DestroyTexture(p.tex);
             return false;
         }
@@ -494,6 +507,42 @@ bool BlendFor(bool trans, SDL_BlendMode* mode, Uint8* alpha) {
     return *mode == SDL_BLENDMODE_NONE || *alpha > 0;
 }
 
+// How a draw goes to SDL's renderer: the blend the game's state asks for
+// (what the hulls and the statistics go by), the blend SDL is given, and
+// the colour to modulate by.
+struct Tint {
+    SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+    SDL_BlendMode gpu = SDL_BLENDMODE_NONE;
+    SDL_Color colour{};
+};
+
+// One channel of a 0xRRGGBB colour (shifted down to the low byte) at the
+// brightness `bright`.
+Uint8 Tinted(unsigned channel, Uint8 bright) {
+    return static_cast<Uint8>((channel & 0xFF) * bright / 255);
+}
+
+// The tint for the current blend state and the colour (r, g, b). False
+// when the draw would leave no mark.
+bool TintFor(bool trans, Uint8 r, Uint8 g, Uint8 b, Tint* t) {
+    Uint8 alpha;
+    if (!BlendFor(trans, &t->mode, &alpha)) return false;
+    t->gpu = t->mode;
+    t->colour = SDL_Color{r, g, b, alpha};
+    // Premultiplied, even an unblended draw goes through the one blend mode:
+    // with alpha 255 it gives the opaque pictures' own colours, and the
+    // frame never changes the blend state.
+    if (G.premultiplied) {
+        t->gpu = G.premultipliedBlend;
+        t->colour = PremultipliedTint(t->mode, t->colour);
+    }
+    return true;
+}
+
+bool TintFor(bool trans, Tint* t) {
+    return TintFor(trans, G.st.r, G.st.g, G.st.b, t);
+}
+
 // Sets the filtering the current draw mode asks for. A texture's filtering
 // applies to every queued draw of it, so the queue is flushed first; the draw
 // that follows must be one that SDL does not drop, so that the texture SDL
@@ -571,16 +620,15 @@ int CopyDraw(Page& page, const SDL_Rect& src, const SDL_FRect& dst, bool trans,
     const SDL_FPoint pos[4] = {
         {dst.x, dst.y}, {dst.x + dst.w, dst.y}, {dst.x + dst.w, dst.y + dst.h}, {dst.x, dst.y + dst.h}};
     if (CpuActive()) return CpuDraw(page, src, pos, false, trans);
-    SDL_BlendMode mode;
-    Uint8 alpha;
-    if (!BlendFor(trans, &mode, &alpha)) return 0;
-    if (HullFor(whole, mode)) return QuadDraw(page, src, pos, false, trans, whole);
+    Tint t;
+    if (!TintFor(trans, &t)) return 0;
+    if (HullFor(whole, t.mode)) return QuadDraw(page, src, pos, false, trans, whole);
     if (!Realize(page)) return -1;
-    CountDraw(page.tex, mode, ScreenArea(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
+    CountDraw(page.tex, t.mode, ScreenArea(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
     ApplyScaleMode(page);
-    SDL_SetTextureBlendMode(page.tex, mode);
-    SDL_SetTextureColorMod(page.tex, G.st.r, G.st.g, G.st.b);
-    SDL_SetTextureAlphaMod(page.tex, alpha);
+    SDL_SetTextureBlendMode(page.tex, t.gpu);
+    SDL_SetTextureColorMod(page.tex, t.colour.r, t.colour.g, t.colour.b);
+    SDL_SetTextureAlphaMod(page.tex, t.colour.a);
     return SDL_RenderCopyF(G.renderer, page.tex, &src, &dst) == 0 ? 0 : -1;
 }
 
@@ -597,16 +645,15 @@ int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip
     }
     if (maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH) return 0;
     if (CpuActive()) return CpuDraw(page, src, pos, flip, trans);
-    SDL_BlendMode mode;
-    Uint8 alpha;
-    if (!BlendFor(trans, &mode, &alpha)) return 0;
+    Tint t;
+    if (!TintFor(trans, &t)) return 0;
     if (!Realize(page)) return -1;
     float u0 = static_cast<float>(src.x) / page.w;
     float u1 = static_cast<float>(src.x + src.w) / page.w;
     const float v0 = static_cast<float>(src.y) / page.h;
     const float v1 = static_cast<float>(src.y + src.h) / page.h;
     if (flip) std::swap(u0, u1);
-    const SDL_Color c{G.st.r, G.st.g, G.st.b, alpha};
+    const SDL_Color c = t.colour;
     SDL_Vertex v[8] = {
         {pos[0], c, {u0, v0}},
         {pos[1], c, {u1, v0}},
@@ -617,7 +664,7 @@ int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip
     // The quad's area, less the share of its bounds that lies off the screen.
     double area = 0.5 * std::fabs((pos[2].x - pos[0].x) * (pos[3].y - pos[1].y) -
                                   (pos[3].x - pos[1].x) * (pos[2].y - pos[0].y));
-    const Hull* hull = HullFor(whole, mode);
+    const Hull* hull = HullFor(whole, t.mode);
     const bool parallelogram = std::fabs(pos[0].x + pos[2].x - pos[1].x - pos[3].x) < 1e-3f &&
                                std::fabs(pos[0].y + pos[2].y - pos[1].y - pos[3].y) < 1e-3f;
     if (hull && hull->n < 0) return 0;  // nothing in the image leaves a mark
@@ -643,9 +690,9 @@ int QuadDraw(Page& page, const SDL_Rect& src, const SDL_FPoint pos[4], bool flip
         indices[3 * i + 2] = i + 2;
     }
     const double bounds = static_cast<double>(maxX - minX) * (maxY - minY);
-    CountDraw(page.tex, mode, bounds > 0 ? area * ScreenArea(minX, minY, maxX, maxY) / bounds : 0);
+    CountDraw(page.tex, t.mode, bounds > 0 ? area * ScreenArea(minX, minY, maxX, maxY) / bounds : 0);
     ApplyScaleMode(page);
-    SDL_SetTextureBlendMode(page.tex, mode);
+    SDL_SetTextureBlendMode(page.tex, t.gpu);
     // Geometry takes its colour from the vertices; keep the texture's own
     // modulation neutral for the renderers that would apply both.
     SDL_SetTextureColorMod(page.tex, 255, 255, 255);
@@ -878,8 +925,7 @@ bool BringIn(int index) {
     } else {
         page.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
         page.scale = SDL_ScaleModeNearest;
-        CountUpload(static_cast<double>(s->w) * s->h);
-        ok = page.tex && SDL_UpdateTexture(page.tex, nullptr, s->pixels, s->pitch) == 0;
+        ok = page.tex && UploadWhole(page.tex, s);
     }
     // What each image on the page leaves a mark with is known now.
     for (Image& img : G.images) {
@@ -1027,7 +1073,10 @@ void WarmUp() {
     if (!tex) return;
     static const Uint32 kPixels[16] = {};
     SDL_UpdateTexture(tex, nullptr, kPixels, 16);
-    const SDL_BlendMode modes[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    const SDL_BlendMode straight[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    const SDL_BlendMode premultiplied[1] = {G.premultipliedBlend};
+    const std::span<const SDL_BlendMode> modes =
+        G.premultiplied ? std::span<const SDL_BlendMode>(premultiplied) : std::span<const SDL_BlendMode>(straight);
     const SDL_ScaleMode scales[2] = {SDL_ScaleModeNearest, SDL_ScaleModeLinear};
     const SDL_FRect dst{0, 0, 2, 2};
     const SDL_Color c{255, 255, 255, 128};
@@ -1066,6 +1115,17 @@ bool AttachRenderer(SDL_Renderer* renderer, int atlasPageSize, bool offscreen, S
     G.windowDirect = false;
     G.pages.reserve(64);
     G.images.reserve(4096);
+    // Premultiplied pictures where the renderer takes the blend function
+    // they need (GL does; SDL's own software renderer does not).
+    G.premultiplied = false;
+    G.premultipliedBlend = PremultipliedBlendMode();
+    if (!cpuTarget) {
+        if (SDL_Texture* probe = SDL_CreateTexture(renderer, kTextureFormat, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+            G.premultiplied = SDL_SetTextureBlendMode(probe, G.premultipliedBlend) == 0 &&
+                              SDL_SetRenderDrawBlendMode(renderer, G.premultipliedBlend) == 0;
+            SDL_DestroyTexture(probe);
+        }
+    }
     if (offscreen) {
         if (SDL_RenderTargetSupported(renderer)) {
             G.screen =
@@ -1214,6 +1274,10 @@ long TexturePixels() {
     return n;
 }
 
+bool Premultiplied() {
+    return G.premultiplied;
+}
+
 SDL_Surface* CpuTarget() {
     return G.cpuTarget;
 }
@@ -1222,15 +1286,12 @@ int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color) {
     if (!G.renderer || !G.gate || !tex) return 0;
     SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     if (!SDL_HasIntersectionF(&dst, &kScreenRect)) return 0;
-    SDL_BlendMode mode;
-    Uint8 alpha;
-    if (!BlendFor(true, &mode, &alpha)) return 0;
-    CountDraw(tex, mode, ScreenArea(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
-    SDL_SetTextureBlendMode(tex, mode);
-    SDL_SetTextureColorMod(tex, static_cast<Uint8>(((color >> 16) & 0xFF) * G.st.r / 255),
-                           static_cast<Uint8>(((color >> 8) & 0xFF) * G.st.g / 255),
-                           static_cast<Uint8>((color & 0xFF) * G.st.b / 255));
-    SDL_SetTextureAlphaMod(tex, alpha);
+    Tint t;
+    if (!TintFor(true, Tinted(color >> 16, G.st.r), Tinted(color >> 8, G.st.g), Tinted(color, G.st.b), &t)) return 0;
+    CountDraw(tex, t.mode, ScreenArea(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
+    SDL_SetTextureBlendMode(tex, t.gpu);
+    SDL_SetTextureColorMod(tex, t.colour.r, t.colour.g, t.colour.b);
+    SDL_SetTextureAlphaMod(tex, t.colour.a);
     return SDL_RenderCopyF(G.renderer, tex, nullptr, &dst) == 0 ? 0 : -1;
 }
 
@@ -1430,20 +1491,19 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int fill) {
     if (y2 < y1) std::swap(y1, y2);
     const int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0) return 0;
-    SDL_BlendMode mode;
-    Uint8 alpha;
-    if (!detail::BlendFor(false, &mode, &alpha)) return 0;
+    detail::Tint t;
+    if (!detail::TintFor(false, detail::Tinted(color >> 16, G.st.r), detail::Tinted(color >> 8, G.st.g),
+                         detail::Tinted(color, G.st.b), &t))
+        return 0;
     detail::CountDraw(
-        nullptr, mode,
+        nullptr, t.mode,
         detail::ScreenArea(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
                            static_cast<float>(y2)) -
             (fill ? 0
                   : detail::ScreenArea(static_cast<float>(x1 + 1), static_cast<float>(y1 + 1),
                                        static_cast<float>(x2 - 1), static_cast<float>(y2 - 1))));
-    SDL_SetRenderDrawBlendMode(G.renderer, mode);
-    SDL_SetRenderDrawColor(G.renderer, static_cast<Uint8>(((color >> 16) & 0xFF) * G.st.r / 255),
-                           static_cast<Uint8>(((color >> 8) & 0xFF) * G.st.g / 255),
-                           static_cast<Uint8>((color & 0xFF) * G.st.b / 255), alpha);
+    SDL_SetRenderDrawBlendMode(G.renderer, t.gpu);
+    SDL_SetRenderDrawColor(G.renderer, t.colour.r, t.colour.g, t.colour.b, t.colour.a);
     if (fill) {
         const SDL_Rect r{x1, y1, w, h};
         return SDL_RenderFillRect(G.renderer, &r) == 0 ? 0 : -1;

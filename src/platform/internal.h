@@ -163,6 +163,19 @@ long TexturePixels();
 // The surface the built-in rasterizer draws into, or null (a window).
 SDL_Surface* CpuTarget();
 
+// Premultiplied alpha (GPU renderers that take a custom blend function):
+// the pictures' colours multiplied by their alpha, in place (ARGB8888).
+void PremultiplyPixels(Uint32* pixels, int w, int h, int pitchPixels);
+// The colour to modulate a premultiplied picture by so that the one
+// premultiplied blend function gives what `mode` (NONE, BLEND or ADD) gives
+// with `straight` on the picture as loaded: BLEND scales the colour by the
+// alpha, ADD does too and sends alpha 0, so the destination is kept whole.
+SDL_Color PremultipliedTint(SDL_BlendMode mode, SDL_Color straight);
+// ONE, ONE_MINUS_SRC_ALPHA for colour and alpha alike.
+SDL_BlendMode PremultipliedBlendMode();
+// Whether the attached renderer draws premultiplied pictures.
+bool Premultiplied();
+
 // What the renderer was asked to do since the last ResetDrawStats: a
 // measure of a frame's work that does not depend on how busy the machine is.
 struct DrawStats {

@@ -256,6 +256,7 @@ const CachedString* Fetch(int font, const char* text) {
     }
     SDL_Surface* s = RenderString(T.fonts[font], text);
     if (!s) return nullptr;
+    if (Premultiplied()) PremultiplyPixels(static_cast<Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
     SDL_Texture* tex = SDL_CreateTextureFromSurface(Renderer(), s);
     const int w = s->w, hgt = s->h;
     CountUpload(static_cast<double>(w) * hgt);

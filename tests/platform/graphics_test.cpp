@@ -640,3 +640,89 @@ TEST(FreeRectPacker, UsesTheRoomBesideEarlierRectanglesThatASkylineCovers) {
 
 }  // namespace
 }  // namespace plat_test
+
+namespace plat_test {
+namespace {
+
+// What one channel of a pixel becomes when a texel (colour c, alpha a) is
+// drawn with colour modulation m and strength p over the channel value d,
+// by the blend formulas of SDL's renderers (values 0..255).
+double Straight(SDL_BlendMode mode, int c, int a, int m, int p, int d) {
+    const double src = c * (m / 255.0);
+    const double srcA = (a / 255.0) * (p / 255.0);
+    switch (mode) {
+        case SDL_BLENDMODE_BLEND:
+            return src * srcA + d * (1 - srcA);
+        case SDL_BLENDMODE_ADD:
+            return std::min(255.0, src * srcA + d);
+        default:
+            return src;
+    }
+}
+
+// The same through the premultiplied path: the texel stored premultiplied,
+// the tint from PremultipliedTint, and the one blend ONE, ONE_MINUS_SRC_ALPHA.
+double Premultiplied(SDL_BlendMode mode, int c, int a, int m, int p, int d) {
+    Uint32 texel = (static_cast<Uint32>(a) << 24) | (static_cast<Uint32>(c) << 16);
+    plat::detail::PremultiplyPixels(&texel, 1, 1, 1);
+    const double stored = (texel >> 16) & 0xFF;
+    const SDL_Color tint = plat::detail::PremultipliedTint(
+        mode, SDL_Color{static_cast<Uint8>(m), 0, 0, static_cast<Uint8>(p)});
+    const double srcA = (a / 255.0) * (tint.a / 255.0);
+    return std::min(255.0, stored * (tint.r / 255.0) + d * (1 - srcA));
+}
+
+TEST(PremultipliedDrawing, GivesThePictureOfEachBlendModeWithOneBlendFunction) {
+    const int values[] = {0, 1, 37, 128, 200, 254, 255};
+    struct Mode {
+        SDL_BlendMode mode;
+        bool opaqueOnly;  // unblended draws are made only of opaque pictures
+    };
+    const Mode modes[] = {
+        {SDL_BLENDMODE_BLEND, false}, {SDL_BLENDMODE_ADD, false}, {SDL_BLENDMODE_NONE, true}};
+    for (const Mode& mode : modes) {
+        for (int c : values) {
+            for (int a : values) {
+                if (mode.opaqueOnly && a != 255) continue;
+                for (int m : values) {
+                    for (int p : values) {
+                        if (mode.mode == SDL_BLENDMODE_NONE && p != 255) continue;
+                        for (int d : {0, 90, 255}) {
+                            // Two roundings to whole levels: the texel's and the tint's.
+                            EXPECT_NEAR(Premultiplied(mode.mode, c, a, m, p, d),
+                                        Straight(mode.mode, c, a, m, p, d), 2.0)
+                                << "mode " << mode.mode << " c " << c << " a " << a << " m " << m << " p "
+                                << p << " d " << d;
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(PremultipliedDrawing, PixelsAreMultipliedByTheirAlphaAndRowPaddingIsLeftAlone) {
+    struct Case {
+        Uint32 in, out;
+    };
+    const Case cases[] = {
+        {0xFF336699u, 0xFF336699u},  // opaque: unchanged
+        {0x00FFFFFFu, 0x00000000u},  // clear: no colour left
+        {0x80FF8000u, 0x80804000u},  // half: 255 -> 128, 128 -> 64
+        {0x01FFFFFFu, 0x01010101u},
+    };
+    // Two rows of four pixels in rows of five; the fifth is padding.
+    Uint32 px[10];
+    for (int i = 0; i < 4; ++i) px[i] = px[5 + i] = cases[i].in;
+    px[4] = px[9] = 0x12345678u;
+    plat::detail::PremultiplyPixels(px, 4, 2, 5);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(px[i], cases[i].out) << i;
+        EXPECT_EQ(px[5 + i], cases[i].out) << i;
+    }
+    EXPECT_EQ(px[4], 0x12345678u);
+    EXPECT_EQ(px[9], 0x12345678u);
+}
+
+}  // namespace
+}  // namespace plat_test
