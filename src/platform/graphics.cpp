@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -82,6 +83,9 @@ struct Page {
     int rows = 0;             // rows of `cpu` in use
     Pixels cpu;               // headless: the pixels, w wide, for the built-in rasterizer
     bool screenCopy = false;  // made by MakeScreen: GetDrawScreenGraph may write to it
+    // Window: every pixel of the page is one colour, so its texture is one
+    // texel that stands for all w x h of them.
+    bool oneColour = false;
     // Loaded on demand: the whole file, read when first drawn and let go
     // when not drawn for a while.
     std::string file;
@@ -288,6 +292,50 @@ bool UploadWhole(SDL_Texture* tex, SDL_Surface* s) {
     if (G.premultiplied) PremultiplyPixels(static_cast<Uint32*>(s->pixels), s->w, s->h, s->pitch / 4);
     CountUpload(static_cast<double>(s->w) * s->h);
     return SDL_UpdateTexture(tex, nullptr, s->pixels, s->pitch) == 0;
+}
+
+// Window: whether s is worth keeping as one texel: large, and every pixel
+// the same (a flash or a fade drawn over the whole screen).
+bool OneColour(const SDL_Surface* s) {
+    constexpr int kWorthIt = 64 * 64;
+    if (G.cpuTarget || s->w * s->h < kWorthIt) return false;
+    const Uint32 first = *static_cast<const Uint32*>(s->pixels);
+    for (int y = 0; y < s->h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if (row[x] != first) return false;
+        }
+    }
+    return true;
+}
+
+// Window: makes the page's texture the one texel of s, a picture of one
+// colour. The page keeps the picture's size.
+bool OneColourTexture(Page& page, const SDL_Surface* s) {
+    SDL_Surface* texel = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!texel) return false;
+    *static_cast<Uint32*>(texel->pixels) = *static_cast<const Uint32*>(s->pixels);
+    page.tex = NewTexture(1, 1, SDL_TEXTUREACCESS_STATIC);
+    page.oneColour = true;
+    const bool ok = page.tex && UploadWhole(page.tex, texel);
+    SDL_FreeSurface(texel);
+    return ok;
+}
+
+// Window: puts a picture of one colour on a page of its own, one texel.
+bool PlaceOneColour(const SDL_Surface* s, int* pageOut, SDL_Rect* src) {
+    Page p;
+    p.w = s->w;
+    p.h = s->h;
+    p.live = true;
+    if (!OneColourTexture(p, s)) {
+        if (p.tex) SDL_DestroyTexture(p.tex);
+        return false;
+    }
+    G.pages.push_back(std::move(p));
+    *pageOut = static_cast<int>(G.pages.size()) - 1;
+    *src = SDL_Rect{0, 0, s->w, s->h};
+    return true;
 }
 
 // Headless: copies s into the page at (x, y) with a kPad border that
@@ -629,7 +677,9 @@ int CopyDraw(Page& page, const SDL_Rect& src, const SDL_FRect& dst, bool trans,
     SDL_SetTextureBlendMode(page.tex, t.gpu);
     SDL_SetTextureColorMod(page.tex, t.colour.r, t.colour.g, t.colour.b);
     SDL_SetTextureAlphaMod(page.tex, t.colour.a);
-    return SDL_RenderCopyF(G.renderer, page.tex, &src, &dst) == 0 ? 0 : -1;
+    // Any part of a one-colour page is its one texel.
+    const SDL_Rect texels = page.oneColour ? SDL_Rect{0, 0, 1, 1} : src;
+    return SDL_RenderCopyF(G.renderer, page.tex, &texels, &dst) == 0 ? 0 : -1;
 }
 
 // A textured quad with free corners (top-left, top-right, bottom-right,
@@ -838,6 +888,20 @@ bool MakePlannedPages() {
     return true;
 }
 
+// The first pass of LoadPacked: whether the file holds a picture of one
+// colour, which is kept as one texel rather than planned onto a page. Such a
+// file compresses to almost nothing, so only files that small are read.
+bool OneColourFile(const char* path, const std::string& real, int fw, int fh) {
+    std::error_code ec;
+    const uintmax_t bytes = std::filesystem::file_size(real, ec);
+    if (ec || bytes * 16 > static_cast<uintmax_t>(fw) * static_cast<uintmax_t>(fh)) return false;
+    SDL_Surface* s = LoadKeyedSurface(path);
+    if (!s) return false;
+    const bool one = OneColour(s);
+    SDL_FreeSurface(s);
+    return one;
+}
+
 // A file already loaded, with the same cut, is not read and stored again:
 // its images are shared.
 struct LoadedCut {
@@ -922,9 +986,13 @@ bool BringIn(int index) {
     bool ok = true;
     if (G.cpuTarget) {
         CopyWhole(page, s);
+    } else if (OneColour(s)) {
+        page.scale = SDL_ScaleModeNearest;
+        ok = OneColourTexture(page, s);
     } else {
         page.tex = NewTexture(s->w, s->h, SDL_TEXTUREACCESS_STATIC);
         page.scale = SDL_ScaleModeNearest;
+        page.oneColour = false;
         ok = page.tex && UploadWhole(page.tex, s);
     }
     // What each image on the page leaves a mark with is known now.
@@ -1007,7 +1075,9 @@ int LoadCut(const char* path, int allNum, int xNum, int yNum, int w, int h, int*
         return LoadCutOnDemand(path, real, fileW, fileH, allNum, xNum, yNum, w, h, handles);
     }
     if (G.planning) {
-        if (PngSize(real, &fileW, &fileH)) NoteCut(real, fileW, fileH, allNum, xNum, yNum, w, h);
+        if (PngSize(real, &fileW, &fileH) && !(allNum == 0 && OneColourFile(path, real, fileW, fileH))) {
+            NoteCut(real, fileW, fileH, allNum, xNum, yNum, w, h);
+        }
         return -1;
     }
     SDL_Surface* s = LoadKeyedSurface(path);
@@ -1016,7 +1086,10 @@ int LoadCut(const char* path, int allNum, int xNum, int yNum, int w, int h, int*
     int page = -1;
     SDL_Rect base{};
     if (allNum == 0) {
-        if (PlaceAt(s, PlanKey(real, -1), &page, &base)) {
+        // A spot planned for the file is taken, whatever it holds.
+        const std::string key = PlanKey(real, -1);
+        const bool one = g_plan.count(key) == 0 && OneColour(s);
+        if (one ? PlaceOneColour(s, &page, &base) : PlaceAt(s, key, &page, &base)) {
             handles[0] = NewImageOf(page, base, s, SDL_Rect{0, 0, s->w, s->h});
             if (handles[0] >= 0) cut.images.push_back(G.images[handles[0]]);
         }
@@ -1269,7 +1342,7 @@ int TextureCount() {
 long TexturePixels() {
     long n = 0;
     for (const Page& p : G.pages) {
-        if (p.tex) n += static_cast<long>(p.w) * p.h;
+        if (p.tex) n += p.oneColour ? 1 : static_cast<long>(p.w) * p.h;
     }
     return n;
 }

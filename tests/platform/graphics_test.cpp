@@ -577,6 +577,63 @@ TEST_F(GraphicsTest, ImagesLoadedTogetherShareAPageNoTallerThanWhatItHolds) {
     }
 }
 
+// A picture of one colour (a flash over the whole screen) takes one texel in
+// the window, whether packed with others or read on demand, and every way of
+// drawing it still covers the picture's size.
+TEST_F(GraphicsTest, APictureOfOneColourIsOneTexelAndDrawsAtItsFullSize) {
+    TexturesOnly window;
+    constexpr Rgb kOlive{90, 160, 30};
+    WritePngSolid(dir_ / "flash.img", 200, 100, kOlive);
+    WritePngSolid(dir_ / "fade.img", 200, 100, kBlue);
+    WritePngSolid(dir_ / "dot.img", 20, 20, kRed);  // too small to be worth it
+
+    const long pixelsBefore = plat::detail::TexturePixels();
+    int flash = -1, dot = -1;
+    plat::LoadPacked([&] {
+        flash = plat::LoadGraph("dat/flash.img");
+        dot = plat::LoadGraph("dat/dot.img");
+    });
+    plat::SetLoadOnDemand(true);
+    const int fade = plat::LoadGraph("dat/fade.img");
+    plat::SetLoadOnDemand(false);
+    ASSERT_GE(flash, 0);
+    ASSERT_GE(dot, 0);
+    ASSERT_GE(fade, 0);
+    int w = 0, h = 0;
+    plat::GetGraphSize(flash, &w, &h);
+    EXPECT_EQ(w, 200);
+    EXPECT_EQ(h, 100);
+
+    plat::DrawGraph(0, 0, flash, 1);                                 // a copy
+    plat::DrawRotaGraphF(320, 60, 0.5, 3.14159265, flash, 1);       // turned round, half size
+    plat::DrawRectGraphF(420, 0, 150, 50, 40, 30, flash, 1);         // a part of it
+    plat::DrawModiGraphF(0, 120, 100, 120, 100, 170, 0, 170, flash, 1);  // stretched
+    plat::DrawGraph(0, 200, fade, 1);
+    plat::DrawRectGraphF(300, 200, 10, 10, 50, 50, fade, 1);
+    plat::DrawGraph(400, 200, dot, 1);
+    // One texel for each one-colour picture, and a page only as tall as the
+    // small one.
+    EXPECT_LT(plat::detail::TexturePixels() - pixelsBefore, TexturesOnly::kPage * 50);
+
+    Screen s(Shot());
+    struct Spot {
+        int x, y;
+        Rgb want;
+    };
+    const Spot spots[] = {
+        {0, 0, kOlive},     {199, 99, kOlive},  {200, 50, kBlack},  // the copy and just past it
+        {271, 36, kOlive},  {368, 84, kOlive},  {373, 60, kBlack},  // half size: 100 x 50 round (320, 60)
+        {420, 0, kOlive},   {459, 29, kOlive},  {460, 10, kBlack},  // the 40 x 30 part
+        {0, 120, kOlive},   {99, 169, kOlive},  {100, 150, kBlack},  // stretched to 100 x 50
+        {0, 200, kBlue},    {199, 299, kBlue},  {200, 250, kBlack},  // read on demand
+        {300, 200, kBlue},  {349, 249, kBlue},  {350, 225, kBlack},
+        {400, 200, kRed},   {419, 219, kRed},
+    };
+    for (const Spot& p : spots) {
+        EXPECT_TRUE(Near(s.At(p.x, p.y), p.want)) << p.x << "," << p.y << " " << s.At(p.x, p.y);
+    }
+}
+
 template <typename Packer>
 class AtlasPacker : public testing::Test {};
 using Packers = testing::Types<plat::detail::SkylinePacker, plat::detail::FreeRectPacker>;
