@@ -42,7 +42,8 @@ struct FontFile {
 
 struct Font {
     TTF_Font* fill = nullptr;
-    TTF_Font* edge = nullptr;  // the same face with an outline, for edged types
+    // Edged types: the outline's width. The edge is the same face drawn with
+    // an outline, so that a font holds one face's tables, not two.
     int edgeSize = 0;
     bool antialias = true;
 };
@@ -140,16 +141,7 @@ int OpenFont(const char* name, int size, int thick, int fontType) {
     const int style = thick >= 3 ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL;
     TTF_SetFontStyle(f.fill, style);
     f.antialias = (fontType & 2) != 0;
-    if (fontType & 1) {
-        f.edgeSize = 1;
-        f.edge = TTF_OpenFontIndex(face->path.c_str(), size, face->index);
-        if (f.edge) {
-            TTF_SetFontStyle(f.edge, style);
-            TTF_SetFontOutline(f.edge, f.edgeSize);
-        } else {
-            f.edgeSize = 0;
-        }
-    }
+    if (fontType & 1) f.edgeSize = 1;
     T.fonts.push_back(f);
     return static_cast<int>(T.fonts.size()) - 1;
 }
@@ -174,7 +166,15 @@ SDL_Surface* RenderPass(TTF_Font* font, bool antialias, const char* text, SDL_Co
 SDL_Surface* RenderString(const Font& f, const char* text) {
     SDL_Surface* fill = RenderPass(f.fill, f.antialias, text, SDL_Color{255, 255, 255, 255});
     if (!fill) return nullptr;
-    SDL_Surface* edge = f.edge ? RenderPass(f.edge, f.antialias, text, SDL_Color{0, 0, 0, 255}) : nullptr;
+    SDL_Surface* edge = nullptr;
+    if (f.edgeSize > 0) {
+        // Strings are drawn from the cache of rendered strings, so the
+        // glyphs the outline's change throws away are seldom needed again
+        // soon.
+        TTF_SetFontOutline(f.fill, f.edgeSize);
+        edge = RenderPass(f.fill, f.antialias, text, SDL_Color{0, 0, 0, 255});
+        TTF_SetFontOutline(f.fill, 0);
+    }
     const int e = edge ? f.edgeSize : 0;
     int w = fill->w + 2 * e, h = fill->h + 2 * e;
     if (edge) {
@@ -361,7 +361,6 @@ void StopText() {
     ClearTextCache();
     for (Font& f : T.fonts) {
         if (f.fill) TTF_CloseFont(f.fill);
-        if (f.edge) TTF_CloseFont(f.edge);
     }
     T.fonts.clear();
     T.overlayFont = -1;
