@@ -24,6 +24,10 @@ void PremultiplyPixels(Uint32* pixels, int w, int h, int pitchPixels) {
             const Uint32 p = row[x];
             const Uint8 a = static_cast<Uint8>(p >> 24);
             if (a == 255) continue;
+            if (a == 0) {
+                row[x] = 0;
+                continue;
+            }
             const Uint8 r = Scale(static_cast<Uint8>(p >> 16), a);
             const Uint8 g = Scale(static_cast<Uint8>(p >> 8), a);
             const Uint8 b = Scale(static_cast<Uint8>(p), a);
