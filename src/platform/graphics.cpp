@@ -564,12 +564,6 @@ struct Tint {
     SDL_Color colour{};
 };
 
-// One channel of a 0xRRGGBB colour (shifted down to the low byte) at the
-// brightness `bright`.
-Uint8 Tinted(unsigned channel, Uint8 bright) {
-    return static_cast<Uint8>((channel & 0xFF) * bright / 255);
-}
-
 // The tint for the current blend state and the colour (r, g, b). False
 // when the draw would leave no mark.
 bool TintFor(bool trans, Uint8 r, Uint8 g, Uint8 b, Tint* t) {
@@ -589,6 +583,12 @@ bool TintFor(bool trans, Uint8 r, Uint8 g, Uint8 b, Tint* t) {
 
 bool TintFor(bool trans, Tint* t) {
     return TintFor(trans, G.st.r, G.st.g, G.st.b, t);
+}
+
+// The same for a 0xRRGGBB colour at the current brightness (strings, boxes).
+bool TintFor(bool trans, unsigned color, Tint* t) {
+    const auto channel = [](unsigned c, Uint8 bright) { return static_cast<Uint8>((c & 0xFF) * bright / 255); };
+    return TintFor(trans, channel(color >> 16, G.st.r), channel(color >> 8, G.st.g), channel(color, G.st.b), t);
 }
 
 // Sets the filtering the current draw mode asks for. A texture's filtering
@@ -1360,7 +1360,7 @@ int DrawTinted(SDL_Texture* tex, int x, int y, int w, int h, unsigned color) {
     SDL_FRect dst{static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)};
     if (!SDL_HasIntersectionF(&dst, &kScreenRect)) return 0;
     Tint t;
-    if (!TintFor(true, Tinted(color >> 16, G.st.r), Tinted(color >> 8, G.st.g), Tinted(color, G.st.b), &t)) return 0;
+    if (!TintFor(true, color, &t)) return 0;
     CountDraw(tex, t.mode, ScreenArea(dst.x, dst.y, dst.x + dst.w, dst.y + dst.h));
     SDL_SetTextureBlendMode(tex, t.gpu);
     SDL_SetTextureColorMod(tex, t.colour.r, t.colour.g, t.colour.b);
@@ -1565,9 +1565,7 @@ int DrawBox(int x1, int y1, int x2, int y2, unsigned color, int fill) {
     const int w = x2 - x1, h = y2 - y1;
     if (w <= 0 || h <= 0) return 0;
     detail::Tint t;
-    if (!detail::TintFor(false, detail::Tinted(color >> 16, G.st.r), detail::Tinted(color >> 8, G.st.g),
-                         detail::Tinted(color, G.st.b), &t))
-        return 0;
+    if (!detail::TintFor(false, color, &t)) return 0;
     detail::CountDraw(
         nullptr, t.mode,
         detail::ScreenArea(static_cast<float>(x1), static_cast<float>(y1), static_cast<float>(x2),
