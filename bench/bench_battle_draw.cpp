@@ -24,7 +24,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "app/scene.h"
 #include "app/stage_loop.h"
@@ -71,9 +71,7 @@ double Pass() {
     const auto t0 = std::chrono::steady_clock::now();
     plat::ProcessMessage();
     plat::ClearDrawScreen();
-    UpdateKeyboard();
-    UpdatePad(0);
-    UpdatePad(1);
+    UpdateInput();
     // Nobody dies: the battle, not the continue question, is measured.
     for (PlayerRecord& p : g_players) {
         if (p.lifeState > 0) p.lives = 5;

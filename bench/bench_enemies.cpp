@@ -9,7 +9,7 @@
 // back at its place before the step so that none leaves the field.
 #include <benchmark/benchmark.h>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player.h"

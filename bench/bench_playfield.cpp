@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/stage_loop.h"
 #include "assets/assets.h"
 #include "assets/sound.h"

@@ -7,7 +7,7 @@
 
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/scene.h"
 #include "assets/assets.h"
 #include "assets/sound.h"

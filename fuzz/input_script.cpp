@@ -40,9 +40,7 @@ int InputScript(const std::uint8_t* data, std::size_t size) {
         const int frame = script.events[i].frame;
         if (i + 1 < script.events.size() && script.events[i + 1].frame == frame) continue;
         player.Apply(frame);
-        UpdateKeyboard();
-        UpdatePad(0);
-        UpdatePad(1);
+        UpdateInput();
         stepped += 1;
     }
     return 0;

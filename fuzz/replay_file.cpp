@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "input/input.h"
 #include "platform/headless.h"
 #include "replay/session.h"
@@ -41,9 +41,7 @@ int ReplayFile(const std::uint8_t* data, std::size_t size) {
     replay::BeginPlayback(std::move(read), /*stopAtEnd=*/true);
     for (int frame = 0; frame < kFrames && !replay::StopLoop(); ++frame) {
         replay::BeforeStep();
-        UpdateKeyboard();
-        UpdatePad(0);
-        UpdatePad(1);
+        UpdateInput();
         for (int pad = 0; pad < 2; ++pad) {
             Require(PadShot(pad) >= 0 && CheckStatePad(pad, g_buttonMap[pad].pause) >= 0,
                     "a button map entry outside the pad's inputs");

@@ -3,7 +3,7 @@
 // moving and the menu with its confirm button).
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "input/config.h"
 #include "input/input.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "input/input.h"
 #include "story/story.h"

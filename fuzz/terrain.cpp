@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "bullet/effect.h"
 #include "player/player.h"

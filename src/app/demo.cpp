@@ -1,6 +1,6 @@
 #include "app/demo.h"
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/scene.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -21,14 +21,10 @@ constexpr int kMusicAfterFirstStory = 4;
 constexpr const char* kCaption = "デモプレイ";
 constexpr int kCaptionY = 24;
 
-struct DemoState {
-    bool running = false;
-    int idleFrames = 0;  // menu frames waited without input
-    int turn = 0;        // demos played so far
-    int keyMark = 0;     // the keyboard's press count after the bot's keys
-};
+DemoState& g_demo = g_world.records.demo;
+// The keyboard's press count after the bot's keys (the kit counts presses).
+int g_keyMark = 0;
 
-DemoState g_demo;
 
 bool AnyInputHeld() {
     for (int counter : g_input.keyCounter) {
@@ -79,7 +75,7 @@ void StartDemo() {
     // the story.
     StartGame();
     g_game.scene = SCENE_STAGE_LOAD;
-    g_sound.musicState = kMusicAfterFirstStory;
+    g_musicState = kMusicAfterFirstStory;
 }
 
 void EndDemo() {
@@ -99,12 +95,12 @@ void EndDemo() {
 }
 
 bool DemoPlayerInput() {
-    if (plat::KeyPressCount() != g_demo.keyMark) return true;
+    if (plat::KeyPressCount() != g_keyMark) return true;
     return plat::GetJoypadInputState(1) != 0 || plat::GetJoypadInputState(2) != 0;
 }
 
 void DemoMarkBotKeys() {
-    g_demo.keyMark = plat::KeyPressCount();
+    g_keyMark = plat::KeyPressCount();
 }
 
 bool DemoSceneGoesOn() {

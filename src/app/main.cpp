@@ -157,7 +157,10 @@ int main(int argc, char** argv) {
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
     vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
-    int rc = vm::RunFrameLoop(pilot, /*timingLog=*/!options.headless);
+    vm::LoopSettings loop;
+    loop.timingLog = !options.headless;
+    loop.syncTestDepth = options.syncTest;
+    int rc = vm::RunFrameLoop(pilot, loop);
 
     if (options.noExit) {
         std::printf("valtmire: %d frames run; the exit item went back to the title %d time(s)\n",

@@ -1,7 +1,11 @@
 #include "app/main_loop.h"
 
+#include <cstdio>
+#include <memory>
+
 #include "app/pacer.h"
 #include "app/scene.h"
+#include "app/sync_test.h"
 #include "assist/assist.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -12,15 +16,21 @@ namespace {
 
 bool g_exitRequested = false;
 
-// One game step: input, the scene and its epilogue, watched by the replay
-// recorder or player.
-void GameStep() {
-    replay::BeforeStep();
-    UpdateKeyboard();
-    UpdatePad(0);
-    UpdatePad(1);
+// The game's own step: one frame's input counted, the scene and its epilogue.
+void RunStep(const FrameInput& input) {
+    ApplyFrameInput(input);
     StepScene();
+}
+
+// One pass's step, watched by the replay recorder or player and, under a
+// sync test, checked by rolling it back. False when the sync test failed.
+bool GameStep(SyncTest* sync) {
+    replay::BeforeStep();
+    const FrameInput input = ReadFrameInput();
+    if (sync) sync->BeforeStep(input);
+    RunStep(input);
     replay::AfterStep();
+    return sync == nullptr || sync->AfterStep();
 }
 
 class KitClock : public PacerClock {
@@ -35,19 +45,28 @@ void RequestExit() { g_exitRequested = true; }
 bool ExitRequested() { return g_exitRequested; }
 void CancelExit() { g_exitRequested = false; }
 
-int RunFrameLoop(FrameHooks& hooks, bool timingLog) {
+int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings) {
     FramePacer pacer;
     KitClock clock;
     g_exitRequested = false;
+    std::unique_ptr<SyncTest> sync;
+    if (settings.syncTestDepth > 0) sync = std::make_unique<SyncTest>(settings.syncTestDepth, RunStep);
     int frame = 0;
+    int rc = 0;
     while (plat::ProcessMessage() == 0 && plat::ClearDrawScreen() == 0) {
         ++frame;
         hooks.BeforeInput(frame);
-        GameStep();
+        bool inStep = GameStep(sync.get());
         // A replay fast-forwarding in the window: more steps before this frame is shown.
-        for (int extra = 1; extra < replay::StepsThisPass() && !g_exitRequested; ++extra) {
+        for (int extra = 1; inStep && extra < replay::StepsThisPass() && !g_exitRequested; ++extra) {
             plat::ClearDrawScreen();
-            GameStep();
+            inStep = GameStep(sync.get());
+        }
+        if (!inStep) {
+            std::fprintf(stderr, "sync test: frame %d differs after rolling back %d\n", sync->FailedFrame(),
+                         sync->Depth());
+            rc = kSyncTestMismatch;
+            break;
         }
         hooks.AfterStep(frame);
         if (g_exitRequested || replay::StopLoop()) break;
@@ -55,11 +74,11 @@ int RunFrameLoop(FrameHooks& hooks, bool timingLog) {
         // The headless kit sleeps on a virtual clock, so pacing costs no time
         // there but still drives the clock that sounds are timed by.
         pacer.speedPercent = PacingSpeedPercent();
-        PaceFrame(pacer, clock, timingLog ? kTimingLogName : nullptr);
+        PaceFrame(pacer, clock, settings.timingLog ? kTimingLogName : nullptr);
         if (hooks.Done(frame)) break;
     }
     ClosePacerLog(pacer);
-    return 0;
+    return rc;
 }
 
 }  // namespace vm

@@ -16,10 +16,21 @@ public:
     virtual bool Done(int frame) { (void)frame; return false; }
 };
 
+struct LoopSettings {
+    // Writes the frame-timing log (the window build); the headless harness runs without it.
+    bool timingLog = false;
+    // 1..8: after every frame the world is rolled back this many frames and
+    // they run again, which must give the same state (0 = off).
+    int syncTestDepth = 0;
+};
+
+// Exit code of a run whose sync test found a frame that came out differently.
+constexpr int kSyncTestMismatch = 3;
+
 // Runs the frame loop until the window closes, the exit scene runs or the
-// hooks say done. Returns the process exit code. timingLog writes the frame-timing log
-// (the window build); the headless harness runs without it.
-int RunFrameLoop(FrameHooks& hooks, bool timingLog);
+// hooks say done. Returns the process exit code: 0, or kSyncTestMismatch
+// (with the frame on stderr).
+int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings);
 
 // Asks the loop to end after the current pass (the menu's exit item).
 void RequestExit();

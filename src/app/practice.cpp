@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "app/demo.h"
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/stage_loop.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
@@ -163,7 +163,7 @@ void NoteBossReached() {
 bool PracticeSkipsFirstStory() {
     if (!PracticeGameRunning()) return false;
     g_game.scene = SCENE_STAGE_LOAD;
-    g_sound.musicState = kMusicAfterFirstStory;
+    g_musicState = kMusicAfterFirstStory;
     return true;
 }
 

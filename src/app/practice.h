@@ -10,26 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "core/world.h"
+
 namespace vm {
 
-enum class PracticeKind { None, Stage, Boss };
-
-struct Practice {
-    // The practice game asked for or being played; None once it has ended.
-    PracticeKind kind = PracticeKind::None;
-    int stageIndex = 0;
-    int players = 1;
-    // Chosen on the practice screen: the players' power and lives at the
-    // start; -1 keeps the ordinary start.
-    int power = -1;
-    int lives = -1;
-    bool applied = false;  // a practice start happens once, at the first title visit
-    // The record flags as they stood when the practice game began.
-    int savedClearFlags[3] = {};
-    int savedExtraUnlocked = 0;
-};
-
-extern Practice g_practice;
 
 // True while a practice game is asked for or being played.
 bool PracticeGameRunning();

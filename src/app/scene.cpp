@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/main_loop.h"
 #include "app/practice.h"
 #include "app/stage_loop.h"
@@ -108,7 +108,7 @@ void ResetToTitle() {
     ClearEffects();
     ClearEmitters();
     ResetPlayersForNewGame();
-    g_sound.musicState = 0;
+    g_musicState = 0;
     ClearBosses();
     ApplySeVolume();
     g_game.scene = SCENE_TITLE;

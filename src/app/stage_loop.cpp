@@ -1,6 +1,6 @@
 #include "app/stage_loop.h"
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "assets/sound.h"
 #include "boss/boss.h"
@@ -25,7 +25,8 @@ namespace {
 // Frames of the stage counter that run on after both bosses are beaten.
 constexpr int kAfterBossFrames = 300;
 
-bool g_practiceBossJumpTaken = false;
+bool& g_practiceBossJumpTaken = g_world.records.stageLoop.practiceBossJumpTaken;
+// The picture of the frame a pause was asked in (a screen handle).
 int g_pausedFrame = -1;
 
 // The players' part of a stage or boss frame: both players, then the lives check.
@@ -80,7 +81,7 @@ void StageLoad() {
         g_practiceBossJumpTaken = true;
         SkipScrollingPart();
         g_game.scene = SCENE_BOSS_LOAD;
-        g_sound.musicState = 8;
+        g_musicState = 8;
         return;
     }
     g_game.scene = SCENE_STAGE;

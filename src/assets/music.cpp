@@ -2,7 +2,7 @@
 // loads, starts and releases the music pieces.
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "platform/platform.h"
 
@@ -78,7 +78,13 @@ void ApplyBgmVolume() {
 
 void UpdateMusic(int scene, int stageIndex) {
     for (const MusicRow& row : kMusicRows) {
-        if (row.scene != scene || (row.state != kAnyState && row.state != g_sound.musicState)) continue;
+        if (row.scene != scene || (row.state != kAnyState && row.state != g_musicState)) continue;
+        // A frame run again after a rollback only moves the step on: the
+        // first run loaded and started the piece.
+        if (Resimulating()) {
+            g_musicState = row.next;
+            return;
+        }
         switch (row.action) {
             case MusicAction::Load:
                 LoadMusic(row.piece, row.number == kByStage ? stageIndex : row.number);
@@ -91,7 +97,7 @@ void UpdateMusic(int scene, int stageIndex) {
                 ReleaseMusic();
                 break;
         }
-        g_sound.musicState = row.next;
+        g_musicState = row.next;
         return;
     }
 }

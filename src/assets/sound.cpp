@@ -103,6 +103,8 @@ void ClearSeRequests() {
 }
 
 void PlayRequestedSe() {
+    // A frame run again after a rollback: its sounds started the first time.
+    if (Resimulating()) return;
     g_sound.lastPlayedCount = 0;
     for (int id = 0; id < kSeSlots; ++id) {
         if (g_sound.seRequest[id].play != 1) continue;

@@ -1,6 +1,8 @@
 // Sound-effect requests and the music control.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
 constexpr int kSeSlots = 128;
@@ -20,7 +22,6 @@ struct SoundTable {
     int seVolumeStep;
     int bgmVolumeStep;
     int bgmHandle;  // -1 when no piece is loaded
-    int musicState;
     // Name and number of the piece in bgmHandle ("" when none), for the harness.
     char bgmName[16];
     int bgmNumber;
@@ -30,6 +31,8 @@ struct SoundTable {
 };
 
 extern SoundTable g_sound;
+// The music control's step (what the scenes ask to play) belongs to the game.
+inline int& g_musicState = g_world.records.musicState;
 
 // Zeroes the table and marks every handle -1: no sound effect and no music
 // loaded (program start, and tests). Touches no kit handle.

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
@@ -13,7 +13,6 @@
 
 namespace vm {
 
-AssistScreen g_assistScreen;
 
 namespace {
 

@@ -2,14 +2,12 @@
 // to assist.cfg on leaving.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
-struct AssistScreen {
-    int cursor = 0;        // rows: 0 hit boxes, 1 shake, 2 flashes, 3 practice speed, 4 back
-    int failedFrames = 0;  // how long "保存できませんでした" stays up
-};
 
-extern AssistScreen g_assistScreen;
+inline AssistScreen& g_assistScreen = g_world.records.screens.assistScreen;
 
 void ResetAssistScreen();
 void AssistOptionsScene();

@@ -1,7 +1,7 @@
 #include "autopilot/autopilot.h"
 
 #include "app/demo.h"
-#include "app/game_state.h"
+#include "core/world.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "player/player.h"

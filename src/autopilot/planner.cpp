@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "boss/boss.h"
 #include "bullet/item.h"
 #include "bullet/motion.h"

@@ -12,8 +12,6 @@
 
 namespace vm {
 
-BossRecord g_bosses[kBosses];
-int g_sharedVariant = 0;
 
 namespace {
 

@@ -8,55 +8,12 @@
 // it, removes it at the edge and draws it.
 #pragma once
 
+#include "core/world.h"
+
 #include <cstring>
 
 namespace vm {
 
-struct Bullet {
-    unsigned char active;    // 0 free, 1 in use
-    int age;                 // frames since the spawn; the motion step adds 1
-    int graphic;             // image row (10 = the animated saucer)
-    int colour;              // image column within the row, 0..9
-    int mode;                // sub-kind, read only by the pattern that fired it
-    int blendKind;           // 0 opaque, 1 additive, 2 alpha
-    int blendParam;          // blend strength 0..255
-    int cullWindow;          // boss bullets: removed at the edge only while age < cullWindow
-    unsigned char mirrored;  // boss bullets: drawn mirrored left to right
-    double heading;          // direction of the polar part of the motion
-    double angle;            // draw angle
-    double polarSpeed;
-    double scale;
-    double x, y;    // centre
-    double vx, vy;  // straight part of the motion
-    double boxX1, boxY1, boxX2, boxY2;
-    double width, height;  // hit box size given at spawn
-    int workInt;           // free for the pattern
-    double workReal;       // free for the pattern
-};
-
-// The header every shooter starts with.
-struct ShooterHeader {
-    int state;     // 0 free, 1 running, 2 owner gone (enemy shooters: bullets fly on)
-    int counter;   // frames since the start
-    int duration;  // boss shooters: cleared once counter reaches it
-    int flag;      // free for the pattern, 0 at the start
-    int pattern;   // boss attack or enemy shot pattern; negative = none (enemies)
-    unsigned char patternWork[60];
-};
-
-template <int N>
-struct Shooter : ShooterHeader {
-    static constexpr int kSlots = N;
-    Bullet bullets[N];
-};
-
-constexpr int kBossShooterSlots = 1000;
-constexpr int kEnemyShooterSlots = 10;
-constexpr int kTurretBulletSlots = 10;
-constexpr int kBossShooters = 4;
-
-using BossShooter = Shooter<kBossShooterSlots>;
-using EnemyShooter = Shooter<kEnemyShooterSlots>;
 
 // ------------------------------------------------------------ slot search ---
 

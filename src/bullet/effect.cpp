@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "bullet/effect_kinds.h"
 #include "bullet/emitter.h"
@@ -13,8 +13,6 @@
 
 namespace vm {
 
-Effect g_effects[kEffectSlots];
-ShakeState g_shake;
 
 namespace {
 

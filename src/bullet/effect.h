@@ -8,44 +8,13 @@
 // never hit anything.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
-struct Effect {
-    int active;      // 1 while in use, 0 free
-    int age;         // frames since the spawn
-    int imageGroup;  // row of effectImage
-    int frame;       // column within the row
-    int lifetime;    // freed when age equals it; -1 = no limit
-    int blendKind;   // 0 none, 1 additive, 2 alpha
-    int blendParam;  // may run outside 0..255; passed on as it is
-    int drawStyle;   // 0 centred image, 1 cut rectangle, 2 beam
-    int kind;        // kind routine 0..33, also the draw layer
-    int owner;       // the boss, enemy slot or player the kind follows
-    int mirrored;    // mirror flag for drawing (low byte)
-    double polarSpeed;
-    double scale;
-    double heading;
-    double angle;  // draw angle; beam direction for style 2
-    double work;   // owned by the kind routine
-    double x, y;   // centre (style 0), top-left (style 1), beam start (style 2)
-    double vx, vy;
-    double srcX, srcY;     // style 1: top-left of the cut rectangle
-    double width, height;  // style 1: cut size; style 2: beam length and thickness
-};
 
-struct ShakeState {
-    int shaking;  // 1 while a shake runs
-    int shakeCounter;
-    int shakeDuration;
-    int shakeAmplitude;
-    int shakeX, shakeY;  // the offsets the playfield drawing adds
-};
-
-constexpr int kEffectSlots = 512;
-constexpr int kEffectKinds = 34;
-
-extern Effect g_effects[kEffectSlots];
-extern ShakeState g_shake;
+inline Effect (&g_effects)[kEffectSlots] = g_world.records.effects;
+inline ShakeState& g_shake = g_world.records.shake;
 
 // Every effect slot and the shake set to zeros (return to the title, new game).
 void ClearEffects();

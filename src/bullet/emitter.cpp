@@ -10,7 +10,6 @@
 
 namespace vm {
 
-Emitter g_emitters[kEmitterSlots];
 
 namespace {
 

@@ -5,31 +5,12 @@
 // live on by themselves in the effect pool.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
-struct Emitter {
-    int active;   // 1 while running
-    int age;      // steps done since the start
-    int kind;     // see the kind numbers below
-    int owner;    // boss index (boss kinds) or player pad index (life sparkle)
-    double x, y;  // where the sequence takes place
-};
 
-constexpr int kEmitterSlots = 16;
-constexpr int kEmitterKinds = 10;
-
-// Kind numbers. 1 is not used by any sequence.
-constexpr int kEmitterBossExplosion = 0;
-constexpr int kEmitterSideLaserLeft = 2;
-constexpr int kEmitterSideLaserRight = 3;
-constexpr int kEmitterLongLaserDown = 4;
-constexpr int kEmitterLongLaserUp = 5;
-constexpr int kEmitterShortLaserDown = 6;
-constexpr int kEmitterShortLaserUp = 7;
-constexpr int kEmitterGather = 8;
-constexpr int kEmitterLifeSparkle = 9;
-
-extern Emitter g_emitters[kEmitterSlots];
+inline Emitter (&g_emitters)[kEmitterSlots] = g_world.records.emitters;
 
 // Every slot to zeros (return to the title, new game).
 void ClearEmitters();

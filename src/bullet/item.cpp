@@ -9,7 +9,6 @@
 
 namespace vm {
 
-Item g_items[kItemSlots];
 
 namespace {
 

@@ -7,27 +7,12 @@
 // still on the field when a game ends drift on when the next stage begins.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
-struct Item {
-    int active;                         // 1 while the item exists; 0 = free slot
-    int age;                            // frames since the drop; drives the spinning overlay
-    int kind;                           // 0 speed, 1 power, 2 extra life
-    int scale;                          // draw scale, 1
-    double angle;                       // draw angle of the base image, 0
-    double x, y;                        // centre
-    double vx, vy;                      // motion per frame: -2 and 0
-    double boxX1, boxY1, boxX2, boxY2;  // pick-up box, 30 x 30 around the centre at the drop
-    double width, height;               // 30 and 30
-};
 
-constexpr int kItemSlots = 16;
-
-constexpr int kItemSpeed = 0;
-constexpr int kItemPower = 1;
-constexpr int kItemLife = 2;
-
-extern Item g_items[kItemSlots];
+inline Item (&g_items)[kItemSlots] = g_world.records.items;
 
 // An enemy's drop at its last position. Does nothing for kind -1; otherwise
 // takes the first free slot (none free: nothing is dropped).

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "bullet/effect.h"
@@ -17,7 +17,6 @@
 
 namespace vm {
 
-EnemyRecord g_enemies[kEnemySlots];
 
 namespace {
 

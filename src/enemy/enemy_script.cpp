@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "bullet/effect.h"
 #include "enemy/enemy.h"
 #include "platform/byte_reader.h"
@@ -18,7 +18,6 @@
 
 namespace vm {
 
-EnemyScriptEntry g_enemyScript[kEnemyScriptEntries];
 
 namespace {
 

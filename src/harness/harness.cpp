@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

@@ -29,11 +29,11 @@ const char* UsageText() {
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
            "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--record FILE]\n"
-           "                [--no-exit]\n"
+           "                [--no-exit] [--sync-test N]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
            "       valtmire --headless --replay FILE [--frames N] [--dat DIR]\n"
-           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH]\n";
+           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--sync-test N]\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -41,7 +41,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     bool framesGiven = false, scaleGiven = false, practiceGiven = false;
     bool datGiven = false, inputGiven = false, stateGiven = false, traceGiven = false;
     bool powerGiven = false, livesGiven = false, speedGiven = false;
-    bool recordGiven = false, replayGiven = false;
+    bool recordGiven = false, replayGiven = false, syncGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -100,6 +100,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (name == "--no-exit") {
             if (!noValue()) return false;
             out.noExit = true;
+        } else if (name == "--sync-test") {
+            if (!once(syncGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 1, 8, n)) {
+                error = "--sync-test needs a number of frames from 1 to 8, not " + Quoted(value);
+                return false;
+            }
+            out.syncTest = static_cast<int>(n);
         } else if (name == "--frames") {
             if (!once(framesGiven) || !takeValue()) return false;
             if (!ParseInt(value, 1, 100000000, n)) {
@@ -250,6 +257,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         // Scripted input and screenshots go through the headless backend.
         if (inputGiven || !out.shots.empty()) {
             error = "--input and --shot need --headless";
+            return false;
+        }
+        if (syncGiven) {
+            error = "--sync-test needs --headless";
             return false;
         }
         // A player in a window always gets the exit item.

@@ -46,6 +46,7 @@ struct Options {
     // (its seed, practice and players; --frames may then be left out).
     std::string recordPath;
     std::string replayPath;
+    int syncTest = 0;        // headless: frames rolled back and run again after each frame (0 = off)
     bool noExit = false;     // headless: the menu's exit item goes back to the title
 };
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "harness/json_writer.h"
 #include "harness/snapshot.h"
@@ -31,7 +31,7 @@ void DumpGame(JsonWriter& w, int frame) {
 }
 
 void DumpMusic(JsonWriter& w) {
-    w.Int("musicState", g_sound.musicState);
+    w.Int("musicState", g_musicState);
     w.Key("bgm");
     WriteBgmName(w);
 }

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "harness/json_writer.h"
 #include "harness/snapshot.h"
@@ -40,7 +40,7 @@ void TraceWriter::FormatFrame(int frame, std::string& line) {
     const int played = g_sound.lastPlayedCount;
     for (int i = 0; i < played && i < kSeSlots; ++i) w.Int(g_sound.lastPlayed[i]);
     w.EndArray();
-    w.Int("bgm", g_sound.musicState);
+    w.Int("bgm", g_musicState);
 
     w.Key("p");
     w.BeginArray();

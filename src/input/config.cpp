@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -15,21 +15,9 @@ namespace vm {
 
 namespace {
 
-// The screen as it starts: cursor on the first row, the default buttons.
-constexpr ConfigScreen kDefaultConfigScreen = {
-    .cursor = 0,
-    .pendingShot1 = kDefaultShotButton,
-    .pendingSkip1 = kDefaultSkipButton,
-    .pendingPause1 = kDefaultPauseButton,
-    .pendingShot2 = kDefaultShotButton,
-    .pendingSkip2 = kDefaultSkipButton,
-    .pendingPause2 = kDefaultPauseButton,
-    .savedFrames = 0,
-};
 
 }  // namespace
 
-ConfigScreen g_configScreen = kDefaultConfigScreen;
 
 namespace {
 

@@ -1,18 +1,14 @@
 // The configuration file (buttons and volumes) and the configuration screen.
 #pragma once
 
+#include "core/world.h"
+
 #include <string_view>
 
 namespace vm {
 
-struct ConfigScreen {
-    int cursor;
-    int pendingShot1, pendingSkip1, pendingPause1;
-    int pendingShot2, pendingSkip2, pendingPause2;
-    int savedFrames;  // frames "保存しました" stays up after a save that worked
-};
 
-extern ConfigScreen g_configScreen;
+inline ConfigScreen& g_configScreen = g_world.records.screens.configScreen;
 
 // Pending values back to the default buttons, cursor 0.
 void ResetConfigScreen();

@@ -32,17 +32,6 @@ constexpr KeyMerge kKeyMerges[] = {
 };
 static_assert(sizeof(kKeyMerges) / sizeof(kKeyMerges[0]) == 9);
 
-constexpr ButtonMap kDefaultButtonMap = {
-    .left = 1,
-    .up = 3,
-    .right = 2,
-    .down = 0,
-    .extraA = kNoButton,
-    .shot = kDefaultShotButton,
-    .extraB = 5,
-    .pause = kDefaultPauseButton,
-    .skip = kDefaultSkipButton,
-};
 
 // How the merged keys are named to the player (configuration screen).
 struct KeyLabel {
@@ -89,18 +78,25 @@ bool ValidButton(int button) {
 
 }  // namespace
 
-InputState g_input = {};
-// The defaults from the start, so that nothing reads a zeroed map before loading.
-ButtonMap g_buttonMap[2] = {kDefaultButtonMap, kDefaultButtonMap};
 
 void SetInputTap(InputTap* tap) {
     g_tap = tap;
 }
 
-void UpdateKeyboard() {
-    char keys[256];
-    plat::GetHitKeyStateAll(keys);
-    if (g_tap) g_tap->Keyboard(keys);
+FrameInput ReadFrameInput() {
+    FrameInput in{};
+    plat::GetHitKeyStateAll(in.keys);
+    if (g_tap) g_tap->Keyboard(in.keys);
+    for (int pad = 0; pad < 2; ++pad) {
+        in.pads[pad] = plat::GetJoypadInputState(pad + 1);
+        if (g_tap) in.pads[pad] = g_tap->Pad(pad, in.pads[pad]);
+    }
+    return in;
+}
+
+namespace {
+
+void CountKeys(const char (&keys)[256]) {
     for (int i = 0; i < 256; ++i) {
         if (keys[i] != 0) {
             ++g_input.keyCounter[i];
@@ -110,11 +106,8 @@ void UpdateKeyboard() {
     }
 }
 
-void UpdatePad(int pad) {
-    if (!ValidPad(pad)) return;
+void CountPad(int pad, int state) {
     int* counter = g_input.padCounter[pad];
-    int state = plat::GetJoypadInputState(pad + 1);
-    if (g_tap) state = g_tap->Pad(pad, state);
     for (int b = 0; b < kPadBits; ++b) {
         if (state & (1 << b)) {
             ++counter[b];
@@ -131,6 +124,18 @@ void UpdatePad(int pad) {
         const int held = g_input.keyCounter[merge.key[pad]];
         if (held > counter[button]) counter[button] = held;
     }
+}
+
+}  // namespace
+
+void ApplyFrameInput(const FrameInput& in) {
+    CountKeys(in.keys);
+    CountPad(0, in.pads[0]);
+    CountPad(1, in.pads[1]);
+}
+
+void UpdateInput() {
+    ApplyFrameInput(ReadFrameInput());
 }
 
 int CheckStatePad(int pad, int button) {

@@ -1,37 +1,13 @@
 // Keyboard and pad hold counters, and the per-pad button maps.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
-struct InputState {
-    int keyCounter[256];    // frames held, per keyboard scan code
-    int padCounter[2][16];  // frames held, per pad and pad input bit
-};
 
-// Button index of a map entry that maps to no pad input. `extraA` holds it:
-// its keys (Space, W) are merged into `shot` instead.
-constexpr int kNoButton = -1;
-
-// Default indices of the configurable entries (buttons 1, 3 and 7).
-constexpr int kDefaultShotButton = 4;
-constexpr int kDefaultSkipButton = 6;
-constexpr int kDefaultPauseButton = 10;
-
-// Nine button indices (pad input bits 0..15) per pad.
-struct ButtonMap {
-    int left;
-    int up;
-    int right;
-    int down;
-    int extraA;
-    int shot;
-    int extraB;
-    int pause;
-    int skip;
-};
-
-extern InputState g_input;
-extern ButtonMap g_buttonMap[2];
+inline InputState& g_input = g_world.records.input;
+inline ButtonMap (&g_buttonMap)[2] = g_world.records.buttonMaps;
 
 // Sees what the input layer reads from the platform each frame, and may
 // replace it: replays record it, and play it back in its place.
@@ -46,8 +22,19 @@ class InputTap {
 // Null (the default) reads the platform only.
 void SetInputTap(InputTap* tap);
 
-void UpdateKeyboard();
-void UpdatePad(int pad);
+// One frame's input as the game sees it: the keyboard (non-zero = down) and
+// both pads' input bits, after the tap.
+struct FrameInput {
+    char keys[256];
+    int pads[2];
+};
+// Reads the platform's keyboard and pads through the tap.
+FrameInput ReadFrameInput();
+// Counts one frame of input: every key's hold counter, then pad 0's and pad
+// 1's, into which the keys of their maps merge.
+void ApplyFrameInput(const FrameInput& in);
+// Both: the input step at the start of every frame.
+void UpdateInput();
 // Hold counter of a pad input bit; prints a debug text and returns -1 for a
 // button index outside 0..15.
 int CheckStatePad(int pad, int button);

@@ -224,6 +224,8 @@ bool WriteFileAtomic(const char* path, const std::string& contents) {
 }
 
 bool WriteWholeFileAtomic(const std::string& real, const std::string& contents) {
+    // A frame run a second time: the first run wrote it.
+    if (OutputsMuted()) return true;
     if (real.empty()) return false;
     size_t slash = real.rfind('/');
     std::string dir = slash == std::string::npos ? "." : real.substr(0, slash);

@@ -173,7 +173,28 @@ int KeyPressCount() {
     return detail::g_keyPressCount;
 }
 
+namespace {
+bool g_muted = false;
+bool g_gateBeforeMute = true;
+}  // namespace
+
+void SetOutputsMuted(bool muted) {
+    if (muted == g_muted) return;
+    g_muted = muted;
+    if (muted) {
+        g_gateBeforeMute = detail::DrawGate();
+        detail::SetDrawGate(false);
+    } else {
+        detail::SetDrawGate(g_gateBeforeMute);
+    }
+}
+
+bool OutputsMuted() {
+    return g_muted;
+}
+
 int MessageBoxA(const char* text, const char* caption, int type) {
+    if (g_muted) return detail::DefaultAnswer(type);
     if (!text) text = "";
     if (!caption) caption = "";
     detail::LogMessageBox(text, caption);

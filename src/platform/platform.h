@@ -220,11 +220,21 @@ int GetRand(int n);
 void SRand(uint32_t seed);
 uint64_t GetRandState();
 void SetRandState(uint64_t state);
+// Makes GetRand draw from (and SRand/SetRandState write) the state at
+// `state`, which the caller keeps alive; null goes back to the kit's own.
+void UseRandomState(uint64_t* state);
 // 0..n inclusive from a separate generator for purely decorative drawing, so
 // that drawing never changes the game's random sequence.
 int GetVisualRand(int n);
 
 // ----------------------------------------------------- message box, misc ---
+
+// While muted, nothing leaves the program: sounds are neither started nor
+// stopped, nothing is drawn, files are not written (the write reports
+// success), message boxes and debug texts are not shown or logged (a box
+// answers with its default). For frames that are run a second time.
+void SetOutputsMuted(bool muted);
+bool OutputsMuted();
 
 // One enumeration, so that MB_YESNO | MB_ICONQUESTION combines without a warning.
 enum MessageBoxFlags { MB_OK = 0, MB_YESNO = 4, MB_ICONQUESTION = 0x20 };

@@ -12,7 +12,9 @@ namespace {
 constexpr uint64_t kDefaultSeed = 1;
 constexpr uint64_t kVisualSeed = 0x5DEECE66Dull;
 
-uint64_t g_state = kDefaultSeed;
+uint64_t g_ownState = kDefaultSeed;
+// The state in use: the game binds it to its own record (UseRandomState).
+uint64_t* g_state = &g_ownState;
 uint64_t g_visualState = kVisualSeed;
 
 uint64_t Next(uint64_t& s) {
@@ -34,15 +36,19 @@ int Range(uint64_t& s, int n) {
 }  // namespace
 
 int GetRand(int n) {
-    return Range(g_state, n);
+    return Range(*g_state, n);
 }
 void SRand(uint32_t seed) {
-    g_state = seed;
+    *g_state = seed;
 }
 uint64_t GetRandState() {
-    return g_state;
+    return *g_state;
 }
 void SetRandState(uint64_t state) {
+    *g_state = state;
+}
+void UseRandomState(uint64_t* state) {
+    if (state == nullptr) state = &g_ownState;
     g_state = state;
 }
 int GetVisualRand(int n) {

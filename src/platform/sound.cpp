@@ -181,6 +181,7 @@ int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
 int PlaySoundMem(int handle, int playType, int /*topPositionFlag*/) {
     detail::SoundSlot* s = SlotFor(handle);
     if (!s) return -1;
+    if (OutputsMuted()) return 0;
     ++s->playCount;
     detail::Current()->Sound().Play(*s, playType == DX_PLAYTYPE_LOOP);
     return 0;
@@ -189,6 +190,7 @@ int PlaySoundMem(int handle, int playType, int /*topPositionFlag*/) {
 int StopSoundMem(int handle) {
     detail::SoundSlot* s = SlotFor(handle);
     if (!s) return -1;
+    if (OutputsMuted()) return 0;
     detail::Current()->Sound().Stop(*s);
     return 0;
 }

@@ -444,6 +444,7 @@ int GetDrawFormatStringWidthToHandle(int fontHandle, const char* fmt, ...) {
 }
 
 int printfDx(const char* fmt, ...) {
+    if (OutputsMuted()) return 0;
     detail::Formatted text;
     va_list ap;
     va_start(ap, fmt);

@@ -13,7 +13,6 @@
 
 namespace vm {
 
-CompanionRecord g_companion;
 
 namespace {
 

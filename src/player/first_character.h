@@ -3,23 +3,14 @@
 // character shares.
 #pragma once
 
+#include "core/world.h"
+
 #include "player/player.h"
 
 namespace vm {
 
-// The first character's companion, drawn beside the 1P record.
-struct CompanionRecord {
-    int active;     // 1 once placed; updated only while 1
-    int frame;      // frames since the last release of a charge of 5 or more
-    int animFrame;  // (frame mod 20) div 5
-    int mode;       // 0 hidden, 1 shown, 2 attacking
-    int scale;      // 1
-    int alpha;      // alpha-blend strength for drawing, 200
-    double x, y;    // always (player x - 50, player y - 20)
-    double angle;   // 0
-};
 
-extern CompanionRecord g_companion;
+inline CompanionRecord& g_companion = g_world.records.companion;
 
 // Power needed for options 1, 2 and 3.
 constexpr int kOptionPower[kOptions] = {20, 30, 60};

@@ -1,6 +1,6 @@
 #include "player/lives.h"
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 
 namespace vm {

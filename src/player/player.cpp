@@ -2,7 +2,5 @@
 
 namespace vm {
 
-PlayerRecord g_players[2];
-PositionHistory g_history[2];
 
 }  // namespace vm

@@ -1,75 +1,13 @@
 // The two player records and everything a player owns on the playfield.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
-struct PlayerShot {
-    int active;       // 0 free, 1 in flight
-    int damage;
-    int age;
-    int spare;
-    int imageIndex;
-    int blendKind;    // 0 opaque, 1 additive, 2 alpha
-    int blendParam;
-    int anchored;
-    double scale;
-    double heading;
-    double angle;
-    double polarSpeed;
-    double x, y;
-    double vx, vy;
-    double boxX1, boxY1, boxX2, boxY2;
-    double width, height;
-};
-
-struct PlayerOption {
-    int active;
-    int moveFrame;
-    int image;
-    double scale;
-    double angle;
-    double x, y;
-    double stepX, stepY;
-};
-
-constexpr int kMainShots = 16;
-constexpr int kOptions = 3;
-constexpr int kOptionShots = 30;
-constexpr int kHistoryPoints = 100;
-
-struct PlayerRecord {
-    int lifeState;   // 0 out of play, 1 playing, 2 dying, 3 entering
-    int stateFrame;
-    int blinkCount;
-    int poseSheet;
-    int power;
-    int lives;
-    int charge;
-    int animFrame;
-    int formation;
-    int continues;
-    int padIndex;
-    double scale;
-    double angle;
-    double speed;
-    double hitX1, hitY1, hitX2, hitY2;
-    double hitWidth, hitHeight;
-    double x, y;
-    double moveX, moveY;
-    PlayerShot shots[kMainShots];
-    PlayerShot chargedShot;
-    PlayerOption options[kOptions];
-    PlayerShot optionShots[kOptionShots];
-};
-
-// Last places a player has been, newest first.
-struct PositionHistory {
-    double x[kHistoryPoints];
-    double y[kHistoryPoints];
-};
 
 // [0] the 1P record, [1] the 2P record.
-extern PlayerRecord g_players[2];
-extern PositionHistory g_history[2];
+inline PlayerRecord (&g_players)[2] = g_world.records.players;
+inline PositionHistory (&g_history)[2] = g_world.records.history;
 
 }  // namespace vm

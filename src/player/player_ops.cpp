@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "bullet/effect.h"
 #include "input/input.h"
 #include "player/first_character.h"

@@ -147,6 +147,7 @@ void WriteStart(Writer& w, const Start& s) {
     w.I32(s.stageBrightness);
     w.I32(s.frameClock);
     w.I32(s.musicState);
+    w.I32(s.sharedVariant);
     int items = 0;
     for (const Item& it : s.items) items += it.active != 0 ? 1 : 0;
     w.U8(static_cast<uint8_t>(items));
@@ -205,6 +206,8 @@ bool ReadStart(Reader& r, Start& s) {
     ok = ok && s.stageFrame >= 0 && s.stageLength >= 0 && InRange(s.stageBrightness, 0, 255);
     s.musicState = r.I32();
     ok = ok && s.frameClock >= 0 && InRange(s.musicState, 0, kMaxMusicState);
+    s.sharedVariant = r.I32();
+    ok = ok && InRange(s.sharedVariant, 0, 1);
     const uint8_t items = r.U8();
     ok = ok && items <= kItemSlots;
     for (int i = 0; ok && r.Ok() && i < items; ++i) {

@@ -21,7 +21,7 @@
 
 namespace vm::replay {
 
-constexpr uint16_t kFormatVersion = 1;
+constexpr uint16_t kFormatVersion = 2;
 // A checksum of the game state is kept after every this many frames.
 constexpr int kChecksumInterval = 300;
 // Bounds the reader trusts: about 19 hours of play, and the longest version text.
@@ -67,6 +67,7 @@ struct Start {
     int32_t stageBrightness = 0;
     int32_t frameClock = 0;
     int32_t musicState = 0;  // the music control's step (the story picks up from it)
+    int32_t sharedVariant = 0;  // the choice both bosses of stages 4 and 5 follow, kept between games
     // What a new game keeps of the last one until its stage loads: the items
     // still drifting (inactive slots are zero) and the view.
     Item items[kItemSlots] = {};

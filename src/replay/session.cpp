@@ -6,11 +6,12 @@
 #include <iterator>
 
 #include "app/demo.h"
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "app/scene.h"
 #include "app/stage_loop.h"
 #include "assets/sound.h"
+#include "boss/boss.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "replay/state_hash.h"
@@ -110,7 +111,8 @@ Start CaptureMenuStart() {
     s.stageLength = g_game.stageLength;
     s.stageBrightness = g_game.stageBrightness;
     s.frameClock = g_game.frameClock;
-    s.musicState = g_sound.musicState;
+    s.musicState = g_musicState;
+    s.sharedVariant = g_sharedVariant;
     std::copy(std::begin(g_items), std::end(g_items), std::begin(s.items));
     s.scroll[0] = g_scroll.scrollX;
     s.scroll[1] = g_scroll.scrollY;
@@ -140,7 +142,8 @@ void ApplyMenuStart(const Start& s) {
     g_game.stageLength = s.stageLength;
     g_game.stageBrightness = s.stageBrightness;
     g_game.frameClock = s.frameClock;
-    g_sound.musicState = s.musicState;
+    g_musicState = s.musicState;
+    g_sharedVariant = s.sharedVariant;
     std::copy(std::begin(s.items), std::end(s.items), std::begin(g_items));
     g_scroll = ScrollState{s.scroll[0], s.scroll[1], s.scroll[2], s.scroll[3]};
     g_buttonMap[0] = s.buttonMaps[0];

@@ -1,6 +1,6 @@
 #include "replay/state_hash.h"
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "boss/boss.h"
 #include "enemy/enemy.h"
 #include "harness/snapshot.h"
@@ -75,6 +75,7 @@ uint64_t StateChecksum() {
         h.Add(b.y);
         for (const BossShooter& s : b.shooters) AddBullets(h, s);
     }
+    h.Add(g_sharedVariant);
     h.Add(plat::GetRandState());
     return h.Value();
 }

@@ -1,14 +1,12 @@
 #include "screens/ending.h"
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "input/input.h"
 #include "platform/platform.h"
 
 namespace vm {
 
-ResultScreen g_result;
-Gallery g_gallery;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "screens/extras.h"
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -12,7 +12,6 @@
 
 namespace vm {
 
-ExtrasMenu g_extrasMenu;
 
 namespace {
 

@@ -2,15 +2,14 @@
 // start-up settings of the screens behind it.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
 struct Options;
 
-struct ExtrasMenu {
-    int cursor = 0;  // 0 practice, 1 replays, 2 assist options, 3 back
-};
 
-extern ExtrasMenu g_extrasMenu;
+inline ExtrasMenu& g_extrasMenu = g_world.records.screens.extrasMenu;
 
 void ResetExtrasMenu();
 void ExtrasMenuScene();

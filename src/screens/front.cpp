@@ -1,7 +1,7 @@
 #include "screens/front.h"
 
 #include "app/demo.h"
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -9,8 +9,6 @@
 
 namespace vm {
 
-TitleScreen g_title;
-MenuScreen g_menu;
 
 namespace {
 

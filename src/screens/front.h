@@ -1,21 +1,15 @@
 // Title screen and main menu.
 #pragma once
 
+#include "core/world.h"
+
 #include "screens/picture_screen.h"
 
 namespace vm {
 
-struct TitleScreen : PictureScreen {};
 
-struct MenuScreen {
-    int phase;  // 0 fading in, 1 waiting for input, 2 fading out
-    int frame;
-    int brightness;
-    int cursor;  // 0..6
-};
-
-extern TitleScreen g_title;
-extern MenuScreen g_menu;
+inline TitleScreen& g_title = g_world.records.screens.title;
+inline MenuScreen& g_menu = g_world.records.screens.menu;
 
 void ResetFrontScreens();
 void TitleScene();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/stage_loop.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -13,10 +13,6 @@
 
 namespace vm {
 
-PauseMenu g_stagePause;
-PauseMenu g_bossPause;
-ContinueScreen g_continue;
-GameOverScreen g_gameOver;
 
 namespace {
 

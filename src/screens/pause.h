@@ -1,25 +1,17 @@
 // Pause menu, continue question and game-over screen.
 #pragma once
 
+#include "core/world.h"
+
 #include "screens/picture_screen.h"
 
 namespace vm {
 
-struct PauseMenu {
-    int cursor;  // 0 back to the game, 1 back to the title
-};
 
-struct ContinueScreen {
-    int frame;
-    int cursor;  // 0 yes, 1 no
-};
-
-struct GameOverScreen : PictureScreen {};
-
-extern PauseMenu g_stagePause;
-extern PauseMenu g_bossPause;
-extern ContinueScreen g_continue;
-extern GameOverScreen g_gameOver;
+inline PauseMenu& g_stagePause = g_world.records.screens.stagePause;
+inline PauseMenu& g_bossPause = g_world.records.screens.bossPause;
+inline ContinueScreen& g_continue = g_world.records.screens.continueScreen;
+inline GameOverScreen& g_gameOver = g_world.records.screens.gameOver;
 
 struct PlayerRecord;
 

@@ -3,12 +3,10 @@
 // dark, and gives way after 600 frames or when shot is pressed.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
-struct PictureScreen {
-    int frame;
-    int brightness;
-};
 
 // One frame of the picture's timing. Returns true when the screen should be
 // left in this frame; frame and brightness are then back at 0.

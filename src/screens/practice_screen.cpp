@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -11,7 +11,6 @@
 
 namespace vm {
 
-PracticeScreen g_practiceScreen;
 
 namespace {
 

@@ -2,17 +2,12 @@
 // number of players, the starting power and lives, then the practice game.
 #pragma once
 
+#include "core/world.h"
+
 namespace vm {
 
-struct PracticeScreen {
-    int cursor = 0;  // rows: 0 what, 1 players, 2 power, 3 lives, 4 start, 5 back
-    int choice = 0;  // index into the offered list (stage 0's course first)
-    int players = 1;
-    int powerStep = 0;  // index into the power steps
-    int lives = 3;
-};
 
-extern PracticeScreen g_practiceScreen;
+inline PracticeScreen& g_practiceScreen = g_world.records.screens.practiceScreen;
 
 // The starting powers offered: the ordinary start and the power at each
 // level of the shot (two shots from 10, options from 20, 30 and 60).

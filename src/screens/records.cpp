@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "replay/session.h"
 #include "input/value_reader.h"

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"

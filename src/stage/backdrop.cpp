@@ -1,6 +1,6 @@
 #include "stage/backdrop.h"
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 #include "stage/playfield.h"
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "assist/assist.h"
 #include "boss/boss.h"

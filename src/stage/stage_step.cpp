@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "bullet/effect.h"
 #include "bullet/motion.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "platform/platform.h"
 

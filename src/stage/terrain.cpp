@@ -6,16 +6,13 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "platform/byte_reader.h"
 #include "platform/memory.h"
 #include "platform/platform.h"
 
 namespace vm {
 
-BlockMap g_blockMap;
-StageEvent g_stageEvents[kStageEvents];
-ScrollState g_scroll;
 
 namespace {
 
@@ -24,8 +21,8 @@ namespace {
 // only the banks handed out are ever written or cleared. The untouched rest
 // of the array is never paged in, so the memory in use follows the number
 // of turrets while every map still gets a full 10-slot bank per turret.
-TurretBank g_turretBanks[kMapCells];
-int g_turretBanksInUse = 0;
+TurretBank (&g_turretBanks)[kMapCells] = g_world.turretBanks;
+int& g_turretBanksInUse = g_world.records.turretBanksInUse;
 
 // Map characters and the cells they make.
 constexpr CellKind kEmptyKind = {0, 0, 0, 100, 19, 0, 0, 0, 0, false};

@@ -1,48 +1,17 @@
 // Story scenes: the dialogue script and its page-by-page player.
 #pragma once
 
+#include "core/world.h"
+
 #include <string_view>
 
-#include "app/game_state.h"
+#include "core/world.h"
 
 namespace vm {
 
-constexpr int kStoryRecords = 128;  // the last slot only ever holds the end marker
-constexpr int kStoryLabelBytes = 50;
-constexpr int kStoryTextBytes = 256;
-constexpr int kStoryRows = 5;
 
-struct StoryRecord {
-    char label[kStoryLabelBytes + 1];
-    int overlay;     // 0 none, 1..4 storyOverlayImage
-    int background;  // 1 = the stage's animated story background
-    int portrait;    // 0..9
-    int showPortrait;
-    int spare1;
-    int spare2;
-    char text[kStoryTextBytes];  // Shift-JIS; "C" ends a page, "X" first ends the script
-};
-
-struct StoryScript {
-    StoryRecord records[kStoryRecords];
-    int count;  // records read by the last successful load
-};
-
-struct StoryPlayer {
-    int line;
-    int offset;
-    int row;
-    char display[kStoryRows][kStoryTextBytes];
-    int portraitShown;
-    int portraitIndex;
-    int brightness;
-    int sceneFrame;
-    // The rows converted to UTF-8 for drawing, refreshed when a row changes.
-    char displayUtf8[kStoryRows][kStoryTextBytes * 2];
-};
-
-extern StoryScript g_storyScript;
-extern StoryPlayer g_storyPlayer;
+inline StoryScript& g_storyScript = g_world.records.storyScript;
+inline StoryPlayer& g_storyPlayer = g_world.records.storyPlayer;
 
 // Empties the script (only the end marker left) and resets the player.
 void ResetStory();

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"

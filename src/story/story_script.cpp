@@ -9,8 +9,6 @@
 
 namespace vm {
 
-StoryScript g_storyScript;
-StoryPlayer g_storyPlayer;
 
 namespace {
 

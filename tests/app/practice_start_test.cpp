@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "app/scene.h"
 #include "assist/assist.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/main_loop.h"
 #include "app/practice.h"
 #include "assets/sound.h"
@@ -70,13 +70,13 @@ TEST_F(Scenes, LoadAllRunsOnceAndHandsOverToTheTitleReset) {
 
 TEST_F(Scenes, MusicControlSeesTheSceneTheHandlerJustStored) {
     g_game.scene = SCENE_RESET_TO_TITLE;
-    g_sound.musicState = 9;
+    g_musicState = 9;
     StepScene();
     // ResetToTitle stored the title and reset the music; the same frame's
     // epilogue already loaded the title piece.
     EXPECT_EQ(g_game.scene, SCENE_TITLE);
     EXPECT_EQ(g_game.stageIndex, 0);
-    EXPECT_EQ(g_sound.musicState, 1);
+    EXPECT_EQ(g_musicState, 1);
     EXPECT_STREQ(g_sound.bgmName, "ttl");
     EXPECT_EQ(plat::CheckSoundMem(g_sound.bgmHandle), 0);  // the title itself is silent
 }
@@ -211,19 +211,19 @@ TEST_F(PracticeGame, LaterGamesFromTheMenuStartWithTheirStoryAndMusic) {
         EXPECT_EQ(g_game.stageIndex, 2);
         StartGame();
         EXPECT_EQ(g_game.scene, SCENE_STAGE_LOAD);
-        EXPECT_EQ(g_sound.musicState, 4);
+        EXPECT_EQ(g_musicState, 4);
 
         // Left from the pause menu: back to the title, and the title stays.
         ResetToTitle();
         EXPECT_EQ(g_game.scene, SCENE_TITLE);
         EXPECT_EQ(g_game.stageIndex, 0);
-        EXPECT_EQ(g_sound.musicState, 0);
+        EXPECT_EQ(g_musicState, 0);
 
         // A new game from the menu tells its first story under the story music.
         g_game.playerCount = 1;
         StartGame();
         EXPECT_EQ(g_game.scene, SCENE_STORY_LOAD_1);
-        EXPECT_EQ(g_sound.musicState, 0);
+        EXPECT_EQ(g_musicState, 0);
         ResetToTitle();
         EXPECT_EQ(g_game.scene, SCENE_TITLE);
     }

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/scene.h"
 #include "boss/boss.h"
 #include "input/input.h"
@@ -52,9 +52,7 @@ class WholeGame : public ::testing::Test {
     // run never stops at a continue question.
     void Pass(int n) {
         plat::headless::SetKey(kKeyZ, n % 4 == 0);
-        UpdateKeyboard();
-        UpdatePad(0);
-        UpdatePad(1);
+        UpdateInput();
         for (PlayerRecord& p : g_players) {
             if (p.lifeState == 1) p.blinkCount = 2;
         }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "fixture_files.h"
 #include "platform/headless.h"
@@ -112,9 +112,9 @@ TEST_F(MusicTest, TransitionTable) {
         ASSERT_GE(g_sound.bgmHandle, 0);
         // Handles are reused, so a replaced piece shows as the count of loaded sounds.
         const int loaded = plat::headless::LoadedSoundCount();
-        g_sound.musicState = c.state;
+        g_musicState = c.state;
         UpdateMusic(c.scene, c.stageIndex);
-        EXPECT_EQ(g_sound.musicState, c.next);
+        EXPECT_EQ(g_musicState, c.next);
         EXPECT_EQ(Piece(), c.piece);
         EXPECT_EQ(Playing(), c.playing);
         EXPECT_EQ(plat::headless::LoadedSoundCount(), loaded - (c.piece[0] == '\0' ? 1 : 0));
@@ -124,10 +124,10 @@ TEST_F(MusicTest, TransitionTable) {
 TEST_F(MusicTest, UpdateMusicFollowsTheGameState) {
     g_game.scene = SCENE_STAGE_LOAD;
     g_game.stageIndex = 4;
-    g_sound.musicState = 4;
+    g_musicState = 4;
     UpdateMusic();
     EXPECT_EQ(Piece(), "stg_4");
-    EXPECT_EQ(g_sound.musicState, 5);
+    EXPECT_EQ(g_musicState, 5);
     g_game = GameState{};
 }
 
@@ -179,10 +179,10 @@ constexpr Step kGame[] = {
 void RunGame(const char* label) {
     for (const Step& s : kGame) {
         SCOPED_TRACE(std::string(label) + ": scene " + std::to_string(s.scene));
-        if (s.resetToTitle) g_sound.musicState = 0;
+        if (s.resetToTitle) g_musicState = 0;
         UpdateMusic(s.scene, s.stageIndex);
         plat::Sleep(s.sleepMs);
-        EXPECT_EQ(g_sound.musicState, s.state);
+        EXPECT_EQ(g_musicState, s.state);
         EXPECT_EQ(Piece(), s.piece);
         EXPECT_EQ(Playing(), s.playing);
     }
@@ -208,7 +208,7 @@ TEST_F(MusicTest, GameOverStopsTheStageMusicUntilTheMenu) {
     UpdateMusic(SCENE_GAME_OVER, 0);
     EXPECT_EQ(g_sound.bgmHandle, -1);
     EXPECT_EQ(Piece(), "");
-    EXPECT_EQ(g_sound.musicState, 0);
+    EXPECT_EQ(g_musicState, 0);
     EXPECT_FALSE(plat::headless::SoundLoaded(stageMusic));
     UpdateMusic(SCENE_RESET_TO_TITLE, 0);
     EXPECT_EQ(Piece(), "");
@@ -227,13 +227,13 @@ TEST_F(MusicTest, VolumeFollowsTheMusicStep) {
 }
 
 TEST_F(MusicTest, AMissingPieceLeavesNoneLoadedAndTheControlGoesOn) {
-    g_sound.musicState = 4;
+    g_musicState = 4;
     UpdateMusic(SCENE_STAGE_LOAD, 9);  // there is no stg_9
     EXPECT_EQ(g_sound.bgmHandle, -1);
     EXPECT_EQ(Piece(), "");
-    EXPECT_EQ(g_sound.musicState, 5);
+    EXPECT_EQ(g_musicState, 5);
     UpdateMusic(SCENE_STAGE, 9);
-    EXPECT_EQ(g_sound.musicState, 8);
+    EXPECT_EQ(g_musicState, 8);
 }
 
 }  // namespace

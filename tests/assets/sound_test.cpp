@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "fixture_files.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -234,7 +234,7 @@ TEST(GeneratedSoundTest, EveryEffectAndPieceLoads) {
             EXPECT_GE(g_sound.bgmHandle, 0) << p.name << "_" << n;
         }
     }
-    g_sound.musicState = 0;
+    g_musicState = 0;
     UpdateMusic(SCENE_GAME_OVER, 0);
 }
 

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "boss/attack.h"
 #include "boss/boss.h"

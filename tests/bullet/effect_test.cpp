@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "bullet/random_util.h"
 #include "platform/platform.h"
 #include "player/player.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "bullet/effect.h"
 #include "bullet/item.h"

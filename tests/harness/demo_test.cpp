@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/main_loop.h"
 #include "app/scene.h"
 #include "assets/sound.h"
@@ -280,9 +280,7 @@ TEST(MenuDemoInProcess, LeavingTheStageEndsTheDemoOnTheMenu) {
     vm::autopilot::AutopilotHooks hooks(plain, 5, /*steerAlways=*/false);
     auto pass = [&hooks](int frame) {
         hooks.BeforeInput(frame);
-        vm::UpdateKeyboard();
-        vm::UpdatePad(0);
-        vm::UpdatePad(1);
+        vm::UpdateInput();
         vm::StepScene();
         hooks.AfterStep(frame);
     };
@@ -301,7 +299,7 @@ TEST(MenuDemoInProcess, LeavingTheStageEndsTheDemoOnTheMenu) {
         ASSERT_EQ(vm::g_game.scene, vm::SCENE_STAGE);
         // Stored by the stage frame, as the lives check or the stage end does.
         hooks.BeforeInput(f);
-        vm::UpdateKeyboard();
+        vm::UpdateInput();
         vm::StepScene();
         vm::g_game.scene = scene;
         hooks.AfterStep(f);
@@ -314,7 +312,7 @@ TEST(MenuDemoInProcess, LeavingTheStageEndsTheDemoOnTheMenu) {
         EXPECT_STREQ(vm::g_sound.bgmName, "ttl");
         pass(f + 1);
         EXPECT_EQ(vm::g_game.scene, vm::SCENE_MENU);
-        EXPECT_EQ(vm::g_sound.musicState, 2);  // the menu plays the title's music
+        EXPECT_EQ(vm::g_musicState, 2);  // the menu plays the title's music
         for (int key : {plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP, plat::KEY_INPUT_RIGHT, plat::KEY_INPUT_DOWN,
                         plat::KEY_INPUT_Z}) {
             EXPECT_EQ(vm::g_input.keyCounter[key], 0) << "key " << key << " still held";

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "boss/boss.h"
 #include "harness/json_writer.h"
@@ -117,7 +117,7 @@ class HarnessOutput : public testing::Test {
 TEST_F(HarnessOutput, TraceLineHasTheContractForm) {
     g_game.scene = 6;
     g_game.stageFrame = 1234;
-    g_sound.musicState = 2;
+    g_musicState = 2;
     g_sound.lastPlayed[0] = 18;
     g_sound.lastPlayed[1] = 9;
     g_sound.lastPlayedCount = 2;
@@ -135,7 +135,7 @@ TEST_F(HarnessOutput, StateDumpHasEveryFieldAndTheBgmName) {
     g_game.scene = 20;
     g_game.stageIndex = 3;
     g_game.clearFlags[1] = 1;
-    g_sound.musicState = 8;
+    g_musicState = 8;
     std::snprintf(g_sound.bgmName, sizeof g_sound.bgmName, "stg");
     g_sound.bgmNumber = 3;
     plat::printfDx("harness \"dump\" 確認\n");

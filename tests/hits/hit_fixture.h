@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "boss/boss.h"
 #include "bullet/effect.h"

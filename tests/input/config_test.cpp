@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -72,9 +72,7 @@ class ConfigTest : public testing::Test {
     // One frame of the configuration scene with its input.
     static void Frame() {
         for (SeRequest& r : g_sound.seRequest) r.play = 0;
-        UpdateKeyboard();
-        UpdatePad(0);
-        UpdatePad(1);
+        UpdateInput();
         ConfigScene();
     }
     static void Tap(int key) {

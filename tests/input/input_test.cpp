@@ -28,9 +28,7 @@ class InputTest : public testing::Test {
     }
     // The input steps of one frame.
     static void Frame() {
-        UpdateKeyboard();
-        UpdatePad(0);
-        UpdatePad(1);
+        UpdateInput();
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/scene.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"

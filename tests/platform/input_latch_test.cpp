@@ -26,9 +26,7 @@ class InputLatch : public testing::Test {
     }
     // The input steps at the start of one frame, then pad 0's shot counter.
     static int FrameShot() {
-        vm::UpdateKeyboard();
-        vm::UpdatePad(0);
-        vm::UpdatePad(1);
+        vm::UpdateInput();
         return vm::CheckStatePad(0, vm::g_buttonMap[0].shot);
     }
 };
@@ -83,8 +81,7 @@ TEST_F(InputLatch, SixQuickTapsAreSixPresses) {
         plat::headless::SetKey(plat::KEY_INPUT_DOWN, true);
         plat::headless::SetKey(plat::KEY_INPUT_DOWN, false);
         for (int frame = 0; frame < 2 + tap % 2; ++frame) {
-            vm::UpdateKeyboard();
-            vm::UpdatePad(0);
+            vm::UpdateInput();
             presses += vm::CheckStatePad(0, vm::g_buttonMap[0].down) == 1;
         }
     }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "support/temp_dat_dir.h"
 #include "platform/paths.h"
 #include "platform/platform.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/scene.h"
 #include "harness/snapshot.h"
 #include "input/input.h"
@@ -97,9 +97,7 @@ class MenuReplay : public ::testing::Test {
     // One pass of the frame loop's game part, as the loop runs it.
     void Step() {
         replay::BeforeStep();
-        UpdateKeyboard();
-        UpdatePad(0);
-        UpdatePad(1);
+        UpdateInput();
         StepScene();
         replay::AfterStep();
     }

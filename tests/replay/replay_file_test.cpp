@@ -36,6 +36,7 @@ ReplayData MenuReplay() {
     s.stageBrightness = 200;
     s.frameClock = 4321;
     s.musicState = 8;
+    s.sharedVariant = 1;
     s.items[3] = Item{1, 40, kItemLife, 1, 0.0, 300.5, 120.25, -2, 0, 285, 105, 315, 135, 30, 30};
     s.scroll[0] = 876;
     s.scroll[2] = 1;
@@ -132,6 +133,7 @@ TEST(ReplayFile, EveryFieldSurvivesARoundTripAndTheBytesAreStable) {
     EXPECT_EQ(s.stageBrightness, 200);
     EXPECT_EQ(s.frameClock, 4321);
     EXPECT_EQ(s.musicState, 8);
+    EXPECT_EQ(s.sharedVariant, 1);
     EXPECT_EQ(s.items[0].active, 0);
     EXPECT_EQ(s.items[3].active, 1);
     EXPECT_EQ(s.items[3].age, 40);
@@ -181,7 +183,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason) {
         return Encode(d);
     };
     std::string newerFormat = good;
-    newerFormat[4] = 2;
+    newerFormat[4] = static_cast<char>(vm::replay::kFormatVersion + 1);
     std::string flipped = good;
     flipped[good.size() / 2] ^= 0x10;
     struct Case {
@@ -202,6 +204,7 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason) {
         {"three players", withData([](ReplayData& d) { d.start.playerCount = 3; }), "damaged"},
         {"button 16", withData([](ReplayData& d) { d.start.buttonMaps[1].shot = 16; }), "damaged"},
         {"clear flag 2", withData([](ReplayData& d) { d.start.clearFlags[1] = 2; }), "damaged"},
+        {"a shared boss choice of 2", withData([](ReplayData& d) { d.start.sharedVariant = 2; }), "damaged"},
         {"an item of kind 3", withData([](ReplayData& d) { d.start.items[3].kind = 3; }), "damaged"},
         {"an item nowhere",
          withData([](ReplayData& d) { d.start.items[3].x = std::numeric_limits<double>::infinity(); }),

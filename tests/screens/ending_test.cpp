@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "input/input.h"
 #include "support/frame_input.h"
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "assets/sound.h"
 #include "input/input.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "input/input.h"
 #include "platform/platform.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "input/input.h"
 #include "player/lives.h"
 #include "player/player.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "app/practice.h"
 #include "app/stage_loop.h"
 #include "assets/sound.h"

@@ -199,11 +199,11 @@ TEST_F(StageLoop, AContinueQuestionAskedInTheBossBattleStandsOverAPause) {
 TEST_F(StageLoop, PracticeAtTheBossesGoesOnceFromTheStageLoadToTheBossSetUp) {
     dat_.Write("stc/stage_0.stc", "h\nh\n5,2,0\n");
     g_practice.kind = PracticeKind::Boss;
-    g_sound.musicState = 5;
+    g_musicState = 5;
     g_game.scene = SCENE_STAGE_LOAD;
     StageLoad();
     EXPECT_EQ(g_game.scene, SCENE_BOSS_LOAD);
-    EXPECT_EQ(g_sound.musicState, 8);  // the boss music loads in this frame's epilogue
+    EXPECT_EQ(g_musicState, 8);  // the boss music loads in this frame's epilogue
     // Where the scrolling part leaves the stage: frames 1..4 at 1 pixel, 5..8501 at 2.
     EXPECT_EQ(g_game.stageFrame, 8502);
     EXPECT_EQ(g_scroll.scrollX, 4 + 2 * 8497);

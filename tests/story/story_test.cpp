@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "assets/sound.h"
 #include "input/input.h"
 #include "platform/platform.h"

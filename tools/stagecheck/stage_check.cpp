@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/game_state.h"
+#include "core/world.h"
 #include "bullet/effect.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"

@@ -1,4 +1,5 @@
-// The game-wide record that every scene shares, and the scene numbers.
+// The game-wide record that every scene shares, the scene numbers, the
+// practice game asked for and the frame loop's own values.
 #pragma once
 
 namespace vm {
@@ -56,6 +57,33 @@ struct GameState {
     int frameClock = 0;
 };
 
-extern GameState g_game;
+enum class PracticeKind { None, Stage, Boss };
+
+struct Practice {
+    // The practice game asked for or being played; None once it has ended.
+    PracticeKind kind = PracticeKind::None;
+    int stageIndex = 0;
+    int players = 1;
+    // Chosen on the practice screen: the players' power and lives at the
+    // start; -1 keeps the ordinary start.
+    int power = -1;
+    int lives = -1;
+    bool applied = false;  // a practice start happens once, at the first title visit
+    // The record flags as they stood when the practice game began.
+    int savedClearFlags[3] = {};
+    int savedExtraUnlocked = 0;
+};
+
+// The menu's demo: whether it plays, and the menu's idle count that starts it.
+struct DemoState {
+    bool running = false;
+    int idleFrames = 0;  // menu frames waited without input
+    int turn = 0;        // demos played so far
+};
+
+// The stage and boss frame loops' own values.
+struct StageLoopState {
+    bool practiceBossJumpTaken = false;  // a boss practice has jumped to its battle
+};
 
 }  // namespace vm

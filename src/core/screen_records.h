@@ -1,0 +1,64 @@
+#pragma once
+
+namespace vm {
+
+// from screens/picture_screen.h
+struct PictureScreen {
+    int frame;
+    int brightness;
+};
+
+// from screens/front.h
+struct TitleScreen : PictureScreen {};
+
+struct MenuScreen {
+    int phase;  // 0 fading in, 1 waiting for input, 2 fading out
+    int frame;
+    int brightness;
+    int cursor;  // 0..6
+};
+
+// from screens/pause.h
+struct PauseMenu {
+    int cursor;  // 0 back to the game, 1 back to the title
+};
+
+struct ContinueScreen {
+    int frame;
+    int cursor;  // 0 yes, 1 no
+};
+
+struct GameOverScreen : PictureScreen {};
+
+// from screens/ending.h
+struct ResultScreen : PictureScreen {};
+
+struct Gallery {
+    int cursor;    // 0 EX, 1 S, 2 A, 3 return
+    int selected;  // copy of cursor, refreshed every frame
+    int viewing;   // 1 while the large picture is shown
+    int frame;
+    int brightness;
+};
+
+// from screens/extras.h
+struct ExtrasMenu {
+    int cursor = 0;  // 0 practice, 1 replays, 2 assist options, 3 back
+};
+
+// from screens/practice_screen.h
+struct PracticeScreen {
+    int cursor = 0;  // rows: 0 what, 1 players, 2 power, 3 lives, 4 start, 5 back
+    int choice = 0;  // index into the offered list (stage 0's course first)
+    int players = 1;
+    int powerStep = 0;  // index into the power steps
+    int lives = 3;
+};
+
+// from assist/assist_screen.h
+struct AssistScreen {
+    int cursor = 0;        // rows: 0 hit boxes, 1 shake, 2 flashes, 3 practice speed, 4 back
+    int failedFrames = 0;  // how long "保存できませんでした" stays up
+};
+
+}  // namespace vm
