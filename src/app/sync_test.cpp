@@ -1,8 +1,33 @@
 #include "app/sync_test.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace vm {
+
+namespace {
+
+// For the developer chasing a mismatch: where the re-run's world first
+// parts from the first run's.
+void ReportDifference(const WorldSnapshot& expected) {
+    WorldSnapshot now;
+    SaveWorld(now);
+    const size_t n = std::min(now.Size(), expected.Size());
+    std::fprintf(stderr, "sync test: saved worlds of %zu and %zu bytes differ at bytes", expected.Size(),
+                 now.Size());
+    int shown = 0;
+    for (size_t at = 0; at < n && shown < 12; ++at) {
+        if (now.Data()[at] == expected.Data()[at]) continue;
+        std::fprintf(stderr, " %zu", at);
+        ++shown;
+        while (at + 1 < n && now.Data()[at + 1] != expected.Data()[at + 1]) ++at;
+    }
+    std::fprintf(stderr, "\n");
+}
+
+}  // namespace
 
 SyncTest::SyncTest(int depth, std::function<void(const FrameInput&)> step)
     : depth_(std::clamp(depth, 1, kMaxSyncTestDepth)), step_(std::move(step)), ring_(kMaxSyncTestDepth + 1) {}
@@ -11,14 +36,17 @@ void SyncTest::BeforeStep(const FrameInput& input) {
     ++frame_;
     Slot& slot = SlotOf(frame_);
     SaveWorld(slot.before);
-    slot.beforeHash = WorldChecksum(slot.before);
+    // Did anything outside the game's step change the world since the last
+    // frame ended (a replay putting its start in place, the harness taking
+    // back the exit)?
+    slot.changedBetween = frame_ > 1 && (slot.before.Size() != after_.Size() ||
+                                         std::memcmp(slot.before.Data(), after_.Data(), after_.Size()) != 0);
     slot.input = input;
 }
 
 bool SyncTest::AfterStep() {
     SaveWorld(after_);
     const uint64_t expected = WorldChecksum(after_);
-    SlotOf(frame_).afterHash = expected;
     // The first frame loads the pictures and sounds: it is never run again.
     const int back = std::min(depth_, frame_ - 1);
     if (back <= 0) return true;
@@ -28,14 +56,13 @@ bool SyncTest::AfterStep() {
         RestoreWorld(SlotOf(first).before);
         for (int f = first; f <= frame_; ++f) {
             const Slot& slot = SlotOf(f);
-            // Something outside the game's step changed the world between
-            // two frames (a replay putting its start in place, the harness
-            // taking back the exit): start the frame from what it really was.
-            if (f > first && slot.beforeHash != SlotOf(f - 1).afterHash) RestoreWorld(slot.before);
+            // Changed from outside before this frame: start it from what it really was.
+            if (f > first && slot.changedBetween) RestoreWorld(slot.before);
             step_(slot.input);
         }
     }
     const bool same = WorldChecksum() == expected;
+    if (!same && std::getenv("VALTMIRE_SYNC_DEBUG") != nullptr) ReportDifference(after_);
     // Whatever the re-run did, the game goes on from the first run's state.
     RestoreWorld(after_);
     if (!same && failedFrame_ == 0) failedFrame_ = frame_;

@@ -30,9 +30,8 @@ class SyncTest {
 
    private:
     struct Slot {
-        WorldSnapshot before;     // the world as the frame started
-        uint64_t beforeHash = 0;  // its checksum
-        uint64_t afterHash = 0;   // the world's checksum after the frame's step
+        WorldSnapshot before;         // the world as the frame started
+        bool changedBetween = false;  // not as the frame before left it
         FrameInput input{};
     };
     Slot& SlotOf(int frame) { return ring_[static_cast<size_t>(frame) % ring_.size()]; }

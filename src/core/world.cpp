@@ -31,19 +31,6 @@ bool g_resimulating = false;
 // Words of a saved world: a part's element count, then its bytes.
 using Count = uint64_t;
 
-void ClearPadding(World& w, size_t cells, size_t banks) {
-#if defined(__has_builtin)
-#if __has_builtin(__builtin_clear_padding)
-    __builtin_clear_padding(&w.records);
-    for (size_t i = 0; i < cells; ++i) __builtin_clear_padding(&w.blockMap.cells[i]);
-    for (size_t i = 0; i < banks; ++i) __builtin_clear_padding(&w.turretBanks[i]);
-#endif
-#endif
-    (void)w;
-    (void)cells;
-    (void)banks;
-}
-
 size_t SavedSize(const World& w) {
     size_t n = 0;
     for (size_t p = 0; p < kWorldPartCount; ++p) {
@@ -116,7 +103,6 @@ void SaveWorld(const World& world, WorldSnapshot& out, bool withTerrain) {
 }
 
 void SaveWorld(WorldSnapshot& out, bool withTerrain) {
-    ClearPadding(g_world, CellsInUse(g_world), TurretBanksInUse(g_world));
     SaveWorld(g_world, out, withTerrain);
 }
 
@@ -175,17 +161,31 @@ void ResetWorld() {
 }
 
 uint64_t WorldChecksum(const WorldSnapshot& saved, bool withTerrain) {
-    // 64-bit words mixed one at a time: fast enough to check every frame.
-    uint64_t h = 0x9E3779B97F4A7C15ull;
-    auto mix = [&h](const unsigned char* p, size_t n) {
+    // Four independent lanes of 64-bit words, so that the multiplications do
+    // not wait on each other: fast enough to check every frame.
+    constexpr uint64_t kPrime = 0x100000001B3ull;
+    uint64_t lane[4] = {0x9E3779B97F4A7C15ull, 0xC2B2AE3D27D4EB4Full, 0x165667B19E3779F9ull, 0x27D4EB2F165667C5ull};
+    auto mix = [&lane](const unsigned char* p, size_t n) {
+        // Lanes in locals: the byte pointer could alias the array otherwise.
+        uint64_t a = lane[0], b = lane[1], c = lane[2], d = lane[3];
         size_t i = 0;
-        for (; i + 8 <= n; i += 8) {
-            uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            h = (h ^ w) * 0x100000001B3ull;
-            h ^= h >> 29;
+        for (; i + 32 <= n; i += 32) {
+            uint64_t w[4];
+            std::memcpy(w, p + i, 32);
+            a = (a ^ w[0]) * kPrime;
+            b = (b ^ w[1]) * kPrime;
+            c = (c ^ w[2]) * kPrime;
+            d = (d ^ w[3]) * kPrime;
+            a ^= a >> 29;
+            b ^= b >> 29;
+            c ^= c >> 29;
+            d ^= d >> 29;
         }
-        for (; i < n; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+        for (; i < n; ++i) a = (a ^ p[i]) * kPrime;
+        lane[0] = a;
+        lane[1] = b;
+        lane[2] = c;
+        lane[3] = d;
     };
     const unsigned char* p = saved.Data();
     size_t at = 0;
@@ -197,6 +197,8 @@ uint64_t WorldChecksum(const WorldSnapshot& saved, bool withTerrain) {
         if (withTerrain || !part.rebuiltByStageLoad) mix(p + at, bytes);
         at += bytes;
     }
+    uint64_t h = lane[0];
+    for (int k = 1; k < 4; ++k) h = (h ^ (lane[k] + (h << 6) + (h >> 2))) * kPrime;
     return h;
 }
 

@@ -136,8 +136,9 @@ struct WorldPart {
 extern const WorldPart kWorldParts[];
 extern const size_t kWorldPartCount;
 
-// Copies the world into the snapshot. Padding bytes are zeroed first, so that
-// two worlds with the same values save the same bytes. `withTerrain` false
+// Copies the world into the snapshot, padding bytes and all: every record is
+// cleared whole before it is filled, so equal values save equal bytes (the
+// sync test would show a record that is not). `withTerrain` false
 // saves the parts a stage load rebuilds as empty (a replay's start).
 void SaveWorld(WorldSnapshot& out, bool withTerrain = true);
 void SaveWorld(const World& world, WorldSnapshot& out, bool withTerrain = true);

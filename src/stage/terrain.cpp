@@ -52,6 +52,8 @@ void ClearTurretBanks() {
 void StoreCell(int r, int c, int ch) {
     const CellKind& kind = CellKindFor(ch);
     BlockCell& cell = CellAt(r, c);
+    // Saving the world copies the grid only as far as a map has written it.
+    if (r >= g_blockMap.rowsWritten) g_blockMap.rowsWritten = r + 1;
     const double x0 = kCellSize * c;
     const double y0 = kCellSize * r;
     cell.x = x0;
@@ -211,6 +213,7 @@ void ClearBlockMapRows(int rows) {
     // The grid has room for far larger maps than the stages': the rows no
     // map reaches then take no memory.
     plat::ClearLargeBlock(g_blockMap.cells, sizeof(BlockCell) * kMapColumns * n);
+    if (n >= g_blockMap.rowsWritten) g_blockMap.rowsWritten = 0;
     ClearTurretBanks();
 }
 
