@@ -68,6 +68,8 @@ void LayBlockMap(std::string_view bytes) {
     // keeps it.
     g_blockMap.mapColumns = 0;
     g_blockMap.mapRows = 0;
+    // Every cell a map wrote is clear again.
+    g_blockMap.rowsWritten = 0;
     ParseBlockMap(bytes);
     NoteLaidCells(bytes);
 }

@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
+#include "profile/profile.h"
 #include "screens/extras.h"
 #include "replay/session.h"
 #include "replay/storage.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     }
     // An installed game keeps settings and records in the player's config
     // folder: the shipped defaults are copied there on first start.
-    if (!plat::SeedUserFiles()) {
+    if (!vm::profile::SeedDefaults()) {
         std::fprintf(stderr,
                      "valtmire: cannot make the settings folder; settings and records will not be kept\n");
     }

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <optional>
 
 #include "app/demo.h"
 #include "core/world.h"
 #include "app/stage_loop.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
-#include "platform/paths.h"
 #include "player/player.h"
+#include "profile/profile.h"
 #include "replay/session.h"
 
 namespace vm {
@@ -21,7 +22,6 @@ namespace {
 // the stage music from there.
 constexpr int kMusicAfterFirstStory = 4;
 
-constexpr const char* kProgressFileName = "practice.dat";
 constexpr std::string_view kProgressHeader = "VALTMIRE PRACTICE 1";
 // The file as written is three short lines; anything longer is not ours.
 constexpr size_t kMaxProgressBytes = 256;
@@ -47,9 +47,9 @@ std::string ReachedLine(const char* name, const bool (&reached)[kPracticeStages]
 
 void SaveProgress() {
     if (!PlayerFilesKept()) return;
-    const std::string path = plat::DataFilePath(kProgressFileName);
     // Progress that cannot be kept only costs the offer of a stage later on.
-    if (path.empty() || !plat::WriteWholeFileAtomic(path, FormatPracticeProgress(g_practiceProgress))) {
+    if (!profile::WriteAtomic(profile::PathOf(profile::SavedFile::PracticeProgress),
+                              FormatPracticeProgress(g_practiceProgress))) {
         std::fprintf(stderr, "valtmire: cannot write the practice progress file\n");
     }
 }
@@ -123,13 +123,16 @@ std::string FormatPracticeProgress(const PracticeProgress& progress) {
            ReachedLine("bosses", progress.boss);
 }
 
-PracticeProgress ParsePracticeProgress(std::string_view bytes) {
-    const PracticeProgress defaults;
-    if (bytes.size() > kMaxProgressBytes) return defaults;
+namespace {
+
+// The progress in a file as written by FormatPracticeProgress; nothing for
+// anything else.
+std::optional<PracticeProgress> ReadProgress(std::string_view bytes) {
+    if (bytes.size() > kMaxProgressBytes) return std::nullopt;
     std::string_view lines[3];
     for (std::string_view& line : lines) {
         const size_t eol = bytes.find('\n');
-        if (eol == std::string_view::npos) return defaults;
+        if (eol == std::string_view::npos) return std::nullopt;
         line = bytes.substr(0, eol);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         bytes.remove_prefix(eol + 1);
@@ -137,19 +140,33 @@ PracticeProgress ParsePracticeProgress(std::string_view bytes) {
     PracticeProgress p;
     if (!bytes.empty() || lines[0] != kProgressHeader || !ReadReachedLine(lines[1], "stages", p.stage) ||
         !ReadReachedLine(lines[2], "bosses", p.boss)) {
-        return defaults;
+        return std::nullopt;
     }
     // Stage 0 and its bosses are always offered, whatever the file says.
     p.stage[0] = p.boss[0] = true;
     return p;
 }
 
+}  // namespace
+
+PracticeProgress ParsePracticeProgress(std::string_view bytes) {
+    return ReadProgress(bytes).value_or(PracticeProgress{});
+}
+
 void LoadPracticeProgress() {
     if (!PlayerFilesKept()) return;
-    const std::string path = plat::DataFilePath(kProgressFileName);
+    const std::string path = profile::PathOf(profile::SavedFile::PracticeProgress);
     std::string bytes;
-    g_practiceProgress =
-        !path.empty() && plat::ReadWholeFile(path, bytes) ? ParsePracticeProgress(bytes) : PracticeProgress{};
+    g_practiceProgress = PracticeProgress{};
+    if (!profile::ReadFile(path, bytes)) return;
+    if (std::optional<PracticeProgress> read = ReadProgress(bytes)) {
+        g_practiceProgress = *read;
+        return;
+    }
+    // A damaged file is kept aside rather than replaced by the next progress.
+    const std::string aside = profile::KeepAside(path);
+    std::fprintf(stderr, "valtmire: the practice progress file was damaged%s%s\n",
+                 aside.empty() ? "" : "; kept as ", aside.c_str());
 }
 
 void NoteStageReached() {

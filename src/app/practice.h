@@ -56,7 +56,8 @@ std::string FormatPracticeProgress(const PracticeProgress& progress);
 PracticeProgress ParsePracticeProgress(std::string_view bytes);
 
 // Reads "practice.dat" from the data folder into g_practiceProgress (the
-// defaults when missing or damaged; nothing when player files are not kept).
+// defaults when missing or damaged, a damaged file kept aside as
+// practice.dat.bad; nothing when player files are not kept).
 void LoadPracticeProgress();
 
 // An ordinary game (neither a practice nor the demo) has reached the stage

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
 #include <system_error>
 
 #include "app/demo.h"
 #include "app/practice.h"
-#include "platform/paths.h"
-#include "platform/platform.h"
+#include "profile/profile.h"
 
 namespace vm {
 
@@ -17,7 +15,6 @@ AssistOptions g_assist;
 namespace {
 
 constexpr const char* kAssistHeader = "# assist options\n";
-constexpr const char* kAssistFileName = "assist.cfg";
 // The settings file is a handful of short lines; more is not ours.
 constexpr size_t kMaxAssistLines = 64;
 
@@ -85,12 +82,7 @@ AssistOptions ParseAssistOptions(std::string_view bytes) {
 }
 
 std::string AssistFilePath() {
-    const plat::FileLayout& layout = plat::CurrentLayout();
-    if (layout.installed) {
-        // The settings folder is made at start-up; no folder, no file.
-        return layout.configDir.empty() ? std::string() : layout.configDir + "/" + kAssistFileName;
-    }
-    return plat::ResolvePath("dat/config/assist.cfg");
+    return profile::PathOf(profile::SavedFile::Assist);
 }
 
 void KeepPlayerFiles(bool keep) {
@@ -104,20 +96,13 @@ bool PlayerFilesKept() {
 void LoadAssistOptions() {
     if (!g_keepPlayerFiles) return;
     std::string bytes;
-    const std::string path = AssistFilePath();
     // A missing file is the first start: the defaults.
-    g_assist =
-        !path.empty() && plat::ReadWholeFile(path, bytes) ? ParseAssistOptions(bytes) : AssistOptions{};
+    g_assist = profile::ReadFile(AssistFilePath(), bytes) ? ParseAssistOptions(bytes) : AssistOptions{};
 }
 
 bool SaveAssistOptions() {
     if (!g_keepPlayerFiles) return true;
-    const std::string path = AssistFilePath();
-    if (path.empty()) return false;
-    // The player's settings folder may have been removed since the start.
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    return plat::WriteWholeFileAtomic(path, FormatAssistOptions(g_assist));
+    return profile::WriteAtomic(AssistFilePath(), FormatAssistOptions(g_assist));
 }
 
 int PacingSpeedPercent() {

@@ -10,6 +10,7 @@
 #include "input/input.h"
 #include "input/value_reader.h"
 #include "platform/platform.h"
+#include "profile/profile.h"
 
 namespace vm {
 
@@ -21,7 +22,6 @@ namespace {
 
 namespace {
 
-constexpr const char* kConfigPath = "dat/config/config.cfg";
 constexpr const char* kConfigHeader = "/1ショット,1スキップ,2ショット,2スキップ,一時停止,BMG,SE\n";
 
 constexpr int kRowCount = 9;
@@ -246,7 +246,7 @@ void ParseConfig(std::string_view bytes) {
 
 void ReadConfig() {
     std::string bytes;
-    if (!plat::ReadWholeFile(kConfigPath, bytes)) {
+    if (!profile::ReadSaved(profile::SavedFile::Config, bytes)) {
         plat::MessageBoxA("コンフィグファイルが見つかりません", "error", plat::MB_OK);
         return;
     }
@@ -258,7 +258,7 @@ bool WriteConfig() {
     std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%d,%d\n", g_buttonMap[0].shot, g_buttonMap[0].skip,
                   g_buttonMap[1].shot, g_buttonMap[1].skip, g_buttonMap[0].pause, g_sound.bgmVolumeStep,
                   g_sound.seVolumeStep);
-    if (!plat::WriteFileAtomic(kConfigPath, std::string(kConfigHeader) + line)) {
+    if (!profile::WriteAtomic(profile::PathOf(profile::SavedFile::Config), std::string(kConfigHeader) + line)) {
         plat::MessageBoxA("コンフィグファイルが開けません", "error", plat::MB_OK);
         return false;
     }

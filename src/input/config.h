@@ -12,13 +12,13 @@ inline ConfigScreen& g_configScreen = g_world.records.screens.configScreen;
 
 // Pending values back to the default buttons, cursor 0.
 void ResetConfigScreen();
-// Reads "dat/config/config.cfg" into the button maps, the pending values and
+// Reads config.cfg (see profile/profile.h for where it is) into the button maps, the pending values and
 // both volume steps. A missing file shows a message box and keeps the defaults.
 void ReadConfig();
 // The reading from the file's bytes. A button value outside buttons 1..12
 // (pad inputs 4..15) takes that entry's default button.
 void ParseConfig(std::string_view bytes);
-// Writes the live settings to "dat/config/config.cfg" (atomically). Returns
+// Writes the live settings to config.cfg (atomically). Returns
 // false, after the message box, when the file cannot be written.
 bool WriteConfig();
 void ApplyPending();

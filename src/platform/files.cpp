@@ -1,5 +1,5 @@
 // Content files: path resolution into the dat directory, a small table of
-// open readers, and atomic replacement of settings and record files.
+// open readers, and atomic replacement of a file.
 #include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
 #include "platform/internal.h"
@@ -82,26 +81,12 @@ std::string ResolvePath(const char* path) {
     // The game builds its paths from fixed names and numbers only; anything
     // absolute or climbing upwards is refused.
     if (p[0] == '/' || HasParentComponent(p)) return {};
-    if (p.compare(0, 4, "dat/") == 0) {
-        // An installed game keeps its settings and records in the config folder.
-        if (CurrentLayout().installed) {
-            for (const std::string& name : UserFileNames()) {
-                if (name == p) return UserFilePath(p);
-            }
-        }
-        return DatDir() + p.substr(3);
-    }
+    if (p.compare(0, 4, "dat/") == 0) return DatDir() + p.substr(3);
     return p;
 }
 
 int FileRead_open(const char* path) {
-    std::string real = ResolvePath(path);
-    // A settings or record file the player has no copy of yet (the config
-    // folder could not be made) is read from the shipped defaults.
-    if (path && CurrentLayout().installed && !ShippedFilePath(path).empty() &&
-        access(real.c_str(), F_OK) != 0) {
-        real = ShippedFilePath(path);
-    }
+    const std::string real = ResolvePath(path);
     if (real.empty()) return 0;
     int slot = -1;
     for (int i = 0; i < kMaxOpenFiles; ++i) {
@@ -214,13 +199,7 @@ int FileRead_close(int fileHandle) {
 }
 
 bool WriteFileAtomic(const char* path, const std::string& contents) {
-    const std::string real = ResolvePath(path);
-    // The player's config folder may have been removed since the start.
-    if (!real.empty() && real == UserFilePath(path)) {
-        std::error_code ec;
-        std::filesystem::create_directories(CurrentLayout().configDir, ec);
-    }
-    return WriteWholeFileAtomic(real, contents);
+    return WriteWholeFileAtomic(ResolvePath(path), contents);
 }
 
 bool WriteWholeFileAtomic(const std::string& real, const std::string& contents) {

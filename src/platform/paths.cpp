@@ -1,5 +1,5 @@
-// The file layout: which content folder the game reads and where an installed
-// game writes its settings, records and timing log.
+// The file layout: which content folder the game reads and which folders an
+// installed game writes in.
 #include "platform/paths.h"
 
 #include <SDL.h>
@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -30,36 +29,11 @@ bool IsAbsolute(const char* path) {
     return path && path[0] == '/';
 }
 
-std::string BaseName(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 bool MakeDirs(const std::string& dir) {
     if (dir.empty()) return false;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     return IsDirectory(dir);
-}
-
-// The user copy and the shipped default of one of the user files.
-struct UserFilePair {
-    std::string user;
-    std::string shipped;
-};
-
-std::optional<UserFilePair> PairFor(const std::string& gamePath) {
-    const FileLayout& layout = CurrentLayout();
-    if (!layout.installed) return std::nullopt;
-    for (const std::string& name : UserFileNames()) {
-        if (name == gamePath) {
-            // No config folder can be named: no user copy, the defaults are read.
-            std::string user =
-                layout.configDir.empty() ? std::string() : layout.configDir + "/" + BaseName(name);
-            return UserFilePair{user, layout.datDir + name.substr(3)};
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -116,74 +90,12 @@ void ForgetLayout() {
 }
 }  // namespace detail
 
-const std::vector<std::string>& UserFileNames() {
-    static const std::vector<std::string> names = {
-        "dat/config/config.cfg",
-        "dat/control/sp.cnt",
-        "dat/control/extra.cnt",
-    };
-    return names;
-}
-
-std::string UserFilePath(const std::string& gamePath) {
-    std::optional<UserFilePair> pair = PairFor(gamePath);
-    return pair ? pair->user : std::string();
-}
-
-std::string ShippedFilePath(const std::string& gamePath) {
-    std::optional<UserFilePair> pair = PairFor(gamePath);
-    return pair ? pair->shipped : std::string();
-}
-
-bool SeedUserFiles() {
-    const FileLayout& layout = CurrentLayout();
-    if (!layout.installed) return true;
-    if (!MakeDirs(layout.configDir)) return false;
-    for (const std::string& name : UserFileNames()) {
-        std::optional<UserFilePair> pair = PairFor(name);
-        struct stat st;
-        // Anything already there is the player's: never overwritten here.
-        if (lstat(pair->user.c_str(), &st) == 0) continue;
-        std::string text;
-        if (ReadWholeFile(pair->shipped, text)) WriteWholeFileAtomic(pair->user, text);
-    }
-    return true;
-}
-
-bool ReplaceDamagedUserFile(const char* path, bool (*valid)(const std::string& text)) {
-    std::optional<UserFilePair> pair = PairFor(path ? path : "");
-    if (!pair || pair->user.empty()) return false;
-    std::string text;
-    if (!ReadWholeFile(pair->user, text)) {
-        // Missing is not damaged (the game's own messages cover it); anything
-        // else that cannot be read as a file is.
-        struct stat st;
-        if (lstat(pair->user.c_str(), &st) != 0) return false;
-    } else if (valid(text)) {
-        return false;
-    }
-    const std::string aside = pair->user + ".bad";
-    if (std::rename(pair->user.c_str(), aside.c_str()) != 0) return false;
-    std::string defaults;
-    if (ReadWholeFile(pair->shipped, defaults)) WriteWholeFileAtomic(pair->user, defaults);
-    return true;
-}
-
 std::string StateFilePath(const char* name) {
     const FileLayout& layout = CurrentLayout();
     if (!layout.installed) return name;
     // No state folder can be named or made: no log rather than one in the install.
     if (!MakeDirs(layout.stateDir)) return {};
     return layout.stateDir + "/" + name;
-}
-
-std::string DataFilePath(const std::string& name) {
-    const FileLayout& layout = CurrentLayout();
-    if (layout.dataDir.empty() || name.empty()) return {};
-    const std::string path = layout.dataDir + "/" + name;
-    const size_t slash = path.rfind('/');
-    if (!MakeDirs(path.substr(0, slash))) return {};
-    return path;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& text) {

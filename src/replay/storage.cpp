@@ -7,7 +7,7 @@
 #include <iterator>
 #include <system_error>
 
-#include "platform/paths.h"
+#include "profile/profile.h"
 
 namespace vm::replay {
 
@@ -37,23 +37,23 @@ std::string KeepName(int n) {
 }
 
 bool KeepAsLast(const ReplayData& data) {
-    const std::string newest = plat::DataFilePath(LastName(1));
+    const std::string newest = profile::DataPath(LastName(1));
     if (newest.empty()) return false;
     for (int n = kLastKept - 1; n >= 1; --n) {
-        const std::string from = plat::DataFilePath(LastName(n));
+        const std::string from = profile::DataPath(LastName(n));
         if (!Exists(from)) continue;
         std::error_code ec;
-        fs::rename(from, plat::DataFilePath(LastName(n + 1)), ec);
+        fs::rename(from, profile::DataPath(LastName(n + 1)), ec);
     }
-    return plat::WriteWholeFileAtomic(newest, Encode(data));
+    return profile::WriteAtomic(newest, Encode(data));
 }
 
 bool KeepForGood(const ReplayData& data) {
     for (int n = 1; n <= kMostKept; ++n) {
-        const std::string path = plat::DataFilePath(KeepName(n));
+        const std::string path = profile::DataPath(KeepName(n));
         if (path.empty()) return false;
         if (Exists(path)) continue;
-        return plat::WriteWholeFileAtomic(path, Encode(data));
+        return profile::WriteAtomic(path, Encode(data));
     }
     return false;
 }
@@ -81,7 +81,7 @@ bool ReadReplayFile(const std::string& path, ReplayData& out, std::string& error
 std::vector<ListedReplay> ListReplays() {
     std::vector<ListedReplay> list;
     auto add = [&](const std::string& name, bool kept) {
-        const std::string path = plat::DataFilePath(name);
+        const std::string path = profile::DataPath(name);
         if (!Exists(path)) return;
         ListedReplay r;
         r.path = path;

@@ -7,16 +7,17 @@
 #include "app/practice.h"
 #include "replay/session.h"
 #include "input/value_reader.h"
-#include "platform/paths.h"
 #include "platform/platform.h"
+#include "profile/profile.h"
 
 namespace vm {
 
 namespace {
 
-constexpr const char* kClearFlagsPath = "dat/control/sp.cnt";
-constexpr const char* kExtraUnlockPath = "dat/control/extra.cnt";
 constexpr const char* kClearFlagsHeader = "/EX,S,A\n";
+// What a fresh game has: no ending reached, the extra stage closed.
+constexpr const char* kClearFlagsDefaults = "/EX,S,A\n0,0,0\n";
+constexpr const char* kExtraUnlockDefaults = "0\n";
 
 void ReportClearFlagsError() {
     std::puts("readError");
@@ -49,8 +50,31 @@ bool FlagLineIsSound(const std::string& text, size_t pos, int flags) {
     return pos == text.size();
 }
 
-void RepairRecordFile(const char* path, bool (*sound)(const std::string&), const char* text) {
-    if (plat::ReplaceDamagedUserFile(path, sound)) plat::MessageBoxA(text, "error", plat::MB_OK);
+// The message for a damaged record file: what was done with it, and that
+// the defaults are in use for this session in any case.
+std::string DamageMessage(const char* name, const profile::RepairResult& r) {
+    const std::string file = name;
+    switch (r.repair) {
+        case profile::Repair::Reset:
+            return "記録ファイル " + file + " が壊れていたので " + r.asideName + " に移し、初期状態に戻しました";
+        case profile::Repair::MovedNotReset:
+            return "記録ファイル " + file + " が壊れていたので " + r.asideName +
+                   " に移しましたが、初期状態を書き込めませんでした。今回は初期状態で遊びます";
+        case profile::Repair::NotMoved:
+            return "記録ファイル " + file + " が壊れていましたが、移すことができませんでした。今回は初期状態で遊びます";
+        case profile::Repair::LeftInPlace:
+            return "記録ファイル " + file + " が壊れていたので、今回は初期状態で遊びます";
+        case profile::Repair::Sound:
+            break;
+    }
+    return {};
+}
+
+void RepairRecordFile(profile::SavedFile file, bool (*sound)(const std::string&), const char* defaults) {
+    const profile::RepairResult r = profile::RepairIfDamaged(file, sound, defaults);
+    if (r.repair != profile::Repair::Sound) {
+        plat::MessageBoxA(DamageMessage(profile::NameOf(file), r).c_str(), "error", plat::MB_OK);
+    }
 }
 
 }  // namespace
@@ -82,18 +106,18 @@ bool ExtraUnlockTextIsSound(const std::string& text) {
 }
 
 void RepairRecordFiles() {
-    RepairRecordFile(kClearFlagsPath, ClearFlagsTextIsSound,
-                     "記録ファイル sp.cnt が壊れていたので sp.cnt.bad に移し、初期状態に戻しました");
-    RepairRecordFile(kExtraUnlockPath, ExtraUnlockTextIsSound,
-                     "記録ファイル extra.cnt が壊れていたので extra.cnt.bad に移し、初期状態に戻しました");
+    RepairRecordFile(profile::SavedFile::ClearFlags, ClearFlagsTextIsSound, kClearFlagsDefaults);
+    RepairRecordFile(profile::SavedFile::ExtraUnlock, ExtraUnlockTextIsSound, kExtraUnlockDefaults);
 }
 
 void ReadClearFlags() {
     std::string bytes;
-    if (!plat::ReadWholeFile(kClearFlagsPath, bytes)) {
+    if (!profile::ReadSaved(profile::SavedFile::ClearFlags, bytes)) {
         ReportClearFlagsError();
         return;
     }
+    // A damaged file is never used, moved aside or not: no ending reached.
+    if (!ClearFlagsTextIsSound(bytes)) bytes = kClearFlagsDefaults;
     ParseClearFlags(bytes, g_game.clearFlags);
 }
 
@@ -105,15 +129,16 @@ void WriteClearFlags() {
     char text[64];
     std::snprintf(text, sizeof text, "%s%d,%d,%d\n", kClearFlagsHeader, g_game.clearFlags[CLEAR_EX],
                   g_game.clearFlags[CLEAR_S], g_game.clearFlags[CLEAR_A]);
-    if (!plat::WriteFileAtomic(kClearFlagsPath, text)) ReportClearFlagsError();
+    if (!profile::WriteAtomic(profile::PathOf(profile::SavedFile::ClearFlags), text)) ReportClearFlagsError();
 }
 
 void ReadExtraUnlock() {
     std::string bytes;
-    if (!plat::ReadWholeFile(kExtraUnlockPath, bytes)) {
+    if (!profile::ReadSaved(profile::SavedFile::ExtraUnlock, bytes)) {
         ReportExtraUnlockError();
         return;
     }
+    if (!ExtraUnlockTextIsSound(bytes)) bytes = kExtraUnlockDefaults;
     ParseExtraUnlock(bytes, g_game.extraUnlocked);
 }
 
@@ -122,7 +147,7 @@ void WriteExtraUnlock() {
     if (replay::PlayingBack()) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d\n", g_game.extraUnlocked);
-    if (!plat::WriteFileAtomic(kExtraUnlockPath, text)) ReportExtraUnlockError();
+    if (!profile::WriteAtomic(profile::PathOf(profile::SavedFile::ExtraUnlock), text)) ReportExtraUnlockError();
 }
 
 }  // namespace vm

@@ -12,6 +12,8 @@ void ReadExtraUnlock();
 void WriteExtraUnlock();
 // The readings from a file's bytes. A value the file does not hold keeps
 // what was there (the clear flags also need the header's line break).
+// ReadClearFlags and ReadExtraUnlock only parse text that passed the check
+// below; anything else gives the defaults.
 void ParseClearFlags(std::string_view bytes, int (&flags)[3]);
 void ParseExtraUnlock(std::string_view bytes, int& unlocked);
 
@@ -21,9 +23,11 @@ void ParseExtraUnlock(std::string_view bytes, int& unlocked);
 bool ClearFlagsTextIsSound(const std::string& text);
 bool ExtraUnlockTextIsSound(const std::string& text);
 
-// An installed game's record files that fail the check are moved aside to
-// NAME.bad and replaced with the shipped defaults, with a message box for
-// each, so that a damaged record is never lost silently.
+// At start-up: a record file that fails the check is never used. An
+// installed game moves it aside (NAME.bad, NAME.bad.1, ...) and writes the
+// shipped default in its place; a build leaves its dat/ copy as it is. Either
+// way a message box says what was done, and the readings above take the
+// defaults for as long as the file stays damaged.
 void RepairRecordFiles();
 
 }  // namespace vm

@@ -126,10 +126,13 @@ TEST_F(PracticeFiles, OrdinaryGamesRecordTheStagesAndBossesTheyReach) {
     LoadPracticeProgress();
     ExpectSame(g_practiceProgress, Reached("1010000", "1010000"), "read back");
 
-    // A damaged file is read as stage 0 only, and the next progress replaces it.
+    // A damaged file is read as stage 0 only and kept aside; the next
+    // progress starts a new file.
     std::ofstream(data_ / "practice.dat", std::ios::binary) << "VALTMIRE PRACTICE 1\nstages 10";
     LoadPracticeProgress();
     ExpectSame(g_practiceProgress, Reached("1000000", "1000000"), "damaged");
+    EXPECT_EQ(ReadFile(data_ / "practice.dat.bad"), "VALTMIRE PRACTICE 1\nstages 10");
+    EXPECT_FALSE(fs::exists(data_ / "practice.dat"));
     g_game.stageIndex = 6;
     NoteStageReached();
     EXPECT_EQ(ProgressFile(), "VALTMIRE PRACTICE 1\nstages 1000001\nbosses 1000000\n");

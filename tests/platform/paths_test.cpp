@@ -99,114 +99,20 @@ class InstalledLayout : public testing::Test {
     plat::FileLayout layout_;
 };
 
-TEST_F(InstalledLayout, SettingsAndRecordsResolveIntoTheConfigFolderAndEverythingElseIntoTheInstall) {
+TEST_F(InstalledLayout, ContentResolvesIntoTheInstall) {
+    // Which of the player's files live elsewhere is the game's business
+    // (tests/profile); the kit layer resolves every "dat/..." path alike.
     struct Case {
         const char* path;
         std::string expect;
     };
     const Case cases[] = {
-        {"dat/config/config.cfg", Config("config.cfg")},
-        {"dat/control/sp.cnt", Config("sp.cnt")},
-        {"dat/control/extra.cnt", Config("extra.cnt")},
-        {"dat\\control\\sp.cnt", Config("sp.cnt")},
         {"dat/control/stage_0.stc", root_ / "share/control/stage_0.stc"},
+        {"dat\\control\\stage_0.stc", root_ / "share/control/stage_0.stc"},
         {"dat/sp.cnt", root_ / "share/sp.cnt"},
         {"dat/control/../control/sp.cnt", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(plat::ResolvePath(c.path), c.expect) << c.path;
-}
-
-TEST_F(InstalledLayout, FirstStartSeedsTheDefaultsAndLaterStartsKeepThePlayersFiles) {
-    ASSERT_TRUE(plat::SeedUserFiles());
-    EXPECT_EQ(ReadText(Config("config.cfg")), kShippedConfig);
-    EXPECT_EQ(ReadText(Config("sp.cnt")), kShippedSp);
-    EXPECT_EQ(ReadText(Config("extra.cnt")), kShippedExtra);
-
-    // The game writes its records there, atomically, and never into the install.
-    ASSERT_TRUE(plat::WriteFileAtomic("dat/control/sp.cnt", "/EX,S,A\n0,1,0\n"));
-    EXPECT_EQ(ReadText(Config("sp.cnt")), "/EX,S,A\n0,1,0\n");
-    EXPECT_EQ(ReadText(root_ / "share/control/sp.cnt"), kShippedSp);
-
-    // A later start with a file removed brings back only that one.
-    fs::remove(Config("extra.cnt"));
-    ASSERT_TRUE(plat::SeedUserFiles());
-    EXPECT_EQ(ReadText(Config("sp.cnt")), "/EX,S,A\n0,1,0\n");
-    EXPECT_EQ(ReadText(Config("extra.cnt")), kShippedExtra);
-
-    // The folder removed while the game runs is made again for the next write.
-    fs::remove_all(layout_.configDir);
-    ASSERT_TRUE(plat::WriteFileAtomic("dat/config/config.cfg", "/h\n1,2,3,4,5,1,1\n"));
-    EXPECT_EQ(ReadText(Config("config.cfg")), "/h\n1,2,3,4,5,1,1\n");
-}
-
-TEST_F(InstalledLayout, WithoutAConfigFolderTheDefaultsAreReadAndNothingIsWritten) {
-    // A plain file where the folder's parent should be: nothing can be made.
-    fs::create_directories(root_ / "home");
-    WriteText(root_ / "home/.config", "in the way");
-    EXPECT_FALSE(plat::SeedUserFiles());
-    const int h = plat::FileRead_open("dat/control/sp.cnt");
-    ASSERT_GT(h, 0) << "the shipped default stands in for the missing copy";
-    char line[32];
-    EXPECT_EQ(plat::FileRead_gets(line, sizeof line, h), 7);
-    EXPECT_STREQ(line, "/EX,S,A");
-    plat::FileRead_close(h);
-    EXPECT_FALSE(plat::WriteFileAtomic("dat/control/sp.cnt", "/EX,S,A\n1,1,1\n"));
-    EXPECT_EQ(ReadText(root_ / "share/control/sp.cnt"), kShippedSp);
-
-    // No HOME at all: the same.
-    layout_.configDir.clear();
-    plat::UseLayout(layout_);
-    EXPECT_FALSE(plat::SeedUserFiles());
-    EXPECT_EQ(plat::ResolvePath("dat/config/config.cfg"), "");
-    const int cfg = plat::FileRead_open("dat/config/config.cfg");
-    EXPECT_GT(cfg, 0);
-    plat::FileRead_close(cfg);
-    EXPECT_FALSE(plat::WriteFileAtomic("dat/config/config.cfg", "x"));
-    EXPECT_EQ(ReadText(root_ / "share/config/config.cfg"), kShippedConfig);
-}
-
-bool StartsWithSlash(const std::string& text) {
-    return !text.empty() && text[0] == '/';
-}
-
-TEST_F(InstalledLayout, ADamagedFileIsMovedAsideAndReplacedWithTheDefault) {
-    ASSERT_TRUE(plat::SeedUserFiles());
-    WriteText(Config("sp.cnt"), "garbage");
-    EXPECT_TRUE(plat::ReplaceDamagedUserFile("dat/control/sp.cnt", StartsWithSlash));
-    EXPECT_EQ(ReadText(Config("sp.cnt.bad")), "garbage");
-    EXPECT_EQ(ReadText(Config("sp.cnt")), kShippedSp);
-
-    // A sound file stays as it is and nothing is moved.
-    WriteText(Config("sp.cnt"), "/EX,S,A\n1,1,1\n");
-    WriteText(Config("sp.cnt.bad"), "older");
-    EXPECT_FALSE(plat::ReplaceDamagedUserFile("dat/control/sp.cnt", StartsWithSlash));
-    EXPECT_EQ(ReadText(Config("sp.cnt")), "/EX,S,A\n1,1,1\n");
-    EXPECT_EQ(ReadText(Config("sp.cnt.bad")), "older");
-
-    // A huge file is no record either.
-    WriteText(Config("sp.cnt"), "/EX,S,A\n1,1,1\n" + std::string(2 << 20, '\n'));
-    EXPECT_TRUE(plat::ReplaceDamagedUserFile("dat/control/sp.cnt", StartsWithSlash));
-    EXPECT_EQ(fs::file_size(Config("sp.cnt.bad")), 14u + (2u << 20));
-    EXPECT_EQ(ReadText(Config("sp.cnt")), kShippedSp);
-
-    // Something that is not a regular file is damaged too; a missing file is not.
-    fs::remove(Config("sp.cnt"));
-    EXPECT_FALSE(plat::ReplaceDamagedUserFile("dat/control/sp.cnt", StartsWithSlash));
-    EXPECT_FALSE(fs::exists(Config("sp.cnt")));
-    fs::remove(Config("sp.cnt.bad"));
-    fs::create_directory(Config("sp.cnt"));
-    EXPECT_TRUE(plat::ReplaceDamagedUserFile("dat/control/sp.cnt", StartsWithSlash));
-    EXPECT_TRUE(fs::is_directory(Config("sp.cnt.bad")));
-    EXPECT_EQ(ReadText(Config("sp.cnt")), kShippedSp);
-}
-
-TEST(Layout, ABuildNeverMovesItsRecordFilesAside) {
-    TempDir dir;
-    fs::create_directories(dir / "control");
-    WriteText(dir / "control/sp.cnt", "garbage");
-    EXPECT_FALSE(plat::ReplaceDamagedUserFile("dat/control/sp.cnt", StartsWithSlash));
-    EXPECT_EQ(ReadText(dir / "control/sp.cnt"), "garbage");
-    EXPECT_TRUE(plat::SeedUserFiles());
 }
 
 TEST_F(InstalledLayout, LogsGoToTheStateFolderMadeOnDemand) {

@@ -65,9 +65,13 @@ TEST_F(RecordsTest, ReadClearFlagsFixtures) {
     const Case cases[] = {
         {"shipped default", "/EX,S,A\n0,0,0\n", {0, 0, 0}},
         {"CR LF line ends", "/EX,S,A\r\n0,1,0\r\n", {0, 1, 0}},
-        {"header without a line break", "/EX,S,A", {1, 1, 1}},
-        {"values cut short", "/EX,S,A\n0", {0, 1, 1}},
-        {"junk reads as 0", "/EX,S,A\nx,,1\n", {0, 0, 1}},
+        {"no line end after the flags", "/EX,S,A\n1,0,1", {1, 0, 1}},
+        // A damaged file is never used: no ending reached.
+        {"header without a line break", "/EX,S,A", {0, 0, 0}},
+        {"values cut short", "/EX,S,A\n0", {0, 0, 0}},
+        {"junk", "/EX,S,A\nx,,1\n", {0, 0, 0}},
+        {"flags out of range", "/EX,S,A\n2,0,3\n", {0, 0, 0}},
+        {"one flag too many", "/EX,S,A\n1,1,1,1\n", {0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,11 +127,14 @@ TEST_F(RecordsTest, UnwritableExtraFileShowsTheSameBox) {
     EXPECT_EQ(g_game.extraUnlocked, 1);
 }
 
-TEST_F(RecordsTest, EmptyExtraFileKeepsTheUnlock) {
-    dat_.Write(kExtra, "");
-    g_game.extraUnlocked = 1;
-    ReadExtraUnlock();
-    EXPECT_EQ(g_game.extraUnlocked, 1);
+TEST_F(RecordsTest, ADamagedExtraFileGivesTheClosedExtraStage) {
+    // Also an empty file: only a missing one keeps what was in memory.
+    for (const char* text : {"", "7\n", "1,0\n", "-1\n", "x\n"}) {
+        dat_.Write(kExtra, text);
+        g_game.extraUnlocked = 1;
+        ReadExtraUnlock();
+        EXPECT_EQ(g_game.extraUnlocked, 0) << text;
+    }
 }
 
 TEST(RecordCheck, OnlyFilesShapedAsTheGameWritesThemAreSound) {
