@@ -12,6 +12,7 @@
 
 #include "core/world.h"
 #include "app/scene.h"
+#include "boss/boss.h"
 #include "harness/snapshot.h"
 #include "input/input.h"
 #include "platform/headless.h"
@@ -196,6 +197,36 @@ TEST_F(MenuReplay, AGameIsKeptAndPlaysBackFrameForFrame) {
     EXPECT_FALSE(Exists("replays/last_02.vrp"));
     EXPECT_FALSE(Exists("replays/keep_002.vrp"));
     EXPECT_FALSE(replay::PlayingBack());
+}
+
+// The choice the bosses of stages 4 and 5 share is kept from one battle to
+// the next, so a game starts with whatever an earlier game left there: the
+// replay's start must carry it, or a battle that reads it before drawing it
+// anew plays differently.
+TEST_F(MenuReplay, TheSharedBossChoiceAnEarlierGameLeftIsPartOfTheStart) {
+    g_sharedVariant = 1;
+    const std::vector<StepState> played = PlayScriptedGame();
+    ASSERT_EQ(g_game.scene, SCENE_REPLAY_LIST);
+    replay::ReplayData kept;
+    std::string error;
+    ASSERT_TRUE(replay::ReadReplayFile((data_ / "replays/last_01.vrp").string(), kept, error)) << error;
+    EXPECT_EQ(kept.start.sharedVariant, 1);
+    for (int n = 0; n < 25; ++n) Step();
+    Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
+
+    // Another game since drew 0; the replay plays its own game all the same.
+    g_sharedVariant = 0;
+    g_game.scene = SCENE_REPLAY_LIST;
+    Step();
+    plat::headless::SetKey(plat::KEY_INPUT_Z, true);
+    Step();
+    plat::headless::SetKey(plat::KEY_INPUT_Z, false);
+    ASSERT_TRUE(replay::PlayingBack());
+    EXPECT_EQ(g_sharedVariant, 1);
+    for (int n = 0; n < 5000 && g_game.scene != SCENE_REPLAY_LIST; ++n) Step();
+    EXPECT_EQ(replay::MismatchFrame(), 0);
+    EXPECT_EQ(ShownReplayMessage(), "");
+    EXPECT_GT(played.size(), 300u);  // a checksum was compared on the way
 }
 
 TEST_F(MenuReplay, AReplayThatNoLongerMatchesStopsWithTheFrame) {
