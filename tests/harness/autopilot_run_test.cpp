@@ -45,12 +45,18 @@ void PrintTo(const ClearCase& c, std::ostream* os) {
 class AutopilotClears : public ::testing::TestWithParam<ClearCase> {};
 
 // The goal scene is reached before any game over: the bot got through on
-// its lives and continues.
+// its lives and continues. Every stage and battle is also a sync test.
 TEST_P(AutopilotClears, ReachesTheScenePastIt) {
     const ClearCase& c = GetParam();
     const std::string dir = TestDir();
     std::vector<std::string> extra = {"--practice", c.practice, "--autopilot", "--seed", "1"};
     if (c.players == 2) extra.insert(extra.end(), {"--players", "2"});
+#ifndef VALTMIRE_SANITIZED
+    // Each frame is also rolled back and run again (the run is unchanged;
+    // a re-run that comes out differently ends it with exit code 3). The
+    // sanitizer build runs the plain game: the check costs it too much time.
+    extra.insert(extra.end(), {"--sync-test", "8"});
+#endif
     RunHeadless(dir, c.frames, extra);
     const std::vector<Value> trace = ReadTrace(dir + "/trace.jsonl");
     int reached = -1;

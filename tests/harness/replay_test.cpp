@@ -74,4 +74,20 @@ TEST(Replays, TracesMatchTheirRecordedChecksums) {
     }
 }
 
+// Every recorded trace again with each frame rolled back eight frames and
+// run again: the rollback changes nothing the run shows.
+TEST(Replays, TracesAreTheSameUnderTheSyncTest) {
+    const std::string dir = testprog::TestDir();
+    for (const Replay& r : ReadManifest()) {
+        SCOPED_TRACE("replay " + r.name);
+        const std::string runDir = dir + "/" + r.name;
+        std::filesystem::create_directories(runDir);
+        std::vector<std::string> options = {"--seed", r.seed, "--input", kReplayDir + "/" + r.name + ".input",
+                                            "--sync-test", "8"};
+        options.insert(options.end(), r.options.begin(), r.options.end());
+        testprog::RunHeadless(runDir, r.frames, options);
+        EXPECT_EQ(testprog::Fnv1a64File(runDir + "/trace.jsonl"), r.checksum);
+    }
+}
+
 }  // namespace
