@@ -11,9 +11,7 @@ namespace {
 
 // For the developer chasing a mismatch: where the re-run's world first
 // parts from the first run's.
-void ReportDifference(const WorldSnapshot& expected) {
-    WorldSnapshot now;
-    SaveWorld(now);
+void ReportDifference(const WorldSnapshot& expected, const WorldSnapshot& now) {
     const size_t n = std::min(now.Size(), expected.Size());
     std::fprintf(stderr, "sync test: saved worlds of %zu and %zu bytes differ at bytes", expected.Size(),
                  now.Size());
@@ -46,7 +44,6 @@ void SyncTest::BeforeStep(const FrameInput& input) {
 
 bool SyncTest::AfterStep() {
     SaveWorld(after_);
-    const uint64_t expected = WorldChecksum(after_);
     // The first frame loads the pictures and sounds: it is never run again.
     const int back = std::min(depth_, frame_ - 1);
     if (back <= 0) return true;
@@ -61,8 +58,11 @@ bool SyncTest::AfterStep() {
             step_(slot.input);
         }
     }
-    const bool same = WorldChecksum() == expected;
-    if (!same && std::getenv("VALTMIRE_SYNC_DEBUG") != nullptr) ReportDifference(after_);
+    // The same bytes, so the same checksum; comparing the bytes costs less
+    // than hashing both.
+    SaveWorld(rerun_);
+    const bool same = rerun_.Size() == after_.Size() && std::memcmp(rerun_.Data(), after_.Data(), after_.Size()) == 0;
+    if (!same && std::getenv("VALTMIRE_SYNC_DEBUG") != nullptr) ReportDifference(after_, rerun_);
     // Whatever the re-run did, the game goes on from the first run's state.
     RestoreWorld(after_);
     if (!same && failedFrame_ == 0) failedFrame_ = frame_;

@@ -40,6 +40,7 @@ class SyncTest {
     std::function<void(const FrameInput&)> step_;
     std::vector<Slot> ring_;
     WorldSnapshot after_;  // the first run's state after the current frame
+    WorldSnapshot rerun_;  // the same frame's state after the re-run
     int frame_ = 0;        // frames begun, from 1
     int failedFrame_ = 0;
 };
