@@ -4,7 +4,7 @@
 
 namespace vm {
 
-// from boss/boss.h
+// The boss records (operations: boss/boss.h).
 constexpr int kBosses = 2;
 constexpr int kBossBehaviourCount = 15;
 constexpr int kBossAttackCount = 34;

@@ -2,7 +2,7 @@
 
 namespace vm {
 
-// from bullet/bullet.h
+// Bullets and the shooters that own them (operations: bullet/bullet.h).
 struct Bullet {
     unsigned char active;    // 0 free, 1 in use
     int age;                 // frames since the spawn; the motion step adds 1
@@ -49,7 +49,7 @@ constexpr int kBossShooters = 4;
 using BossShooter = Shooter<kBossShooterSlots>;
 using EnemyShooter = Shooter<kEnemyShooterSlots>;
 
-// from bullet/effect.h
+// The effect pool and the screen shake (operations: bullet/effect.h).
 struct Effect {
     int active;      // 1 while in use, 0 free
     int age;         // frames since the spawn
@@ -84,7 +84,7 @@ struct ShakeState {
 constexpr int kEffectSlots = 512;
 constexpr int kEffectKinds = 34;
 
-// from bullet/item.h
+// Items (operations: bullet/item.h).
 struct Item {
     int active;                         // 1 while the item exists; 0 = free slot
     int age;                            // frames since the drop; drives the spinning overlay
@@ -103,7 +103,7 @@ constexpr int kItemSpeed = 0;
 constexpr int kItemPower = 1;
 constexpr int kItemLife = 2;
 
-// from bullet/emitter.h
+// Effect emitters (operations: bullet/emitter.h).
 struct Emitter {
     int active;   // 1 while running
     int age;      // steps done since the start

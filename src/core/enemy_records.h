@@ -4,7 +4,7 @@
 
 namespace vm {
 
-// from enemy/enemy.h
+// The enemy script and the live enemies (operations: enemy/enemy.h).
 constexpr int kEnemyScriptEntries = 400;
 constexpr int kEnemySlots = 64;
 constexpr int kMovePatterns = 73;

@@ -2,7 +2,7 @@
 
 namespace vm {
 
-// from input/input.h
+// Hold counters and button maps (operations: input/input.h).
 struct InputState {
     int keyCounter[256];    // frames held, per keyboard scan code
     int padCounter[2][16];  // frames held, per pad and pad input bit
@@ -30,7 +30,7 @@ struct ButtonMap {
     int skip;
 };
 
-// from input/config.h
+// The configuration screen's cursor and pending choices.
 struct ConfigScreen {
     int cursor;
     int pendingShot1, pendingSkip1, pendingPause1;

@@ -2,7 +2,7 @@
 
 namespace vm {
 
-// from player/player.h
+// The players and what they own on the playfield (operations: player/).
 struct PlayerShot {
     int active;       // 0 free, 1 in flight
     int damage;
@@ -68,7 +68,7 @@ struct PositionHistory {
     double y[kHistoryPoints];
 };
 
-// from player/first_character.h
+// The first character's companion.
 // The first character's companion, drawn beside the 1P record.
 struct CompanionRecord {
     int active;     // 1 once placed; updated only while 1

@@ -2,13 +2,13 @@
 
 namespace vm {
 
-// from screens/picture_screen.h
+// What the screens keep between frames: cursors, fades and timers.
+
 struct PictureScreen {
     int frame;
     int brightness;
 };
 
-// from screens/front.h
 struct TitleScreen : PictureScreen {};
 
 struct MenuScreen {
@@ -18,7 +18,6 @@ struct MenuScreen {
     int cursor;  // 0..6
 };
 
-// from screens/pause.h
 struct PauseMenu {
     int cursor;  // 0 back to the game, 1 back to the title
 };
@@ -30,7 +29,6 @@ struct ContinueScreen {
 
 struct GameOverScreen : PictureScreen {};
 
-// from screens/ending.h
 struct ResultScreen : PictureScreen {};
 
 struct Gallery {
@@ -41,12 +39,10 @@ struct Gallery {
     int brightness;
 };
 
-// from screens/extras.h
 struct ExtrasMenu {
     int cursor = 0;  // 0 practice, 1 replays, 2 assist options, 3 back
 };
 
-// from screens/practice_screen.h
 struct PracticeScreen {
     int cursor = 0;  // rows: 0 what, 1 players, 2 power, 3 lives, 4 start, 5 back
     int choice = 0;  // index into the offered list (stage 0's course first)
@@ -55,7 +51,6 @@ struct PracticeScreen {
     int lives = 3;
 };
 
-// from assist/assist_screen.h
 struct AssistScreen {
     int cursor = 0;        // rows: 0 hit boxes, 1 shake, 2 flashes, 3 practice speed, 4 back
     int failedFrames = 0;  // how long "保存できませんでした" stays up

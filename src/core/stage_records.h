@@ -4,7 +4,7 @@
 
 namespace vm {
 
-// from stage/terrain.h
+// The terrain, the stage control events and the view (operations: stage/terrain.h).
 constexpr int kMapRows = 100;
 constexpr int kMapColumns = 300;
 constexpr int kMapCells = kMapRows * kMapColumns;

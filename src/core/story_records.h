@@ -2,7 +2,7 @@
 
 namespace vm {
 
-// from story/story.h
+// The story script and its player (operations: story/story.h).
 constexpr int kStoryRecords = 128;  // the last slot only ever holds the end marker
 constexpr int kStoryLabelBytes = 50;
 constexpr int kStoryTextBytes = 256;
