@@ -104,6 +104,28 @@ void DumpBosses(JsonWriter& w) {
     w.EndArray();
 }
 
+// The whole world in a few values, from its part table: its checksum (the
+// one the sync test compares; equal for two runs that reached the same
+// state) and how many elements of each part are in use.
+void DumpWorld(JsonWriter& w) {
+    WorldSnapshot saved;
+    SaveWorld(saved);
+    char checksum[24];
+    std::snprintf(checksum, sizeof checksum, "%016llx", static_cast<unsigned long long>(WorldChecksum(saved)));
+    w.Key("world");
+    w.BeginObject();
+    w.String("checksum", checksum);
+    w.Int("bytes", static_cast<long long>(saved.Size()));
+    w.Key("parts");
+    w.BeginObject();
+    for (size_t i = 0; i < kWorldPartCount; ++i) {
+        const WorldPart& part = kWorldParts[i];
+        w.Int(part.name, static_cast<long long>(part.inUse ? part.inUse(g_world) : part.maxCount));
+    }
+    w.EndObject();
+    w.EndObject();
+}
+
 void DumpTextList(JsonWriter& w, const char* key, const std::vector<std::string>& lines) {
     w.Key(key);
     w.BeginArray();
@@ -136,6 +158,7 @@ std::string BuildStateJson(int frame) {
     DumpBosses(w);
     DumpTextList(w, "debugText", plat::DebugTextLog());
     DumpTextList(w, "messageBoxes", plat::MessageBoxLog());
+    DumpWorld(w);
     w.EndObject();
     out.push_back('\n');
     return out;
