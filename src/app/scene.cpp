@@ -11,6 +11,7 @@
 #include "input/config.h"
 #include "input/input.h"
 #include "player/player.h"
+#include "screens/config_screen.h"
 #include "screens/ending.h"
 #include "screens/extras.h"
 #include "screens/front.h"
