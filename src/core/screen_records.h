@@ -55,7 +55,7 @@ struct PracticeScreen {
     int lives = 3;
 };
 
-// from assist/assist_screen.h
+// from screens/assist_screen.h
 struct AssistScreen {
     int cursor = 0;        // rows: 0 hit boxes, 1 shake, 2 flashes, 3 practice speed, 4 back
     int failedFrames = 0;  // how long "保存できませんでした" stays up
