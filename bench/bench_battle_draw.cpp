@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "core/world.h"
-#include "app/practice.h"
 #include "app/scene.h"
 #include "app/stage_loop.h"
 #include "assets/sound.h"
@@ -35,6 +34,7 @@
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
 #include "player/player.h"
+#include "practice/practice.h"
 
 namespace {
 

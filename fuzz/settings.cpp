@@ -7,6 +7,7 @@
 #include "assets/sound.h"
 #include "input/config.h"
 #include "input/input.h"
+#include "screens/config_screen.h"
 #include "screens/front.h"
 #include "screens/records.h"
 #include "targets.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/main_loop.h"
-#include "app/practice.h"
 #include "assets/sound.h"
 #include "autopilot/autopilot.h"
 #include "harness/harness.h"
@@ -20,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "platform/window/window_backend.h"
+#include "practice/practice.h"
 #include "profile/profile.h"
 #include "screens/extras.h"
 #include "replay/session.h"

@@ -14,8 +14,6 @@
 namespace vm {
 namespace {
 
-bool g_exitRequested = false;
-
 // The game's own step: one frame's input counted, the scene and its epilogue.
 void RunStep(const FrameInput& input) {
     ApplyFrameInput(input);
@@ -41,14 +39,10 @@ public:
 
 }  // namespace
 
-void RequestExit() { g_exitRequested = true; }
-bool ExitRequested() { return g_exitRequested; }
-void CancelExit() { g_exitRequested = false; }
-
 int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings) {
     FramePacer pacer;
     KitClock clock;
-    g_exitRequested = false;
+    CancelExit();
     std::unique_ptr<SyncTest> sync;
     if (settings.syncTestDepth > 0) sync = std::make_unique<SyncTest>(settings.syncTestDepth, RunStep);
     int frame = 0;
@@ -58,7 +52,7 @@ int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings) {
         hooks.BeforeInput(frame);
         bool inStep = GameStep(sync.get());
         // A replay fast-forwarding in the window: more steps before this frame is shown.
-        for (int extra = 1; inStep && extra < replay::StepsThisPass() && !g_exitRequested; ++extra) {
+        for (int extra = 1; inStep && extra < replay::StepsThisPass() && !ExitRequested(); ++extra) {
             plat::ClearDrawScreen();
             inStep = GameStep(sync.get());
         }
@@ -69,7 +63,7 @@ int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings) {
             break;
         }
         hooks.AfterStep(frame);
-        if (g_exitRequested || replay::StopLoop()) break;
+        if (ExitRequested() || replay::StopLoop()) break;
         plat::ScreenFlip();
         // The headless kit sleeps on a virtual clock, so pacing costs no time
         // there but still drives the clock that sounds are timed by.

@@ -1,20 +1,11 @@
-// The frame loop and the hooks through which the harness watches it.
+// The frame loop. Its hooks (core/frame_hooks.h) let the harness watch it;
+// the exit request (core/exit_request.h) ends it.
 #pragma once
 
-namespace vm {
+#include "core/exit_request.h"
+#include "core/frame_hooks.h"
 
-// Called by the frame loop around each pass. `frame` counts passes from 1
-// (the first pass is the one that runs LoadAll).
-class FrameHooks {
-public:
-    virtual ~FrameHooks() = default;
-    // Before the input is sampled: the harness feeds scripted input here.
-    virtual void BeforeInput(int frame) { (void)frame; }
-    // After the scene step and its epilogue, before the flip.
-    virtual void AfterStep(int frame) { (void)frame; }
-    // True once the loop should stop after this pass.
-    virtual bool Done(int frame) { (void)frame; return false; }
-};
+namespace vm {
 
 struct LoopSettings {
     // Writes the frame-timing log (the window build); the headless harness runs without it.
@@ -31,11 +22,5 @@ constexpr int kSyncTestMismatch = 3;
 // hooks say done. Returns the process exit code: 0, or kSyncTestMismatch
 // (with the frame on stderr).
 int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings);
-
-// Asks the loop to end after the current pass (the menu's exit item).
-void RequestExit();
-bool ExitRequested();
-// Takes back a request made in this pass, so that the loop goes on.
-void CancelExit();
 
 }  // namespace vm

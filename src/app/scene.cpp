@@ -2,21 +2,16 @@
 
 #include <array>
 
+#include "core/exit_request.h"
 #include "core/world.h"
-#include "app/main_loop.h"
-#include "app/practice.h"
 #include "app/stage_loop.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
-#include "assist/assist_screen.h"
-#include "boss/boss.h"
-#include "bullet/effect.h"
-#include "bullet/emitter.h"
-#include "enemy/enemy.h"
 #include "input/config.h"
 #include "input/input.h"
 #include "player/player.h"
-#include "player/player_ops.h"
+#include "screens/assist_screen.h"
+#include "screens/config_screen.h"
 #include "screens/ending.h"
 #include "screens/extras.h"
 #include "screens/front.h"
@@ -97,33 +92,6 @@ void LoadAll() {
     ReadConfig();
     LoadEndingAssets();
     g_game.scene = SCENE_RESET_TO_TITLE;
-}
-
-void ResetToTitle() {
-    ReadExtraUnlock();
-    g_game.stageIndex = 0;
-    ReadClearFlags();
-    ClearEnemyScript();
-    ClearEnemies();
-    ClearEffects();
-    ClearEmitters();
-    ResetPlayersForNewGame();
-    g_musicState = 0;
-    ClearBosses();
-    ApplySeVolume();
-    g_game.scene = SCENE_TITLE;
-    // Ends a practice game that came back here, or starts the one asked for.
-    PracticeAtTitle();
-}
-
-void StartGame() {
-    ClearEffects();
-    ClearEmitters();
-    ResetPlayersForNewGame();
-    ApplyPracticeStartValues();
-    ClearBosses();
-    g_game.scene = SCENE_STORY_LOAD_1;
-    PracticeSkipsFirstStory();
 }
 
 void StageAdvance() {

@@ -11,10 +11,9 @@ void StepScene();
 // The handler of a scene number, or null for a scene without one.
 SceneHandler SceneHandlerFor(int scene);
 
-// Handlers defined in this folder.
+// Handlers defined in this folder; the return to the title and the start of
+// a new game are in screens/front.h.
 void LoadAll();
-void ResetToTitle();
-void StartGame();
 void StageAdvance();
 void ExitScene();
 

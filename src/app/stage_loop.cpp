@@ -1,7 +1,6 @@
 #include "app/stage_loop.h"
 
 #include "core/world.h"
-#include "app/practice.h"
 #include "assets/sound.h"
 #include "boss/boss.h"
 #include "bullet/effect.h"
@@ -14,6 +13,8 @@
 #include "player/player.h"
 #include "player/player_ops.h"
 #include "player/second_character.h"
+#include "practice/practice.h"
+#include "screens/pause.h"
 #include "screens/records.h"
 #include "stage/playfield.h"
 #include "stage/stage_step.h"
@@ -25,9 +26,6 @@ namespace {
 // Frames of the stage counter that run on after both bosses are beaten.
 constexpr int kAfterBossFrames = 300;
 
-bool& g_practiceBossJumpTaken = g_world.records.stageLoop.practiceBossJumpTaken;
-// The picture of the frame a pause was asked in (a screen handle).
-int g_pausedFrame = -1;
 
 // The players' part of a stage or boss frame: both players, then the lives check.
 void StepPlayers() {
@@ -47,22 +45,13 @@ void PauseEntry(int pauseScene) {
         g_game.scene == SCENE_CONTINUE_BOSS)
         return;
     g_game.scene = pauseScene;
-    if (g_pausedFrame < 0) g_pausedFrame = plat::MakeScreen(640, 480);
-    plat::GetDrawScreenGraph(0, 0, 640, 480, g_pausedFrame);
+    KeepPausedFrame();
 }
 
 }  // namespace
 
 bool BossesBeaten() {
     return BothBossesDone();
-}
-
-int PausedFrameImage() {
-    return g_pausedFrame;
-}
-
-void ResetPracticeBossJump() {
-    g_practiceBossJumpTaken = false;
 }
 
 void StageLoad() {
@@ -72,13 +61,12 @@ void StageLoad() {
     EnterStage(g_players[0], 150);
     if (g_game.playerCount == 2) EnterStage(g_players[1], 330);
     LoadEnemyScript();
-    if (g_practice.kind == PracticeKind::Boss && !g_practiceBossJumpTaken) {
+    if (TakePracticeBossJump()) {
         // Practice at the bosses: straight to the boss set-up, with the stage
         // counter and the view where the scrolling part would have left them
         // (so the battle ends 299 frames after the last boss as usual), and
         // the music control where the story before the bosses would have
         // left it, so that the boss music loads at the boss set-up.
-        g_practiceBossJumpTaken = true;
         SkipScrollingPart();
         g_game.scene = SCENE_BOSS_LOAD;
         g_musicState = 8;

@@ -4,8 +4,8 @@
 #include <charconv>
 #include <system_error>
 
-#include "app/demo.h"
-#include "app/practice.h"
+#include "autopilot/demo.h"
+#include "practice/practice.h"
 #include "profile/profile.h"
 
 namespace vm {

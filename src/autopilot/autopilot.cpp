@@ -1,7 +1,7 @@
 #include "autopilot/autopilot.h"
 
-#include "app/demo.h"
 #include "core/world.h"
+#include "autopilot/demo.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "player/player.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/main_loop.h"
+#include "core/frame_hooks.h"
 #include "autopilot/planner.h"
 
 namespace vm::autopilot {

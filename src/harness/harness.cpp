@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/exit_request.h"
 #include "core/world.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/main_loop.h"
+#include "core/frame_hooks.h"
 #include "harness/input_script.h"
 #include "harness/options.h"
 #include "harness/trace.h"

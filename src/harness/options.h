@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/practice.h"
+#include "practice/practice.h"
 
 namespace vm {
 

@@ -1,4 +1,6 @@
-// The configuration file (buttons and volumes) and the configuration screen.
+// The configuration file (buttons and volumes). The screen that edits it is
+// screens/config_screen.h; its pending values live in g_configScreen, which
+// the file's reading fills as well.
 #pragma once
 
 #include "core/world.h"
@@ -10,8 +12,6 @@ namespace vm {
 
 inline ConfigScreen& g_configScreen = g_world.records.screens.configScreen;
 
-// Pending values back to the default buttons, cursor 0.
-void ResetConfigScreen();
 // Reads config.cfg (see profile/profile.h for where it is) into the button maps, the pending values and
 // both volume steps. A missing file shows a message box and keeps the defaults.
 void ReadConfig();
@@ -21,8 +21,7 @@ void ParseConfig(std::string_view bytes);
 // Writes the live settings to config.cfg (atomically). Returns
 // false, after the message box, when the file cannot be written.
 bool WriteConfig();
+// The pending values become the live button maps.
 void ApplyPending();
-// Handler of the configuration scene.
-void ConfigScene();
 
 }  // namespace vm

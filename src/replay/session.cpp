@@ -5,17 +5,16 @@
 #include <ctime>
 #include <iterator>
 
-#include "app/demo.h"
 #include "core/world.h"
-#include "app/practice.h"
-#include "app/scene.h"
-#include "app/stage_loop.h"
 #include "assets/sound.h"
+#include "autopilot/demo.h"
 #include "boss/boss.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "practice/practice.h"
 #include "replay/state_hash.h"
 #include "replay/storage.h"
+#include "screens/front.h"
 #include "screens/replay_screen.h"
 #include "stage/terrain.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/practice.h"
+#include "practice/practice.h"
 #include "replay/replay_file.h"
 
 namespace vm::replay {

@@ -1,13 +1,13 @@
 #include "screens/extras.h"
 
 #include "core/world.h"
-#include "app/practice.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
 #include "harness/options.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "practice/practice.h"
 #include "screens/extras_draw.h"
 
 namespace vm {

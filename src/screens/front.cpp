@@ -1,11 +1,18 @@
 #include "screens/front.h"
 
-#include "app/demo.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
+#include "autopilot/demo.h"
+#include "boss/boss.h"
+#include "bullet/effect.h"
+#include "bullet/emitter.h"
+#include "enemy/enemy.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "player/player_ops.h"
+#include "practice/practice.h"
+#include "screens/records.h"
 
 namespace vm {
 
@@ -131,6 +138,33 @@ void MenuScene() {
     }
     // Thirty seconds of waiting without input start the demo.
     WatchMenuIdle();
+}
+
+void ResetToTitle() {
+    ReadExtraUnlock();
+    g_game.stageIndex = 0;
+    ReadClearFlags();
+    ClearEnemyScript();
+    ClearEnemies();
+    ClearEffects();
+    ClearEmitters();
+    ResetPlayersForNewGame();
+    g_musicState = 0;
+    ClearBosses();
+    ApplySeVolume();
+    g_game.scene = SCENE_TITLE;
+    // Ends a practice game that came back here, or starts the one asked for.
+    PracticeAtTitle();
+}
+
+void StartGame() {
+    ClearEffects();
+    ClearEmitters();
+    ResetPlayersForNewGame();
+    ApplyPracticeStartValues();
+    ClearBosses();
+    g_game.scene = SCENE_STORY_LOAD_1;
+    PracticeSkipsFirstStory();
 }
 
 }  // namespace vm

@@ -1,4 +1,5 @@
-// Title screen and main menu.
+// Title screen and main menu, and the scenes around them: the return to the
+// title and the start of a new game.
 #pragma once
 
 #include "core/world.h"
@@ -14,5 +15,12 @@ inline MenuScreen& g_menu = g_world.records.screens.menu;
 void ResetFrontScreens();
 void TitleScene();
 void MenuScene();
+
+// The return to the title (scene 1): every game record cleared, the record
+// files read again; a practice game ends here or starts from here.
+void ResetToTitle();
+// A new game as the menu starts it (scene 2): players, effects and bosses
+// reset, then the first story (a practice game skips it).
+void StartGame();
 
 }  // namespace vm

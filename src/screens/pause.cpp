@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/world.h"
-#include "app/stage_loop.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -15,6 +14,9 @@ namespace vm {
 
 
 namespace {
+
+// The picture of the frame a pause was asked in (a screen handle).
+int g_pausedFrame = -1;
 
 constexpr const char* kPauseTitle = "一時停止";
 constexpr const char* kPauseItems[] = {"ゲームに戻る", "タイトルへ戻る"};
@@ -74,6 +76,15 @@ void DrawContinueQuestion(const PlayerRecord& asked) {
 }
 
 }  // namespace
+
+int PausedFrameImage() {
+    return g_pausedFrame;
+}
+
+void KeepPausedFrame() {
+    if (g_pausedFrame < 0) g_pausedFrame = plat::MakeScreen(640, 480);
+    plat::GetDrawScreenGraph(0, 0, 640, 480, g_pausedFrame);
+}
 
 void ResetPauseScreens() {
     g_stagePause = PauseMenu{};

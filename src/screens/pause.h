@@ -16,6 +16,12 @@ inline GameOverScreen& g_gameOver = g_world.records.screens.gameOver;
 struct PlayerRecord;
 
 void ResetPauseScreens();
+// The frame that was on screen when the game was last paused (a 640 x 480
+// image), or -1 before the first pause. One image, reused at every pause.
+int PausedFrameImage();
+// Keeps the frame just drawn as the paused frame; the stage and boss frames
+// call it as they pause.
+void KeepPausedFrame();
 // The player the continue question is for: the one who lost the last life.
 // The question comes up only while the partner is out of play.
 const PlayerRecord& ContinueAskedPlayer();

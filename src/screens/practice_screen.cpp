@@ -4,9 +4,9 @@
 #include <iterator>
 
 #include "core/world.h"
-#include "app/practice.h"
 #include "assets/sound.h"
 #include "input/input.h"
+#include "practice/practice.h"
 #include "screens/extras_draw.h"
 
 namespace vm {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/world.h"
-#include "app/practice.h"
+#include "practice/practice.h"
 #include "replay/session.h"
 #include "input/value_reader.h"
 #include "platform/platform.h"

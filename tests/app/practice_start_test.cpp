@@ -8,14 +8,15 @@
 #include <string>
 
 #include "core/world.h"
-#include "app/practice.h"
 #include "app/scene.h"
 #include "assist/assist.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "practice/practice.h"
 #include "replay/replay_file.h"
 #include "replay/session.h"
+#include "screens/front.h"
 #include "screens/records.h"
 #include "support/scratch_dir.h"
 #include "support/temp_dat_dir.h"

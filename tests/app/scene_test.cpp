@@ -11,12 +11,12 @@
 
 #include "core/world.h"
 #include "app/main_loop.h"
-#include "app/practice.h"
 #include "assets/sound.h"
 #include "boss/boss.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "practice/practice.h"
 #include "screens/front.h"
 #include "screens/records.h"
 #include "support/frame_input.h"

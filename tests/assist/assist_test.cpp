@@ -10,10 +10,10 @@
 
 #include "core/world.h"
 #include "assets/sound.h"
-#include "assist/assist_screen.h"
 #include "input/input.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
+#include "screens/assist_screen.h"
 #include "support/frame_input.h"
 #include "support/scratch_dir.h"
 #include "support/temp_dat_dir.h"

@@ -2,7 +2,7 @@
 // without input on the waiting menu start a stage played by the autopilot;
 // a player's key or pad button, or the end of the stage, brings the menu
 // back; the demo keeps nothing.
-#include "app/demo.h"
+#include "autopilot/demo.h"
 
 #include <gtest/gtest.h>
 

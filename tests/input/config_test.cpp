@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "screens/config_screen.h"
 #include "support/temp_dat_dir.h"
 
 namespace vm {

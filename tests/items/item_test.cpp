@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "core/world.h"
-#include "app/scene.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
 #include "platform/platform.h"
+#include "screens/front.h"
 
 namespace vm {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/world.h"
-#include "app/practice.h"
+#include "practice/practice.h"
 #include "assets/sound.h"
 #include "input/input.h"
 #include "screens/practice_screen.h"

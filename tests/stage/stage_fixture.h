@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/world.h"
-#include "app/practice.h"
+#include "practice/practice.h"
 #include "app/stage_loop.h"
 #include "assets/sound.h"
 #include "boss/boss.h"

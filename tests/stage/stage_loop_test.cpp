@@ -6,6 +6,7 @@
 
 #include "boss/boss.h"
 #include "player/player_ops.h"
+#include "screens/pause.h"
 #include "stage_fixture.h"
 
 namespace vm {

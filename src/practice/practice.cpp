@@ -1,15 +1,14 @@
-#include "app/practice.h"
+#include "practice/practice.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <optional>
 
-#include "app/demo.h"
 #include "core/world.h"
-#include "app/stage_loop.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
+#include "autopilot/demo.h"
 #include "player/player.h"
 #include "profile/profile.h"
 #include "replay/session.h"
@@ -25,6 +24,8 @@ constexpr int kMusicAfterFirstStory = 4;
 constexpr std::string_view kProgressHeader = "VALTMIRE PRACTICE 1";
 // The file as written is three short lines; anything longer is not ours.
 constexpr size_t kMaxProgressBytes = 256;
+
+bool& g_practiceBossJumpTaken = g_world.records.stageLoop.practiceBossJumpTaken;
 
 // "stages 1010000": one digit per stage, nothing else on the line.
 bool ReadReachedLine(std::string_view line, std::string_view name, bool (&out)[kPracticeStages]) {
@@ -103,6 +104,16 @@ void ApplyPracticeStartValues() {
         if (g_practice.power >= 0) g_players[p].power = g_practice.power;
         if (g_practice.lives >= 0) g_players[p].lives = g_practice.lives;
     }
+}
+
+bool TakePracticeBossJump() {
+    if (g_practice.kind != PracticeKind::Boss || g_practiceBossJumpTaken) return false;
+    g_practiceBossJumpTaken = true;
+    return true;
+}
+
+void ResetPracticeBossJump() {
+    g_practiceBossJumpTaken = false;
 }
 
 void StartPracticeGame(PracticeKind kind, int stageIndex, int players, int power, int lives) {

@@ -1,7 +1,6 @@
-#include "app/demo.h"
+#include "autopilot/demo.h"
 
 #include "core/world.h"
-#include "app/scene.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"

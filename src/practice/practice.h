@@ -34,6 +34,13 @@ bool PracticeSkipsFirstStory();
 // the ordinary start for every player in play.
 void ApplyPracticeStartValues();
 
+// A practice start at the bosses jumps from the first stage load straight to
+// the boss set-up, once per run. TakePracticeBossJump is asked by the stage
+// load: true, once, when it should jump. ResetPracticeBossJump forgets that
+// the jump was taken.
+bool TakePracticeBossJump();
+void ResetPracticeBossJump();
+
 // Starts a practice game from the practice screen: the game begins at the
 // next reset to the title, as a practice asked on the command line does.
 void StartPracticeGame(PracticeKind kind, int stageIndex, int players, int power, int lives);

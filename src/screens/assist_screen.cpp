@@ -1,4 +1,4 @@
-#include "assist/assist_screen.h"
+#include "screens/assist_screen.h"
 
 #include <cstdio>
 #include <iterator>
