@@ -22,6 +22,7 @@
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
 #include "bullet/random_util.h"
+#include "core/world.h"
 #include "platform/platform.h"
 #include "player/hits.h"
 #include "player/player.h"
@@ -35,10 +36,8 @@ using namespace vm;
 constexpr int kBankOnlyPattern = 30;
 
 void FillBosses() {
+    ResetWorld();
     plat::SRand(7);
-    ClearBosses();
-    ClearEffects();
-    ClearEmitters();
     for (int i = 0; i < kBosses; ++i) {
         BossRecord& boss = g_bosses[i];
         boss.state = kBossFighting;
