@@ -14,6 +14,7 @@
 #include "boss/boss.h"
 #include "bullet/bullet.h"
 #include "bullet/item.h"
+#include "core/world.h"
 #include "enemy/enemy.h"
 #include "player/player.h"
 #include "player/player_ops.h"
@@ -29,9 +30,7 @@ double Random01() {
 }
 
 void FillField() {
-    ClearBosses();
-    ClearEnemies();
-    ClearItems();
+    ResetWorld();
     for (int i = 0; i < kBosses; ++i) {
         BossRecord& boss = g_bosses[i];
         boss.state = kBossFighting;

@@ -54,11 +54,8 @@ bool StartGame(int stageIndex, benchmark::State& state) {
         return false;
     }
     plat::detail::SetDrawShortcuts(std::getenv("VALTMIRE_PLAIN_DRAW") == nullptr);
-    plat::SRand(1);
+    ResetWorld();
     ResetSound();
-    ResetInput();
-    g_game = GameState{};
-    g_practice = Practice{};
     g_practice.kind = PracticeKind::Boss;
     g_practice.stageIndex = stageIndex;
     g_practice.players = 2;

@@ -24,6 +24,7 @@
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
 #include "bullet/random_util.h"
+#include "core/world.h"
 #include "platform/platform.h"
 #include "player/hits.h"
 #include "player/player.h"

@@ -19,8 +19,7 @@ namespace {
 using namespace vm;
 
 void FillField() {
-    ClearEnemyScript();
-    ClearEnemies();
+    ResetWorld();
     g_game.stageFrame = 1;
     g_game.stageLength = 1000000;
     for (int i = 0; i < kEnemySlots; ++i) {
@@ -59,8 +58,8 @@ void FillField() {
 }
 
 void BM_FullEnemyFrame(benchmark::State& state) {
-    plat::SRand(1);
     FillField();
+    plat::SRand(1);
     int frame = 0;
     for (auto _ : state) {
         for (int i = 0; i < kEnemySlots; ++i) {

@@ -37,8 +37,7 @@ bool StartKit(benchmark::State& state) {
     vm::ClearAssets();
     vm::ResetSound();
     vm::LoadAllAssets();
-    vm::ResetInput();
-    vm::SetDefaultButtonMaps();
+    vm::ResetWorld();
     return true;
 }
 
@@ -46,10 +45,9 @@ bool StartKit(benchmark::State& state) {
 // tapped and both players powered up.
 void PlayIntoTheStage(int frames) {
     plat::headless::SetDrawingEnabled(false);
-    vm::g_game = vm::GameState{};
+    vm::ResetWorld();
     vm::g_game.stageIndex = 0;
     vm::g_game.playerCount = 2;
-    vm::ClearEffects();
     vm::ResetPlayersForNewGame();
     vm::g_game.scene = vm::SCENE_STAGE_LOAD;
     vm::StageLoad();

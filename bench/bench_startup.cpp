@@ -43,8 +43,7 @@ void Startup(benchmark::State& state, plat::Backend backend) {
         }
         ClearAssets();
         ResetSound();
-        ResetInput();
-        g_game = GameState{};
+        ResetWorld();
         LoadAll();
         if (backend == plat::Backend::Window) plat::ScreenFlip();  // the first frame
         rss = ResidentMb();

@@ -23,10 +23,9 @@ using namespace vm::bench;
 constexpr int kTallestMapStage = 2;
 
 void FillWorld() {
-    ResetWorld();
+    FillBossesWithPatterns();
     plat::SetDatDir(VALTMIRE_DAT);
     ReadBlockMap(kTallestMapStage);
-    FillBossesWithPatterns();
     for (Effect& e : g_effects) {
         e = AdditiveEffect(3, 1, 0, -1, 200, 1.0);
         e.active = 1;

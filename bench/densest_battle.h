@@ -20,10 +20,8 @@ namespace vm::bench {
 inline constexpr int kBankOnlyPattern = 30;
 
 inline void FillBosses() {
+    ResetWorld();
     plat::SRand(7);
-    ClearBosses();
-    ClearEffects();
-    ClearEmitters();
     for (int i = 0; i < kBosses; ++i) {
         BossRecord& boss = g_bosses[i];
         boss.state = kBossFighting;

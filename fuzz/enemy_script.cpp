@@ -40,13 +40,9 @@ void ArmFieldShot() {
 
 int EnemyScript(const std::uint8_t* data, std::size_t size) {
     EnsureKit();
-    g_game = GameState{};
-    g_game.stageLength = 8500;
-    ClearEnemies();
-    ClearEffects();
-    ClearItems();
+    ResetWorld();
     ResetSound();
-    for (PlayerRecord& p : g_players) p = PlayerRecord{};
+    g_game.stageLength = 8500;
     ParseEnemyScript(std::string_view(reinterpret_cast<const char*>(data), size), g_enemyScript);
 
     // The first distinct spawn frames, each as a short wave.

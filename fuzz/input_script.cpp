@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/world.h"
 #include "input/input.h"
 #include "platform/headless.h"
 #include "targets.h"
@@ -22,7 +23,7 @@ int InputScript(const std::uint8_t* data, std::size_t size) {
     plat::headless::ReleaseAll();
     plat::headless::SetPadConnected(0, false);
     plat::headless::SetPadConnected(1, false);
-    ResetInput();
+    ResetWorld();
     vm::InputScript script;
     std::string error;
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -33,9 +33,7 @@ int ReplayFile(const std::uint8_t* data, std::size_t size) {
     Require(again.frames == read.frames && again.checksums == read.checksums,
             "a replay's input changed on writing");
 
-    ResetInput();
-    SetDefaultButtonMaps();
-    g_game = GameState{};
+    ResetWorld();
     // At the title a menu replay's start is put into the game at once.
     g_game.scene = SCENE_TITLE;
     replay::BeginPlayback(std::move(read), /*stopAtEnd=*/true);

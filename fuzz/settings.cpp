@@ -27,9 +27,7 @@ bool IsButton(int b) {
 
 int Config(const std::uint8_t* data, std::size_t size) {
     EnsureKit();
-    ResetInput();
-    SetDefaultButtonMaps();
-    ResetConfigScreen();
+    ResetWorld();
     ResetSound();
     g_sound.bgmVolumeStep = 2;
     g_sound.seVolumeStep = 1;
@@ -52,13 +50,10 @@ int Config(const std::uint8_t* data, std::size_t size) {
 
 int Records(const std::uint8_t* data, std::size_t size) {
     EnsureKit();
-    g_game = GameState{};
+    ResetWorld();
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     ParseClearFlags(bytes, g_game.clearFlags);
     ParseExtraUnlock(bytes, g_game.extraUnlocked);
-    ResetInput();
-    SetDefaultButtonMaps();
-    ResetFrontScreens();
     ResetSound();
     g_game.scene = SCENE_MENU;
     for (int frame = 0; frame < 40 && g_game.scene == SCENE_MENU; ++frame) {

@@ -19,11 +19,9 @@ constexpr int kDone = -1;
 
 int StoryScript(const std::uint8_t* data, std::size_t size) {
     EnsureKit();
-    g_game = GameState{};
+    ResetWorld();
     g_game.scene = 0;
-    ResetStory();
-    ResetInput();
-    SetDefaultButtonMaps();
+    ResetStory();  // an empty script holds its end marker
     ParseStoryScript(std::string_view(reinterpret_cast<const char*>(data), size), g_storyScript);
     Require(g_storyScript.count >= 0 && g_storyScript.count < kStoryRecords,
             "story record count outside the table");

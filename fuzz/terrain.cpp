@@ -77,14 +77,12 @@ void LayBlockMap(std::string_view bytes) {
 namespace {
 
 void ResetStage() {
-    g_game = GameState{};
+    ResetWorld();
+    ResetSound();
     g_game.stageFrame = 1;
     g_game.stageLength = 8500;
     g_game.stageBrightness = 255;
     g_scroll = ScrollState{0.0, 0.0, 1.0, 0.0};
-    ClearEffects();
-    ResetSound();
-    for (PlayerRecord& p : g_players) p = PlayerRecord{};
     g_players[0].x = 100;
     g_players[0].y = 240;
 }
@@ -109,7 +107,6 @@ void CheckWindow() {
 int BlockMap(const std::uint8_t* data, std::size_t size) {
     EnsureKit();
     ResetStage();
-    std::fill(std::begin(g_stageEvents), std::end(g_stageEvents), StageEvent{});
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     LayBlockMap(bytes);
     Require(g_blockMap.mapColumns >= 0 && g_blockMap.mapColumns <= kMapColumns && g_blockMap.mapRows >= 0 &&
@@ -132,7 +129,6 @@ int BlockMap(const std::uint8_t* data, std::size_t size) {
 int StageControl(const std::uint8_t* data, std::size_t size) {
     EnsureKit();
     ResetStage();
-    std::fill(std::begin(g_stageEvents), std::end(g_stageEvents), StageEvent{});
     LayBlockMap(kSmallMap);
     ParseStageControl(std::string_view(reinterpret_cast<const char*>(data), size), g_stageEvents);
     // Each event at its own frame, then a few frames of the scroll it set.

@@ -101,15 +101,14 @@ class PracticeFiles : public ::testing::Test {
         layout.dataDir = data_.string();
         plat::UseLayout(layout);
         KeepPlayerFiles(true);
-        g_game = GameState{};
-        g_practice = Practice{};
+        ResetWorld();
         g_practiceProgress = PracticeProgress{};
         dat_.Write("control/sp.cnt", "/EX,S,A\n0,0,1\n");
         dat_.Write("control/extra.cnt", "0\n");
     }
     void TearDown() override {
         KeepPlayerFiles(false);
-        g_practice = Practice{};
+        ResetWorld();
         g_practiceProgress = PracticeProgress{};
     }
     std::string ProgressFile() const { return ReadFile(data_ / "practice.dat"); }

@@ -50,7 +50,7 @@ class Scenes : public ::testing::Test {
     static void SetUpTestSuite() {
         dat_ = vmtest::MakeScratchDat("scenes");
         plat::SetDatDir(dat_.c_str());
-        g_game = GameState{};
+        ResetWorld();
         StepScene();  // scene 0: LoadAll
     }
     void SetUp() override {
@@ -134,9 +134,8 @@ class StageAdvanceTest : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir / "control");
         plat::SetDatDir(dir.c_str());
-        g_game = GameState{};
+        ResetWorld();
         g_game.scene = SCENE_STAGE_ADVANCE;
-        std::memset(g_players, 0, sizeof g_players);
     }
     void TearDown() override { plat::SetDatDir(VALTMIRE_DAT); }
 };
@@ -190,12 +189,11 @@ class PracticeGame : public ::testing::Test {
    protected:
     vmtest::TempDatDir dat_;
     void SetUp() override {
-        g_game = GameState{};
-        g_practice = Practice{};
+        ResetWorld();
         dat_.Write("control/sp.cnt", "/EX,S,A\n0,0,1\n");
         dat_.Write("control/extra.cnt", "0\n");
     }
-    void TearDown() override { g_practice = Practice{}; }
+    void TearDown() override { ResetWorld(); }
 };
 
 TEST_F(PracticeGame, LaterGamesFromTheMenuStartWithTheirStoryAndMusic) {

@@ -38,8 +38,8 @@ class WholeGame : public ::testing::Test {
     void SetUp() override {
         dat_ = vmtest::MakeScratchDat("wholegame");
         plat::SetDatDir(dat_.c_str());
+        ResetWorld();
         plat::SRand(3);
-        g_game = GameState{};
         StepScene();  // LoadAll
     }
     void TearDown() override {

@@ -127,10 +127,7 @@ class AssistScreenTest : public AssistFiles {
    protected:
     void SetUp() override {
         AssistFiles::SetUp();
-        ResetAssistScreen();
-        ReleaseAllInput();
-        SetDefaultButtonMaps();
-        g_game = GameState{};
+        ResetWorld();
         g_game.scene = SCENE_ASSIST_OPTIONS;
     }
     void Frame(int ButtonMap::*entry = nullptr) {

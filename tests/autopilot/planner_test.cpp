@@ -11,6 +11,7 @@
 
 #include "boss/boss.h"
 #include "bullet/item.h"
+#include "core/world.h"
 #include "enemy/enemy.h"
 #include "player/player.h"
 
@@ -118,9 +119,7 @@ TEST(PlannerContact, GridAgreesWithAFullScan) {
 class PlannerChoice : public ::testing::Test {
    protected:
     void SetUp() override {
-        ClearItems();
-        ClearEnemies();
-        ClearBosses();
+        ResetWorld();
         player_ = PlayerRecord{};
         player_.lifeState = 1;
         player_.stateFrame = 10;
@@ -128,10 +127,7 @@ class PlannerChoice : public ::testing::Test {
         player_.hitWidth = player_.hitHeight = 10;
         Place(200, 200);
     }
-    void TearDown() override {
-        ClearItems();
-        ClearEnemies();
-    }
+    void TearDown() override { ResetWorld(); }
     void Place(double x, double y) {
         player_.x = x;
         player_.y = y;

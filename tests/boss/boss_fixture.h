@@ -1,6 +1,6 @@
-// Shared set-up of the boss tests: both boss records cleared, no effects,
-// emitters or sound requests, the 1P record playing at (100, 240), the 2P
-// record out of play, and a fixed random seed.
+// Shared set-up of the boss tests: a fresh world (both boss records cleared,
+// no effects or emitters, the default random seed), no sound requests, the
+// 1P record playing at (100, 240) and the 2P record out of play.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,18 +24,12 @@ class BossTest : public ::testing::Test {
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        g_game = GameState{};
-        g_game.playerCount = 1;
+        ResetWorld();
         ResetSound();
-        ClearEffects();
-        ClearEmitters();
-        ClearBosses();
-        g_sharedVariant = 0;
-        for (PlayerRecord& p : g_players) p = PlayerRecord{};
+        g_game.playerCount = 1;
         g_players[0].lifeState = 1;
         g_players[0].x = 100;
         g_players[0].y = 240;
-        plat::SRand(1);
     }
 
     static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }

@@ -11,6 +11,7 @@
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
 #include "bullet/random_util.h"
+#include "core/world.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -22,9 +23,7 @@ class BossEffects : public ::testing::Test {
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        ClearEffects();
-        ClearEmitters();
-        ClearBosses();
+        ResetWorld();
         ResetSound();
         plat::SRand(11);
     }

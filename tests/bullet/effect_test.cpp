@@ -16,15 +16,10 @@ namespace {
 class EffectPool : public ::testing::Test {
    protected:
     void SetUp() override {
-        ClearEffects();
-        std::memset(static_cast<void*>(g_players), 0, sizeof(g_players));
-        g_game = GameState{};
+        ResetWorld();
         plat::SRand(1234);
     }
-    void TearDown() override {
-        ClearEffects();
-        std::memset(static_cast<void*>(g_players), 0, sizeof(g_players));
-    }
+    void TearDown() override { ResetWorld(); }
     static Effect Make(int kind, int lifetime) {
         Effect e{};
         e.kind = kind;

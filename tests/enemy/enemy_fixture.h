@@ -1,7 +1,7 @@
-// Shared set-up of the enemy tests: empty script and enemy tables, no
-// effects, items or sound requests, both players out of play at the origin,
-// a stage long enough that the stage-end removal stays out of the way, and a
-// fixed random seed.
+// Shared set-up of the enemy tests: a fresh world (empty script and enemy
+// tables, no effects or items, both players out of play at the origin, the
+// default random seed), no sound requests, and a stage long enough that the
+// stage-end removal stays out of the way.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,16 +22,10 @@ class EnemyTest : public ::testing::Test {
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        g_game = GameState{};
+        ResetWorld();
+        ResetSound();
         g_game.stageFrame = 1;
         g_game.stageLength = 8500;
-        ClearEnemyScript();
-        ClearEnemies();
-        ClearEffects();
-        ClearItems();
-        ResetSound();
-        for (PlayerRecord& p : g_players) p = PlayerRecord{};
-        plat::SRand(1);
     }
 
     static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }

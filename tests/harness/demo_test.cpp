@@ -284,8 +284,7 @@ TEST(MenuDemoInProcess, LeavingTheStageEndsTheDemoOnTheMenu) {
         vm::StepScene();
         hooks.AfterStep(frame);
     };
-    vm::ResetDemo();
-    vm::g_game = vm::GameState{};
+    vm::ResetWorld();
     for (int f = 1; f <= 2; ++f) pass(f);  // load everything, reset to the title
     ASSERT_EQ(vm::g_game.scene, vm::SCENE_TITLE);
     for (int scene : leaving) {

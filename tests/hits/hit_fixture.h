@@ -36,24 +36,13 @@ class HitTest : public ::testing::Test {
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        g_game = GameState{};
+        ResetWorld();
+        ResetSound();
         g_game.scene = SCENE_STAGE;
         g_game.playerCount = 1;
-        SetDefaultButtonMaps();
-        ReleaseAllInput();
-        ResetSound();
-        ClearEffects();
-        ClearEmitters();
-        ClearItems();
-        ClearEnemies();
-        ClearBosses();
-        ClearBlockMap();
-        g_blockMap.mapColumns = 0;
-        g_blockMap.mapRows = 0;
         g_scroll = ScrollState{0, 0, 1, 0};
         InitPlayer(g_players[0], 0, 100);
         ClearPlayer(g_players[1]);
-        plat::SRand(1);
     }
 
     static PlayerRecord& P1() { return g_players[0]; }

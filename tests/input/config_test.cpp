@@ -54,9 +54,7 @@ class ConfigTest : public testing::Test {
         plat::headless::ReleaseAll();
         plat::headless::SetPadConnected(0, false);
         plat::headless::SetPadConnected(1, false);
-        ResetInput();
-        SetDefaultButtonMaps();
-        ResetConfigScreen();
+        ResetWorld();
         ResetSound();
         ClearAssets();
         g_sound.bgmVolumeStep = 2;
@@ -67,8 +65,7 @@ class ConfigTest : public testing::Test {
         plat::headless::ReleaseAll();
         plat::headless::SetPadConnected(0, false);
         plat::headless::SetPadConnected(1, false);
-        SetDefaultButtonMaps();
-        ResetConfigScreen();
+        ResetWorld();
     }
     // One frame of the configuration scene with its input.
     static void Frame() {

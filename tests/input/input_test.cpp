@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/world.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 
@@ -19,12 +20,11 @@ class InputTest : public testing::Test {
         plat::headless::ReleaseAll();
         plat::headless::SetPadConnected(0, false);
         plat::headless::SetPadConnected(1, false);
-        ResetInput();
-        SetDefaultButtonMaps();
+        ResetWorld();
     }
     void TearDown() override {
         plat::headless::ReleaseAll();
-        SetDefaultButtonMaps();
+        ResetWorld();
     }
     // The input steps of one frame.
     static void Frame() {

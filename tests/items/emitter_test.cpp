@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bullet/effect.h"
+#include "core/world.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -16,14 +17,10 @@ namespace {
 class EmitterTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        ClearEmitters();
-        ClearEffects();
+        ResetWorld();
         plat::SRand(7);
     }
-    void TearDown() override {
-        ClearEmitters();
-        ClearEffects();
-    }
+    void TearDown() override { ResetWorld(); }
 
     static int CountEffects(int kind) {
         int n = 0;

@@ -15,8 +15,8 @@ namespace {
 
 class ItemTest : public ::testing::Test {
    protected:
-    void SetUp() override { ClearItems(); }
-    void TearDown() override { ClearItems(); }
+    void SetUp() override { ResetWorld(); }
+    void TearDown() override { ResetWorld(); }
 
     static void Move(int frames) {
         for (int i = 0; i < frames; ++i) {

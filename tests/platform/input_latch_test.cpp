@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/world.h"
 #include "input/input.h"
 #include "platform/fixtures.h"
 #include "platform/internal.h"
@@ -16,13 +17,12 @@ class InputLatch : public testing::Test {
     void SetUp() override {
         plat::headless::ReleaseAll();
         plat::headless::SetPadConnected(0, true);
-        vm::ResetInput();
-        vm::SetDefaultButtonMaps();
+        vm::ResetWorld();
     }
     void TearDown() override {
         plat::headless::ReleaseAll();
         plat::headless::SetPadConnected(0, false);
-        vm::ResetInput();
+        vm::ResetWorld();
     }
     // The input steps at the start of one frame, then pad 0's shot counter.
     static int FrameShot() {

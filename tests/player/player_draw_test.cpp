@@ -39,7 +39,6 @@ class PlayerDraw : public PlayerTest {
         g_assets.shotImageSet1[5] = white_;
     }
     void TearDown() override {
-        g_shake = ShakeState{};
         g_assets = saved_;
         PlayerTest::TearDown();
     }

@@ -1,5 +1,5 @@
-// Shared set-up of the player tests: default button maps, no input, fresh
-// records, an empty effect pool and no pending sound requests.
+// Shared set-up of the player tests: a fresh world (default button maps, no
+// input, fresh records, an empty effect pool) and no pending sound requests.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,15 +22,8 @@ class PlayerTest : public ::testing::Test {
     void TearDown() override { Reset(); }
 
     static void Reset() {
-        g_game = GameState{};
-        SetDefaultButtonMaps();
-        ReleaseAllInput();
+        ResetWorld();
         ResetSound();
-        ClearEffects();
-        for (PlayerRecord& p : g_players) p = PlayerRecord{};
-        for (PositionHistory& h : g_history) h = PositionHistory{};
-        g_companion = CompanionRecord{};
-        plat::SRand(1);
     }
 
     static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }

@@ -448,7 +448,6 @@ class SecondCharacterDraw : public SecondCharacter {
         g_assets.shotImageSet2[2] = plat::LoadGraph("dat/red.img");
     }
     void TearDown() override {
-        g_shake = ShakeState{};
         g_assets = saved_;
         SecondCharacter::TearDown();
     }

@@ -67,12 +67,12 @@ class InstalledProfile : public testing::Test {
         layout_.stateDir = root_ / "home/.local/state/valtmire";
         layout_.dataDir = root_ / "home/.local/share/valtmire";
         plat::UseLayout(layout_);
-        g_game = GameState{};
+        ResetWorld();
     }
     void TearDown() override {
         profile::detail::SetFaultHook(nullptr);
         plat::SetDatDir(VALTMIRE_DAT);
-        g_game = GameState{};
+        ResetWorld();
         std::error_code ec;
         fs::permissions(root_ / "home/.config/valtmire", fs::perms::owner_all, fs::perm_options::add, ec);
         fs::remove_all(root_);

@@ -24,8 +24,8 @@ constexpr const char* kMissingExtraBox = "error: エクストラファイルが�
 
 class RecordsTest : public testing::Test {
    protected:
-    void SetUp() override { g_game = GameState{}; }
-    void TearDown() override { g_game = GameState{}; }
+    void SetUp() override { ResetWorld(); }
+    void TearDown() override { ResetWorld(); }
 
     static void SetFlags(int ex, int s, int a) {
         g_game.clearFlags[CLEAR_EX] = ex;

@@ -81,9 +81,8 @@ class MenuReplay : public ::testing::Test {
         layout.dataDir = data_.string();
         plat::UseLayout(layout);
         plat::headless::ReleaseAll();
+        ResetWorld();
         plat::SRand(5);
-        g_game = GameState{};
-        ResetInput();
         ResetReplayScreen();
         replay::Reset();
         replay::EnableMenuRecording(true);

@@ -15,10 +15,7 @@ using testing::SetHeld;
 class EndingScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetEndingScreens();
-        ReleaseAllInput();
-        SetDefaultButtonMaps();
-        g_game = GameState{};
+        ResetWorld();
         g_game.scene = SCENE_RECORDS;
     }
     void GalleryFrame(int ButtonMap::*entry = nullptr, int pad = 0) {

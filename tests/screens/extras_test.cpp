@@ -19,17 +19,12 @@ using testing::SetHeld;
 class ExtrasScreens : public ::testing::Test {
    protected:
     void SetUp() override {
-        ResetExtrasMenu();
-        ResetPracticeScreen();
-        ReleaseAllInput();
-        SetDefaultButtonMaps();
+        ResetWorld();
         ClearSeRequests();
-        g_game = GameState{};
-        g_practice = Practice{};
         g_practiceProgress = PracticeProgress{};
     }
     void TearDown() override {
-        g_practice = Practice{};
+        ResetWorld();
         g_practiceProgress = PracticeProgress{};
     }
     template <typename Scene>

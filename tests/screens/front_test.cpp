@@ -19,11 +19,8 @@ using testing::SetHeld;
 class FrontScreens : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetFrontScreens();
-        ReleaseAllInput();
-        SetDefaultButtonMaps();
+        ResetWorld();
         ClearSeRequests();
-        g_game = GameState{};
     }
     // Runs one title frame, with shot on pad `shotPad` pressed when >= 0.
     void TitleFrame(int shotPad = -1) {

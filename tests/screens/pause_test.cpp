@@ -20,11 +20,7 @@ using testing::SetHeld;
 class PauseScreens : public ::testing::Test {
    protected:
     void SetUp() override {
-        ResetPauseScreens();
-        ReleaseAllInput();
-        SetDefaultButtonMaps();
-        g_game = GameState{};
-        std::memset(static_cast<void*>(g_players), 0, sizeof g_players);
+        ResetWorld();
         g_players[1].padIndex = 1;
         g_players[0].continues = 1;
     }

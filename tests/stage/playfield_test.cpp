@@ -7,6 +7,7 @@
 
 #include "assets/assets.h"
 #include "boss/boss.h"
+#include "core/world.h"
 #include "platform/fixtures.h"
 #include "stage_fixture.h"
 
@@ -30,11 +31,10 @@ class PlayfieldDrawing : public vmtest::StageTest {
     void SetUp() override {
         StageTest::SetUp();
         ClearAssets();
-        g_shake = ShakeState{};
     }
     void TearDown() override {
         ClearAssets();
-        g_shake = ShakeState{};
+        ResetWorld();
     }
 
     // A plain w x h image of one colour, loaded.

@@ -1,5 +1,5 @@
 // Shared set-up of the stage tests: a scratch dat directory for block maps
-// and control scripts, and a game state reset to the start of a stage.
+// and control scripts, and a fresh world set to the start of a stage.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -39,30 +39,16 @@ inline std::string MapText(std::initializer_list<std::string> rows, int width) {
 class StageTest : public testing::Test {
    protected:
     void SetUp() override {
-        vm::g_game = vm::GameState{};
+        vm::ResetWorld();
+        vm::ClearSeRequests();
+        vm::ResetPracticeBossJump();
         vm::g_game.scene = vm::SCENE_STAGE;
         vm::g_game.playerCount = 1;
         vm::g_game.stageFrame = 1;
         vm::g_game.stageLength = 8500;
         vm::g_game.stageBrightness = 255;
-        std::memset(static_cast<void*>(vm::g_players), 0, sizeof(vm::g_players));
-        std::memset(static_cast<void*>(vm::g_history), 0, sizeof(vm::g_history));
         vm::g_players[1].padIndex = 1;
-        vm::ClearEffects();
-        vm::ClearBosses();
-        vm::ClearItems();
-        vm::ClearEnemyScript();
-        vm::ClearEnemies();
-        vm::ClearSeRequests();
-        vm::ClearBlockMap();
-        vm::g_blockMap.mapColumns = 0;
-        vm::g_blockMap.mapRows = 0;
-        std::memset(static_cast<void*>(vm::g_stageEvents), 0, sizeof(vm::g_stageEvents));
         vm::g_scroll = vm::ScrollState{0, 0, 1, 0};
-        vm::ResetInput();
-        vm::SetDefaultButtonMaps();
-        vm::g_practice = vm::Practice{};
-        vm::ResetPracticeBossJump();
     }
 
     // Writes the block map of stage 0 and reads it.

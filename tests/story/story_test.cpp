@@ -50,10 +50,8 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir / "adv");
         plat::SetDatDir(dir.c_str());
-        ResetStory();
-        testing::ReleaseAllInput();
-        SetDefaultButtonMaps();
-        g_game = GameState{};
+        ResetWorld();
+        ResetStory();  // an empty script holds its end marker
     }
     void TearDown() override { plat::SetDatDir(VALTMIRE_DAT); }
 
