@@ -1,7 +1,7 @@
 // The two boss records of a battle, the per-stage set-up, the players' shots
 // against a boss and the defeat handling.
 //
-// Both records live in one static table for the whole run. A record is
+// Both records live in the world (g_world) for the whole run. A record is
 // large (four shooters of 1000 bullet slots), so it is always passed by
 // reference and never copied.
 #pragma once
