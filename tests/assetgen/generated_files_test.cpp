@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include "platform/platform.h"
 
 namespace {
@@ -243,6 +246,36 @@ TEST_F(GeneratedFiles, MusicPiecesAreStereoVorbisLoopsOfHalfAMinuteToAMinute) {
         EXPECT_GE(seconds, 30.0);
         EXPECT_LE(seconds, 60.0);
     }
+}
+
+// The gallery's highlight bar is drawn additively across the screen's width
+// at the cursor's row: past the list (the preview panel starts at x 245) it
+// must add nothing, or the bar runs over the panel's frame.
+TEST_F(GeneratedFiles, TheGalleryBarStaysInsideTheList) {
+    SDL_Surface* loaded = IMG_Load((kDat / "img/special/b1.img").string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* bar = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(bar, nullptr);
+    auto pixel = [bar](int x, int y) {
+        return static_cast<const uint8_t*>(bar->pixels) + y * bar->pitch + x * 4;
+    };
+    // Adds nothing: the colour key (made clear on loading), black, or clear.
+    auto dark = [](const uint8_t* p) {
+        const bool key = p[0] == 234 && p[1] == 122 && p[2] == 98;
+        return key || p[3] == 0 || (p[0] == 0 && p[1] == 0 && p[2] == 0);
+    };
+    int lit = 0, litPastList = 0;
+    for (int y = 0; y < bar->h; ++y) {
+        for (int x = 0; x < bar->w; ++x) {
+            if (dark(pixel(x, y))) continue;
+            ++lit;
+            if (x >= 245) ++litPastList;
+        }
+    }
+    SDL_FreeSurface(bar);
+    EXPECT_GT(lit, 0);
+    EXPECT_EQ(litPastList, 0);
 }
 
 }  // namespace

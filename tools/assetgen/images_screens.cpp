@@ -31,18 +31,19 @@ void ScreenBack(Canvas& c, Rgb top, Rgb bottom, Rgb light, uint32_t seed) {
 }
 
 // Translucent highlight bar across the screen.
-void Bar(cairo_t* cr, double h, Rgb c) {
-    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 640, 0);
+// A highlight bar w wide, fading in at the left and out at the right.
+void Bar(cairo_t* cr, double w, double h, Rgb c) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
     AddStop(p, 0, c, 0.0);
     AddStop(p, 0.08, c, 0.45);
     AddStop(p, 0.6, c, 0.3);
     AddStop(p, 1, c, 0.0);
     cairo_set_source(cr, p);
-    cairo_rectangle(cr, 0, 0, 640, h);
+    cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);
     cairo_set_source(cr, p);
-    cairo_rectangle(cr, 0, 0, 640, 1.5);
-    cairo_rectangle(cr, 0, h - 1.5, 640, 1.5);
+    cairo_rectangle(cr, 0, 0, w, 1.5);
+    cairo_rectangle(cr, 0, h - 1.5, w, 1.5);
     cairo_fill(cr);
     cairo_pattern_destroy(p);
 }
@@ -369,7 +370,7 @@ void GenerateScreenImages(Writer& out) {
     // Configuration screen.
     SaveScreen(out, "img/config/b0.img", ConfigBack);
     SaveSingle(out, "img/config/b1.img", 280, 64, ConfigTitle);
-    SaveSingle(out, "img/config/b2.img", 640, 30, [](cairo_t* cr) { Bar(cr, 30, Hex(0x70A0FF)); });
+    SaveSingle(out, "img/config/b2.img", 640, 30, [](cairo_t* cr) { Bar(cr, 640, 30, Hex(0x70A0FF)); });
     const struct {
         const char* file;
         const char* text;
@@ -390,7 +391,8 @@ void GenerateScreenImages(Writer& out) {
 
     // Endings gallery.
     SaveScreen(out, "img/special/b0.img", GalleryBack);
-    SaveSingle(out, "img/special/b1.img", 640, 30, [](cairo_t* cr) { Bar(cr, 30, Hex(0x90D8F0)); });
+    // The gallery's bar stays inside the list: the preview panel starts at x 245.
+    SaveSingle(out, "img/special/b1.img", 640, 30, [](cairo_t* cr) { Bar(cr, 238, 30, Hex(0x90D8F0)); });
     SaveLabel(out, "img/special/ret.img", "戻る", LabelText(20), 28);
     const char* kEntryNames[3] = {"EXエンディング", "Sエンディング", "Aエンディング"};
     const char* kEntryFiles[3] = {"ex", "s", "a"};
