@@ -53,8 +53,14 @@ std::string FormatAssistOptions(const AssistOptions& o) {
     return text;
 }
 
-AssistOptions ParseAssistOptions(std::string_view bytes) {
+AssistOptions PlayerDefaultOptions() {
     AssistOptions o;
+    o.softFlash = true;
+    return o;
+}
+
+AssistOptions ParseAssistOptions(std::string_view bytes, const AssistOptions& defaults) {
+    AssistOptions o = defaults;
     size_t lines = 0;
     while (!bytes.empty() && lines < kMaxAssistLines) {
         ++lines;
@@ -97,7 +103,8 @@ void LoadAssistOptions() {
     if (!g_keepPlayerFiles) return;
     std::string bytes;
     // A missing file is the first start: the defaults.
-    g_assist = profile::ReadFile(AssistFilePath(), bytes) ? ParseAssistOptions(bytes) : AssistOptions{};
+    g_assist = profile::ReadFile(AssistFilePath(), bytes) ? ParseAssistOptions(bytes, PlayerDefaultOptions())
+                                                          : PlayerDefaultOptions();
 }
 
 bool SaveAssistOptions() {

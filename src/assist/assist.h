@@ -28,7 +28,13 @@ bool IsPracticeSpeed(int percent);
 // that is not one of ours or has a bad value leaves that option at its
 // default, so a damaged file never gives anything but valid options.
 std::string FormatAssistOptions(const AssistOptions& options);
-AssistOptions ParseAssistOptions(std::string_view bytes);
+AssistOptions ParseAssistOptions(std::string_view bytes, const AssistOptions& defaults = AssistOptions{});
+
+// A player's options before assist.cfg says otherwise: the softer flashes
+// on, since a full-screen flash turns the screen almost white (a risk for
+// players sensitive to light). Scripted runs keep AssistOptions{} (all off)
+// so that their pictures do not depend on this choice.
+AssistOptions PlayerDefaultOptions();
 
 // The real path of "assist.cfg": beside the configuration file (the build's
 // dat/config/, an installed game's config folder). Empty when none.
@@ -39,8 +45,8 @@ std::string AssistFilePath();
 void KeepPlayerFiles(bool keep);
 bool PlayerFilesKept();
 
-// Reads the player's assist.cfg into g_assist (defaults when missing or
-// damaged); does nothing when player files are not kept.
+// Reads the player's assist.cfg into g_assist (PlayerDefaultOptions for
+// what is missing or damaged); does nothing when player files are not kept.
 void LoadAssistOptions();
 // Writes g_assist to assist.cfg; true when written or not kept.
 bool SaveAssistOptions();

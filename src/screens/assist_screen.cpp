@@ -39,7 +39,10 @@ void DrawAssistScreen() {
         plat::DrawFormatStringToHandle(330, kRowY[kBackRow] + 8, plat::GetColor(255, 140, 120),
                                        g_assets.fontSmall, "%s", "保存できませんでした");
     }
-    DrawSettingsHint("練習の速さは練習のときだけ働きます");
+    // On the flash row, what the option does: it is on from the first start
+    // for the players who need it, and a player turning it off should know.
+    DrawSettingsHint(cursor == kFlashRow ? "控えめ：画面全体が白く光る演出と大ビームを暗く描きます"
+                                         : "練習の速さは練習のときだけ働きます");
 }
 
 int SpeedIndex(int percent) {

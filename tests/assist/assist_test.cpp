@@ -89,14 +89,20 @@ TEST_F(AssistFiles, KeptBesideTheConfigurationFileWhichStaysAsItWas) {
     LoadAssistOptions();
     ExpectSame(g_assist, {true, true, false, 75}, "read back");
 
-    // A damaged file gives the defaults; a missing one too.
+    // A damaged file gives a player's defaults, softer flashes on; a missing
+    // one (the first start) too. A file that says so keeps them off.
+    const AssistOptions firstStart = {false, false, true, 100};
+    ExpectSame(PlayerDefaultOptions(), firstStart, "first start");
     dat_.Write("config/assist.cfg", "hitbox=7\nspeed=33\n");
     LoadAssistOptions();
-    ExpectSame(g_assist, AssistOptions{}, "damaged");
+    ExpectSame(g_assist, firstStart, "damaged");
     g_assist.hitBoxes = true;
     dat_.Remove("config/assist.cfg");
     LoadAssistOptions();
-    ExpectSame(g_assist, AssistOptions{}, "missing");
+    ExpectSame(g_assist, firstStart, "missing");
+    dat_.Write("config/assist.cfg", "softflash=0\n");
+    LoadAssistOptions();
+    ExpectSame(g_assist, AssistOptions{}, "turned off");
 }
 
 TEST_F(AssistFiles, ScriptedRunsNeitherReadNorWriteThePlayersFile) {
