@@ -1,0 +1,88 @@
+// The datagrams two peers of an online game exchange, and their reading
+// from bytes. Every datagram comes from outside: the reader checks every
+// length and value and reads nothing past the bytes it is given.
+//
+// Layout (integers little-endian):
+//   "VMNT", u8 protocol version, u8 type, u32 session token, then the body.
+//   Hello    u8 length + the joiner's game version text
+//   Welcome  u8 length + the host's game version text, the start (see Start)
+//   Refuse   u8 reason, u8 length + the refusing side's game version text
+//   Input    u32 ack, u32 frame, i8 advantage, u16 ping stamp, u16 ping echo,
+//            u32 first frame, u8 count, count × u16 input word,
+//            u8 checksum count, count × (u32 frame, u64 checksum)
+//   Bye      u8 reason, u32 frame
+// The header, Hello and Refuse keep their layout in every protocol version,
+// so a peer of another version can still be told which versions met.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vm::net {
+
+constexpr uint8_t kProtocolVersion = 1;
+// Datagrams above this size are not ours.
+constexpr size_t kMaxDatagram = 512;
+// Inputs one datagram carries at most: every input the other side has not
+// acknowledged fits, since neither side runs far ahead of the other.
+constexpr int kMaxInputsPerDatagram = 64;
+constexpr int kMaxChecksumsPerDatagram = 4;
+constexpr size_t kMaxVersionText = 32;
+
+enum class MessageType : uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Input = 4, Bye = 5 };
+
+enum class RefuseReason : uint8_t { Version = 1, Busy = 2 };
+enum class ByeReason : uint8_t { Done = 0, Quit = 1, Desync = 2 };
+
+// How the game starts: chosen by the host, taken by the joiner.
+struct Start {
+    uint32_t seed = 1;
+    uint8_t practice = 0;  // 0 a new game, 1 a stage practice, 2 a boss practice
+    uint8_t stage = 0;     // 0..6
+    int16_t power = -1;    // -1: the ordinary start, else 0..999
+    int8_t lives = -1;     // -1: the ordinary start, else 1..9
+};
+
+struct ChecksumEntry {
+    uint32_t frame = 0;
+    uint64_t sum = 0;
+};
+
+struct Message {
+    uint8_t protocol = kProtocolVersion;
+    MessageType type = MessageType::Hello;
+    uint32_t token = 0;
+    // Hello, Welcome, Refuse: the sender's game version.
+    std::string version;
+    // Welcome.
+    Start start;
+    // Refuse.
+    RefuseReason refuse = RefuseReason::Version;
+    // Input.
+    uint32_t ack = 0;    // the last frame of the receiver's inputs the sender has, in a row
+    uint32_t frame = 0;  // the frames the sender has run
+    int8_t advantage = 0;
+    uint16_t pingStamp = 0;
+    uint16_t pingEcho = 0;
+    uint32_t firstFrame = 0;  // the frame of inputs[0]
+    std::vector<uint16_t> inputs;
+    std::vector<ChecksumEntry> checksums;
+    // Bye.
+    ByeReason bye = ByeReason::Done;
+    uint32_t byeFrame = 0;
+};
+
+// The datagram's bytes. The message must respect the limits above.
+std::vector<uint8_t> Encode(const Message& m);
+
+enum class ReadResult { Ok, Junk, OtherProtocol };
+
+// Reads one datagram. Junk: not ours, truncated, oversized, or a value out
+// of range. OtherProtocol: a Hello or Refuse of another protocol version,
+// with its version text (in `out.protocol` and `out.version`) so that the
+// versions can be named; any other datagram of another version is Junk.
+ReadResult Decode(const uint8_t* data, size_t size, Message& out);
+
+}  // namespace vm::net

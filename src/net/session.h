@@ -1,0 +1,200 @@
+// One online game between two peers: the handshake, then the exchange of
+// input words with rollback.
+//
+// Each side runs its frames at once on the input it has: its own (sent to
+// the other side and used `delay` frames later) and, for the other player,
+// the last input word it has seen. When the other side's real input for an
+// earlier frame arrives and differs from that guess, the game goes back to
+// the state before that frame and runs the frames again up to the present.
+// A side never runs more than kMaxPrediction frames past the other side's
+// last input it has; beyond that it waits.
+//
+// Every datagram carries all the sender's inputs the other side has not
+// acknowledged, so a lost datagram costs nothing once the next one arrives.
+// Both sides send the checksum of every 60th frame once it is confirmed; a
+// difference ends the game, naming the frame.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "net/link.h"
+#include "net/protocol.h"
+
+namespace vm::net {
+
+constexpr int kMaxPrediction = 8;
+constexpr int kMaxDelay = 8;
+constexpr int kDefaultDelay = 2;
+constexpr int kChecksumInterval = 60;
+
+// Timeouts, in milliseconds.
+constexpr int64_t kPeerSilenceMs = 5000;    // nothing heard from a peer in play
+constexpr int64_t kJoinTimeoutMs = 10000;   // a joiner that cannot reach its host
+constexpr int64_t kHostWaitMs = 30000;      // a headless host with no joiner
+constexpr int64_t kLingerMs = 2000;         // after the last frame, for the peer to get our inputs
+
+// What the session runs: the game, as a state that can be kept and put back.
+class RollbackGame {
+   public:
+    virtual ~RollbackGame() = default;
+    // Keeps the state as frame `frame` starts; LoadFrame puts it back. The
+    // session loads only frames it saved during the last kMaxPrediction + 1.
+    virtual void SaveFrame(int frame) = 0;
+    virtual void LoadFrame(int frame) = 0;
+    // Runs frame `frame` on the two players' input words (host first).
+    // `rerun`: the frame runs again after a rollback.
+    virtual void RunFrame(int frame, const uint16_t (&inputs)[2], bool rerun) = 0;
+    // The checksum of the state now.
+    virtual uint64_t Checksum() = 0;
+    // Frame `frame` ran on both players' real input and will not run again:
+    // what it produced is final. Called once per frame, in order.
+    virtual void FrameConfirmed(int frame) = 0;
+};
+
+struct SessionConfig {
+    bool host = true;
+    Address peer;            // the joiner: the host's address
+    int delay = kDefaultDelay;
+    Start start;             // the host: the game to play
+    std::string version;     // this side's game version
+    int64_t hostWaitMs = 0;  // the host: give up without a joiner after this long (0 = never)
+    int lastFrame = 0;       // run this many frames, then end (0 = no end)
+};
+
+enum class Phase { Connecting, Playing, Lingering, Ended };
+
+enum class EndReason {
+    None,
+    Done,            // every frame run and confirmed on both sides
+    Desync,          // the checksums differ; DesyncFrame() says where
+    PeerLost,        // nothing heard for kPeerSilenceMs
+    PeerQuit,        // the peer said goodbye before the end
+    NoHost,          // the joiner heard nothing from the host
+    NoJoiner,        // the host waited in vain
+    Refused,         // versions differ, or the host has a player; EndMessage() says which
+    LocalQuit,       // this side left (Quit)
+};
+
+struct SessionStats {
+    int pingMs = -1;            // round trip, smoothed; -1 before the first
+    int rollbackFramesLastSecond = 0;
+    int64_t rollbackFrames = 0;  // frames run again, in all
+    int64_t rollbacks = 0;
+    int64_t waitedTicks = 0;     // passes the game could not advance
+    int64_t timeSyncWaits = 0;   // frames held back to let the other side catch up
+    int64_t received = 0;
+    int64_t dropped = 0;         // junk, from a stranger, or of another session
+    int64_t stale = 0;           // ours, but bringing nothing new (duplicated or overtaken)
+    int64_t sent = 0;
+};
+
+class Session {
+   public:
+    Session(Link& link, RollbackGame& game, const SessionConfig& config);
+
+    // Reads every waiting datagram, answers the handshake, checks timeouts
+    // and sends what is due. Call it every pass.
+    void Poll(int64_t nowMs);
+
+    Phase GetPhase() const { return phase_; }
+    EndReason GetEndReason() const { return end_; }
+    const std::string& EndMessage() const { return endMessage_; }
+    int DesyncFrame() const { return desyncFrame_; }
+    // The joiner: the host's start, once playing.
+    const Start& GetStart() const { return config_.start; }
+    const Address& Peer() const { return config_.peer; }
+    int LocalPlayer() const { return config_.host ? 0 : 1; }
+    int Delay() const { return config_.delay; }
+
+    // Whether the next frame may run now: playing, not too far ahead of the
+    // other side, not held back by the time sync, not past the last frame.
+    bool CanAdvance(int64_t nowMs);
+    // Runs any rollback that arrived inputs call for, then the next frame with
+    // this side's input word for frame Frame() + 1 + delay.
+    void Advance(uint16_t localWord, int64_t nowMs);
+    // Runs any rollback that arrived inputs call for and reports confirmed
+    // frames, without running a new frame.
+    void Settle();
+    // Ends the game from this side (the player left): tells the peer.
+    void Quit(int64_t nowMs);
+
+    int Frame() const { return frame_; }
+    int ConfirmedFrame() const { return confirmed_; }
+    const SessionStats& Stats() const { return stats_; }
+    // What the host has to say that does not end the game (a refused
+    // joiner), taken once.
+    std::vector<std::string> TakeNotices();
+    // For the tests: this side's checksum of a confirmed frame (0 if not kept).
+    uint64_t LocalChecksum(int frame) const;
+
+   private:
+    static constexpr int kRing = 256;
+    static int Slot(int frame) { return frame & (kRing - 1); }
+
+    void Send(const Message& m);
+    void SendInputs(int64_t nowMs);
+    void SendBye(ByeReason reason, int frame);
+    void EndWith(EndReason reason, const std::string& message);
+    void Handle(const Address& from, const Message& m, int64_t nowMs);
+    void HandleHandshake(const Address& from, const Message& m, int64_t nowMs);
+    void HandleInputs(const Message& m, int64_t nowMs);
+    void CheckTimeouts(int64_t nowMs);
+    void Rollback();
+    void RunOne(int frame, bool rerun);
+    void ConfirmFrames();
+    void CompareChecksums();
+    uint16_t RemoteInputFor(int frame) const;
+    void StartPlaying(int64_t nowMs);
+    void UpdateTimeSync();
+
+    Link& link_;
+    RollbackGame& game_;
+    SessionConfig config_;
+    Phase phase_ = Phase::Connecting;
+    EndReason end_ = EndReason::None;
+    std::string endMessage_;
+    int desyncFrame_ = 0;
+    uint32_t token_ = 0;
+    bool peerKnown_ = false;
+
+    int64_t startedMs_ = -1;
+    int64_t lastHeardMs_ = 0;
+    int64_t lastSentMs_ = -1000000;
+    int64_t lingerSinceMs_ = 0;
+    uint16_t lastPingStamp_ = 0;  // the peer's, to echo
+    bool pingStampSeen_ = false;
+
+    int frame_ = 0;          // frames run
+    int confirmed_ = 0;      // frames confirmed and reported
+    int localLast_ = 0;      // the last frame with a local input
+    int remoteLast_ = 0;     // the last frame of the peer's inputs, in a row
+    int peerAck_ = 0;        // the last of our inputs the peer has
+    int firstWrong_ = 0;     // the earliest frame run on a wrong guess (0 = none)
+    int peerFrame_ = 0;      // the frames the peer said it had run
+    int peerAdvantage_ = 0;
+    uint16_t local_[kRing] = {};
+    uint16_t remote_[kRing] = {};
+    uint16_t used_[kRing] = {};      // the peer's input each frame ran on
+    uint64_t frameSums_[kRing] = {};  // checksums of frames run, every 60th
+    std::deque<ChecksumEntry> localSums_;
+    std::deque<ChecksumEntry> remoteSums_;
+
+    // Time sync: the frames this side is ahead, averaged, and the frames it
+    // still means to hold back.
+    int advantageSum_ = 0;
+    int advantageCount_ = 0;
+    int remoteAdvantageSum_ = 0;
+    int holdFrames_ = 0;
+    int ticksSinceHold_ = 0;
+
+    int pendingReruns_ = 0;
+    std::deque<int64_t> rerunTimes_;  // one per frame run again, for the last second
+    SessionStats stats_;
+    std::vector<uint8_t> buffer_;
+    std::vector<std::string> notices_;
+};
+
+}  // namespace vm::net

@@ -1,0 +1,386 @@
+// The rollback session between two peers over an in-memory link, with a small
+// deterministic game whose state is one number.
+#include "net/session.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace vm::net {
+namespace {
+
+constexpr const char* kVersion = "1.0.0";
+
+// A game whose state mixes every frame's inputs; it keeps the states it was
+// asked to save and what each confirmed frame left.
+class ToyGame final : public RollbackGame {
+   public:
+    uint64_t state = 1469598103934665603ull;
+    std::map<int, uint64_t> saved;
+    std::map<int, uint64_t> confirmed;  // frame -> state after it
+    std::map<int, uint64_t> lastRun;    // frame -> state after its latest run
+    std::vector<int> loads;
+    int reruns = 0;
+    int corruptAt = 0;  // adds a fault to the state after this frame (a desync)
+
+    static uint64_t Mix(uint64_t s, int frame, const uint16_t (&in)[2]) {
+        s ^= static_cast<uint64_t>(frame) * 0x9E3779B97F4A7C15ull;
+        s = (s ^ in[0]) * 1099511628211ull;
+        s = (s ^ (static_cast<uint64_t>(in[1]) << 16)) * 1099511628211ull;
+        return s;
+    }
+    void SaveFrame(int frame) override { saved[frame] = state; }
+    void LoadFrame(int frame) override {
+        loads.push_back(frame);
+        state = saved.at(frame);
+    }
+    void RunFrame(int frame, const uint16_t (&inputs)[2], bool rerun) override {
+        state = Mix(state, frame, inputs);
+        if (frame == corruptAt) state += 1;
+        reruns += rerun ? 1 : 0;
+        lastRun[frame] = state;
+    }
+    uint64_t Checksum() override { return state; }
+    void FrameConfirmed(int frame) override {
+        ASSERT_EQ(confirmed.count(frame), 0u) << "frame " << frame << " confirmed twice";
+        ASSERT_EQ(frame, static_cast<int>(confirmed.size()) + 1) << "confirmed out of order";
+        confirmed[frame] = lastRun.at(frame);
+    }
+};
+
+// What a player presses at its k-th frame: changes every few frames.
+uint16_t Pressed(int side, int k) {
+    return static_cast<uint16_t>(((k / (7 + side * 3)) * 2654435761u >> (side * 5)) & 0x7ff);
+}
+
+// The states the game goes through when every input arrives in time.
+std::vector<uint64_t> Reference(int frames, int hostDelay, int joinDelay) {
+    std::vector<uint64_t> out(frames + 1);
+    uint64_t s = ToyGame().state;
+    for (int f = 1; f <= frames; ++f) {
+        const uint16_t in[2] = {f > hostDelay ? Pressed(0, f - hostDelay) : uint16_t{0},
+                                f > joinDelay ? Pressed(1, f - joinDelay) : uint16_t{0}};
+        s = ToyGame::Mix(s, f, in);
+        out[f] = s;
+    }
+    return out;
+}
+
+struct Pair {
+    MemoryNetwork net;
+    ToyGame games[2];
+    std::unique_ptr<Session> sessions[2];
+    int64_t now = 0;
+    int calls[2] = {0, 0};  // Advance calls per side
+
+    Pair(LinkFaults faults, int frames, int hostDelay = 2, int joinDelay = 2, uint32_t seed = 7)
+        : net(faults, seed) {
+        SessionConfig host;
+        host.host = true;
+        host.delay = hostDelay;
+        host.version = kVersion;
+        host.lastFrame = frames;
+        host.start.seed = 1234;
+        SessionConfig join;
+        join.host = false;
+        join.peer = net.AddressOf(0);
+        join.delay = joinDelay;
+        join.version = kVersion;
+        join.lastFrame = frames;
+        sessions[0] = std::make_unique<Session>(net.Endpoint(0), games[0], host);
+        sessions[1] = std::make_unique<Session>(net.Endpoint(1), games[1], join);
+    }
+
+    // One pass of side `s` at the current time.
+    void Tick(int s) {
+        Session& session = *sessions[s];
+        session.Poll(now);
+        session.Settle();
+        if (session.CanAdvance(now)) {
+            calls[s] += 1;
+            session.Advance(Pressed(s, calls[s]), now);
+        }
+    }
+
+    // Both sides tick every `stepMs` until both have ended or `limitMs` passed.
+    void Run(int stepMs, int64_t limitMs, int lateStartMs = 0) {
+        for (; now < limitMs; now += stepMs) {
+            net.SetTime(now);
+            Tick(0);
+            if (now >= lateStartMs) Tick(1);
+            if (sessions[0]->GetPhase() == Phase::Ended && sessions[1]->GetPhase() == Phase::Ended) return;
+        }
+    }
+};
+
+struct LinkCase {
+    const char* name;
+    LinkFaults faults;
+    int hostDelay;
+    int joinDelay;
+};
+
+class SessionOverLinks : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(SessionOverLinks, BothSidesConfirmEveryFrameAsIfAllInputsWereOnTime) {
+    const LinkCase& c = GetParam();
+    constexpr int kFrames = 1200;
+    Pair pair(c.faults, kFrames, c.hostDelay, c.joinDelay);
+    pair.Run(16, 120000);
+    const std::vector<uint64_t> expected = Reference(kFrames, c.hostDelay, c.joinDelay);
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(pair.sessions[s]->GetEndReason(), EndReason::Done) << pair.sessions[s]->EndMessage();
+        ASSERT_EQ(pair.games[s].confirmed.size(), static_cast<size_t>(kFrames));
+        for (int f = 1; f <= kFrames; ++f) {
+            ASSERT_EQ(pair.games[s].confirmed[f], expected[f]) << "frame " << f;
+        }
+        // The whole game ends in the state of its last frame: no rerun left undone.
+        EXPECT_EQ(pair.games[s].state, expected[kFrames]);
+    }
+    if (c.faults.delayMs >= 50) {
+        // A guess the real input proved wrong was put right by running again.
+        EXPECT_GT(pair.games[0].reruns + pair.games[1].reruns, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SessionOverLinks,
+    testing::Values(LinkCase{"Perfect", {}, 2, 2}, LinkCase{"NoDelayFrames", {}, 0, 0},
+                    LinkCase{"Lossy", {60, 25, 5, 2}, 2, 2}, LinkCase{"VeryLossy", {30, 20, 30, 10}, 2, 2},
+                    LinkCase{"UnevenDelays", {80, 40, 5, 2}, 0, 8}),
+    [](const testing::TestParamInfo<LinkCase>& info) { return info.param.name; });
+
+TEST(SessionRollback, GoesBackToTheFirstFrameWhoseGuessWasWrong) {
+    // The joiner changes its input at its 10th frame (frame 10 with no delay);
+    // the host has guessed "unchanged" for the frames it ran meanwhile.
+    MemoryNetwork net({100, 0, 0, 0}, 1);
+    ToyGame host, join;
+    SessionConfig hc;
+    hc.delay = 0;
+    hc.version = kVersion;
+    SessionConfig jc;
+    jc.host = false;
+    jc.peer = net.AddressOf(0);
+    jc.delay = 0;
+    jc.version = kVersion;
+    Session h(net.Endpoint(0), host, hc), j(net.Endpoint(1), join, jc);
+    int k[2] = {0, 0};
+    for (int64_t now = 0; now < 3000; now += 16) {
+        net.SetTime(now);
+        h.Poll(now);
+        h.Settle();
+        if (h.CanAdvance(now)) h.Advance(0, now), ++k[0];
+        j.Poll(now);
+        j.Settle();
+        if (j.CanAdvance(now)) {
+            ++k[1];
+            j.Advance(k[1] >= 10 ? 0x10 : 0, now);
+        }
+    }
+    ASSERT_FALSE(host.loads.empty());
+    EXPECT_EQ(host.loads.front(), 10);
+    // Nothing before frame 10 was wrong, so nothing before it ran again.
+    for (int f : host.loads) EXPECT_GE(f, 10);
+    EXPECT_EQ(host.confirmed.at(10), join.confirmed.at(10));
+}
+
+TEST(SessionRollback, NeverRunsMoreThanEightFramesPastThePeersInputs) {
+    Pair pair({}, 0);
+    pair.Run(16, 500);  // connected and playing
+    ASSERT_EQ(pair.sessions[0]->GetPhase(), Phase::Playing);
+    pair.net.Cut(1);
+    const int peerInputs = pair.sessions[0]->Frame();
+    for (int i = 0; i < 200; ++i) {
+        pair.now += 16;
+        pair.net.SetTime(pair.now);
+        pair.Tick(0);
+    }
+    // The joiner had sent inputs up to its frame + delay at most.
+    EXPECT_LE(pair.sessions[0]->Frame(), peerInputs + 2 + kMaxPrediction + 2);
+    EXPECT_GT(pair.sessions[0]->Stats().waitedTicks, 150);
+    EXPECT_EQ(pair.sessions[0]->GetPhase(), Phase::Playing);
+}
+
+TEST(SessionEnds, ASilentPeerIsLostAfterFiveSeconds) {
+    Pair pair({}, 0);
+    pair.Run(16, 1000);
+    pair.net.Cut(1);
+    const int64_t cutAt = pair.now;
+    while (pair.sessions[0]->GetPhase() != Phase::Ended && pair.now < cutAt + 20000) {
+        pair.now += 16;
+        pair.net.SetTime(pair.now);
+        pair.Tick(0);
+    }
+    EXPECT_EQ(pair.sessions[0]->GetEndReason(), EndReason::PeerLost);
+    EXPECT_GE(pair.now - cutAt, kPeerSilenceMs);
+    EXPECT_LE(pair.now - cutAt, kPeerSilenceMs + 100);
+}
+
+TEST(SessionEnds, ADesyncIsNamedAtTheFirstCheckedFrameOnBothSides) {
+    Pair pair({40, 10, 3, 1}, 600);
+    pair.games[1].corruptAt = 75;  // the joiner's world goes wrong in frame 75
+    pair.Run(16, 60000);
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(pair.sessions[s]->GetEndReason(), EndReason::Desync);
+        EXPECT_EQ(pair.sessions[s]->DesyncFrame(), 120);
+        EXPECT_NE(pair.sessions[s]->EndMessage().find("frame 120"), std::string::npos);
+    }
+}
+
+TEST(SessionEnds, AJoinerWithNoHostGivesUpAfterTenSeconds) {
+    MemoryNetwork net({}, 1);
+    ToyGame game;
+    SessionConfig jc;
+    jc.host = false;
+    jc.peer = net.AddressOf(0);
+    jc.version = kVersion;
+    Session j(net.Endpoint(1), game, jc);
+    int64_t now = 0;
+    for (; j.GetPhase() != Phase::Ended && now < 30000; now += 50) j.Poll(now);
+    EXPECT_EQ(j.GetEndReason(), EndReason::NoHost);
+    EXPECT_GT(now, kJoinTimeoutMs);
+    EXPECT_LE(now, kJoinTimeoutMs + 100);
+}
+
+TEST(SessionHandshake, TheJoinerTakesTheHostsStart) {
+    Pair pair({}, 60);
+    pair.sessions[0] = std::make_unique<Session>(pair.net.Endpoint(0), pair.games[0], [] {
+        SessionConfig c;
+        c.version = kVersion;
+        c.lastFrame = 60;
+        c.start = Start{99, 2, 3, 120, 5};
+        return c;
+    }());
+    pair.Run(16, 10000);
+    const Start& s = pair.sessions[1]->GetStart();
+    EXPECT_EQ(s.seed, 99u);
+    EXPECT_EQ(s.practice, 2);
+    EXPECT_EQ(s.stage, 3);
+    EXPECT_EQ(s.power, 120);
+    EXPECT_EQ(s.lives, 5);
+}
+
+TEST(SessionHandshake, AnotherVersionIsRefusedNamingBoth) {
+    MemoryNetwork net({}, 1);
+    ToyGame a, b;
+    SessionConfig hc;
+    hc.version = "1.0.0";
+    SessionConfig jc;
+    jc.host = false;
+    jc.peer = net.AddressOf(0);
+    jc.version = "0.9.1";
+    Session h(net.Endpoint(0), a, hc), j(net.Endpoint(1), b, jc);
+    for (int64_t now = 0; now < 2000 && j.GetPhase() != Phase::Ended; now += 16) {
+        net.SetTime(now);
+        h.Poll(now);
+        j.Poll(now);
+    }
+    EXPECT_EQ(j.GetEndReason(), EndReason::Refused);
+    EXPECT_NE(j.EndMessage().find("0.9.1"), std::string::npos);
+    EXPECT_NE(j.EndMessage().find("1.0.0"), std::string::npos);
+    // The host keeps waiting for a player of its own version, and says whom it refused.
+    EXPECT_EQ(h.GetPhase(), Phase::Connecting);
+    const std::vector<std::string> notices = h.TakeNotices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices[0].find("0.9.1"), std::string::npos);
+}
+
+TEST(SessionHandshake, AHelloOfAnotherProtocolIsRefusedNamingBothProtocols) {
+    MemoryNetwork net({}, 1);
+    ToyGame a;
+    SessionConfig hc;
+    hc.version = kVersion;
+    Session h(net.Endpoint(0), a, hc);
+    Message hello;
+    hello.protocol = kProtocolVersion + 1;
+    hello.version = kVersion;
+    net.Inject(0, net.AddressOf(1), Encode(hello));
+    h.Poll(0);
+    EXPECT_EQ(h.GetPhase(), Phase::Connecting);
+    const std::vector<std::string> notices = h.TakeNotices();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_NE(notices[0].find("protocol " + std::to_string(kProtocolVersion + 1)), std::string::npos);
+    // The refusal went back to the sender, readable whatever its protocol.
+    Address from;
+    std::vector<uint8_t> reply;
+    ASSERT_TRUE(net.Endpoint(1).Receive(from, reply));
+    Message m;
+    ASSERT_EQ(Decode(reply.data(), reply.size(), m), ReadResult::Ok);
+    EXPECT_EQ(m.type, MessageType::Refuse);
+    EXPECT_EQ(m.refuse, RefuseReason::Version);
+}
+
+TEST(SessionHandshake, DatagramsFromStrangersAndJunkChangeNothing) {
+    constexpr int kFrames = 600;
+    Pair clean({20, 5, 0, 0}, kFrames);
+    clean.Run(16, 60000);
+    Pair noisy({20, 5, 0, 0}, kFrames);
+    std::mt19937 rng(3);
+    int injected = 0;
+    for (; noisy.now < 60000; noisy.now += 16) {
+        noisy.net.SetTime(noisy.now);
+        // Every pass: random bytes, a valid input datagram from a stranger.
+        std::vector<uint8_t> junk(rng() % 600);
+        for (uint8_t& b : junk) b = static_cast<uint8_t>(rng());
+        if (rng() % 2 && junk.size() >= 4) junk[0] = 'V', junk[1] = 'M', junk[2] = 'N', junk[3] = 'T';
+        const int side = static_cast<int>(rng() % 2);
+        if (noisy.sessions[side]->GetPhase() == Phase::Ended) break;
+        noisy.net.Inject(side, Address{0x0b000001u, 9}, junk);
+        Message input;
+        input.type = MessageType::Input;
+        input.firstFrame = 1;
+        input.inputs.assign(32, 0x7ff);
+        input.checksums.push_back(ChecksumEntry{60, 42});
+        noisy.net.Inject(side, Address{0x0b000002u, 9}, Encode(input));
+        injected += 2;
+        if (noisy.sessions[0]->GetPhase() == Phase::Playing) {
+            // A third machine asking to join once the game is under way.
+            Message hello;
+            hello.version = kVersion;
+            noisy.net.Inject(0, Address{0x0b000003u, 9}, Encode(hello));
+        }
+        noisy.Tick(0);
+        noisy.Tick(1);
+        if (noisy.sessions[0]->GetPhase() == Phase::Ended && noisy.sessions[1]->GetPhase() == Phase::Ended) break;
+    }
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(noisy.sessions[s]->GetEndReason(), EndReason::Done);
+        EXPECT_EQ(noisy.games[s].confirmed, clean.games[s].confirmed);
+    }
+    const int64_t dropped = noisy.sessions[0]->Stats().dropped + noisy.sessions[1]->Stats().dropped;
+    EXPECT_GE(dropped, injected);
+}
+
+TEST(SessionTimeSync, ASideAheadHoldsBackUntilBothAreEven) {
+    // Once playing, the joiner sits out six passes, so the host runs six
+    // frames ahead on guesses. Left so, every change of the joiner's input
+    // would roll the host back six frames for the rest of the game.
+    constexpr int kFrames = 2400;
+    Pair pair({30, 0, 0, 0}, kFrames, 2, 2);
+    int sitOut = 6;
+    std::vector<int> gaps;
+    for (; pair.now < 120000; pair.now += 16) {
+        pair.net.SetTime(pair.now);
+        pair.Tick(0);
+        if (pair.sessions[1]->GetPhase() == Phase::Playing && sitOut > 0) {
+            --sitOut;
+            pair.sessions[1]->Poll(pair.now);
+        } else {
+            pair.Tick(1);
+        }
+        const int f = pair.sessions[0]->Frame();
+        if (f > 1200 && f < kFrames) gaps.push_back(f - pair.sessions[1]->Frame());
+        if (pair.sessions[0]->GetPhase() == Phase::Ended && pair.sessions[1]->GetPhase() == Phase::Ended) break;
+    }
+    EXPECT_GT(pair.sessions[0]->Stats().timeSyncWaits, 0);
+    ASSERT_FALSE(gaps.empty());
+    for (int g : gaps) ASSERT_LE(std::abs(g), 1) << "the sides stay apart";
+    EXPECT_EQ(pair.games[0].confirmed, pair.games[1].confirmed);
+}
+
+}  // namespace
+}  // namespace vm::net
