@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/main_loop.h"
+#include "app/online_game.h"
 #include "assets/sound.h"
 #include "autopilot/autopilot.h"
 #include "harness/harness.h"
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
         vm::g_practice.power = replayData.start.practicePower;
         vm::g_practice.lives = replayData.start.practiceLives;
         vm::replay::BeginPlayback(std::move(replayData), /*stopAtEnd=*/true);
-    } else if (!options.recordPath.empty()) {
+    } else if (!options.recordPath.empty() && !options.Online()) {
         vm::replay::Start start;
         start.kind = vm::replay::StartKind::Run;
         start.seed = seed;
@@ -152,16 +153,24 @@ int main(int argc, char** argv) {
         vm::replay::EnableMenuRecording(true);
     }
 
+    // Online, a frame's trace line is written once the frame is certain.
+    vm::TraceWriter* const traceOut = trace.IsOpen() ? &trace : nullptr;
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
-                        std::move(options.shots), trace.IsOpen() ? &trace : nullptr);
+                        std::move(options.shots), options.Online() ? nullptr : traceOut);
     harness.SetKeepPlaying(options.noExit);
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
     vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
-    vm::LoopSettings loop;
-    loop.timingLog = !options.headless;
-    loop.syncTestDepth = options.syncTest;
-    int rc = vm::RunFrameLoop(pilot, loop);
+    int rc = 0;
+    if (options.Online()) {
+        pilot.SteerOnly(options.netHostPort > 0 ? 0 : 1);
+        rc = vm::RunOnlineGame(options, pilot, traceOut, seed);
+    } else {
+        vm::LoopSettings loop;
+        loop.timingLog = !options.headless;
+        loop.syncTestDepth = options.syncTest;
+        rc = vm::RunFrameLoop(pilot, loop);
+    }
 
     if (options.noExit) {
         std::printf("valtmire: %d frames run; the exit item went back to the title %d time(s)\n",

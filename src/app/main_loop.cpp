@@ -12,13 +12,12 @@
 #include "replay/session.h"
 
 namespace vm {
-namespace {
-
-// The game's own step: one frame's input counted, the scene and its epilogue.
 void RunStep(const FrameInput& input) {
     ApplyFrameInput(input);
     StepScene();
 }
+
+namespace {
 
 // One pass's step, watched by the replay recorder or player and, under a
 // sync test, checked by rolling it back. False when the sync test failed.
@@ -30,12 +29,6 @@ bool GameStep(SyncTest* sync) {
     replay::AfterStep();
     return sync == nullptr || sync->AfterStep();
 }
-
-class KitClock : public PacerClock {
-public:
-    int Now() override { return plat::GetNowCount(); }
-    void Sleep(int ms) override { plat::Sleep(ms); }
-};
 
 }  // namespace
 

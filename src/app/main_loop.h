@@ -18,6 +18,10 @@ struct LoopSettings {
 // Exit code of a run whose sync test found a frame that came out differently.
 constexpr int kSyncTestMismatch = 3;
 
+// The game's own step: one frame's input counted, the scene and its epilogue.
+struct FrameInput;
+void RunStep(const FrameInput& input);
+
 // Runs the frame loop until the window closes, the exit scene runs or the
 // hooks say done. Returns the process exit code: 0, or kSyncTestMismatch
 // (with the frame on stderr).

@@ -4,8 +4,17 @@
 #include <string>
 
 #include "platform/paths.h"
+#include "platform/platform.h"
 
 namespace vm {
+
+int KitClock::Now() {
+    return plat::GetNowCount();
+}
+
+void KitClock::Sleep(int ms) {
+    plat::Sleep(ms);
+}
 
 int PaceFrame(FramePacer& pacer, PacerClock& clock, const char* logPath) {
     if (!pacer.logTried) {

@@ -14,6 +14,13 @@ public:
     virtual void Sleep(int ms) = 0;
 };
 
+// The kit's clock (virtual in the headless backend).
+class KitClock final : public PacerClock {
+public:
+    int Now() override;
+    void Sleep(int ms) override;
+};
+
 struct FramePacer {
     int cycleIndex = 0;      // 0..59, position inside the 60-frame cycle
     int cycleStartMs = 0;    // time at the end of the pacing step of the cycle's frame 0

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/exit_request.h"
+#include "core/online.h"
 #include "core/world.h"
 #include "app/stage_loop.h"
 #include "assets/assets.h"
@@ -85,12 +86,18 @@ void StepScene() {
 
 void LoadAll() {
     ResetStory();
-    LoadAllAssets();
-    LoadSoundEffects();
+    // An online game starts again from this frame with the pictures and
+    // sounds of this run already loaded (and may run it again after a rollback).
+    static bool loaded = false;
+    if (!OnlineGame() || !loaded) {
+        LoadAllAssets();
+        LoadSoundEffects();
+        LoadEndingAssets();
+        loaded = true;
+    }
     SetDefaultButtonMaps();
     ResetConfigScreen();
     ReadConfig();
-    LoadEndingAssets();
     g_game.scene = SCENE_RESET_TO_TITLE;
 }
 

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "assets/sound.h"
+
 namespace vm {
 
 namespace {
@@ -48,6 +50,9 @@ bool SyncTest::AfterStep() {
     const int back = std::min(depth_, frame_ - 1);
     if (back <= 0) return true;
     const int first = frame_ - back + 1;
+    // The frame's list of sounds started stays the first run's: by the
+    // re-run, those sounds are playing.
+    const SoundTable sounds = g_sound;
     {
         ResimulationScope quiet;
         RestoreWorld(SlotOf(first).before);
@@ -65,6 +70,7 @@ bool SyncTest::AfterStep() {
     if (!same && std::getenv("VALTMIRE_SYNC_DEBUG") != nullptr) ReportDifference(after_, rerun_);
     // Whatever the re-run did, the game goes on from the first run's state.
     RestoreWorld(after_);
+    g_sound = sounds;
     if (!same && failedFrame_ == 0) failedFrame_ = frame_;
     return same;
 }

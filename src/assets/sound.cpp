@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "core/online.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -103,22 +104,29 @@ void ClearSeRequests() {
 }
 
 void PlayRequestedSe() {
-    // A frame run again after a rollback: its sounds started the first time.
-    if (Resimulating()) return;
+    // A frame run again after a rollback started its sounds the first time:
+    // it lists again what it starts, and nothing reaches the device.
+    const bool rerun = Resimulating();
+    int& noRestartLeft = g_world.records.noRestartSeFrames;
+    if (noRestartLeft > 0) noRestartLeft -= 1;
     g_sound.lastPlayedCount = 0;
     for (int id = 0; id < kSeSlots; ++id) {
         if (g_sound.seRequest[id].play != 1) continue;
         const int handle = g_sound.seHandle[id];
         if (handle < 0) continue;
-        const int state = plat::CheckSoundMem(handle);
+        int state = plat::CheckSoundMem(handle);
+        // Online, whether it still sounds follows the game's frames, the same
+        // on both machines and after a rollback.
+        if (id == kSeNoRestart && OnlineGame() && state >= 0) state = noRestartLeft > 0 ? 1 : 0;
         if (state == 1) {
             if (id == kSeNoRestart) continue;
-            plat::StopSoundMem(handle);
+            if (!rerun) plat::StopSoundMem(handle);
         } else if (state != 0) {
             continue;
         }
-        plat::PlaySoundMem(handle, g_sound.seRequest[id].playType, 1);
+        if (!rerun) plat::PlaySoundMem(handle, g_sound.seRequest[id].playType, 1);
         g_sound.lastPlayed[g_sound.lastPlayedCount++] = id;
+        if (id == kSeNoRestart) noRestartLeft = (std::max(0, plat::GetSoundLengthMs(handle)) * 60 + 999) / 1000;
     }
 }
 

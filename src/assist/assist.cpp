@@ -1,3 +1,4 @@
+#include "core/online.h"
 #include "assist/assist.h"
 
 #include <algorithm>
@@ -113,7 +114,8 @@ bool SaveAssistOptions() {
 }
 
 int PacingSpeedPercent() {
-    if (!PracticeGameRunning() || DemoRunning()) return 100;
+    // An online game keeps both machines at full speed.
+    if (!PracticeGameRunning() || DemoRunning() || OnlineGame()) return 100;
     return IsPracticeSpeed(g_assist.practiceSpeed) ? g_assist.practiceSpeed : 100;
 }
 

@@ -53,7 +53,8 @@ void Autopilot::Drive() {
         bool steered[2] = {false, false};
         for (const PlayerRecord& r : g_players) {
             if (r.lifeState <= 0) continue;
-            const int pad = PadOf(r);
+            if (onlyPlayer_ >= 0 && PadOf(r) != onlyPlayer_) continue;
+            const int pad = onlyPlayer_ >= 0 ? 0 : PadOf(r);
             steered[pad] = true;
             SetPad(pad, planner_.Choose(r, shotDown_[pad]));
         }
@@ -64,7 +65,7 @@ void Autopilot::Drive() {
     }
     if (scene == SCENE_CONTINUE_STAGE || scene == SCENE_CONTINUE_BOSS) {
         // The cursor starts on "continue": a tap of the shot button takes it.
-        for (int pad = 0; pad < 2; ++pad) {
+        for (int pad = 0; pad < (onlyPlayer_ >= 0 ? 1 : 2); ++pad) {
             Choice c;
             c.shot = !shotDown_[pad];
             SetPad(pad, c);
@@ -75,7 +76,10 @@ void Autopilot::Drive() {
 }
 
 Autopilot& AutopilotHooks::Pilot() {
-    if (!pilot_) pilot_.emplace(seed_);
+    if (!pilot_) {
+        pilot_.emplace(seed_);
+        pilot_->SteerOnly(onlyPlayer_);
+    }
     return *pilot_;
 }
 

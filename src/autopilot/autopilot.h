@@ -32,6 +32,10 @@ class Autopilot {
 
     Planner& GetPlanner() { return planner_; }
 
+    // Online play: steers only `player` (0 or 1), with the first player's keys,
+    // which are the local player's on every machine.
+    void SteerOnly(int player) { onlyPlayer_ = player; }
+
    private:
     void SetPad(int pad, const Choice& choice);
     void SetKey(int code, bool down);
@@ -39,6 +43,7 @@ class Autopilot {
     Planner planner_;
     bool held_[256] = {};
     bool shotDown_[2] = {};
+    int onlyPlayer_ = -1;  // -1: every player, on its own keys
 };
 
 // Frame hooks that run another set of hooks and drive the autopilot after
@@ -52,6 +57,9 @@ class AutopilotHooks : public FrameHooks {
    public:
     AutopilotHooks(FrameHooks& inner, uint32_t seed, bool steerAlways = true)
         : inner_(inner), seed_(seed), steerAlways_(steerAlways) {}
+
+    // Online play: the bot steers only this machine's player (see Autopilot::SteerOnly).
+    void SteerOnly(int player) { onlyPlayer_ = player; }
 
     void BeforeInput(int frame) override;
     void AfterStep(int frame) override;
@@ -69,6 +77,7 @@ class AutopilotHooks : public FrameHooks {
     std::optional<Autopilot> pilot_;
     bool steerAlways_;
     int steppedScene_ = -1;  // the scene whose step runs in this frame
+    int onlyPlayer_ = -1;
 };
 
 }  // namespace vm::autopilot

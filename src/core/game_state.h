@@ -57,7 +57,9 @@ struct GameState {
     int frameClock = 0;
 };
 
-enum class PracticeKind { None, Stage, Boss };
+// Stage and Boss: a practice start. NewGame: a whole two-player game from its
+// first story, started at once (an online game).
+enum class PracticeKind { None, Stage, Boss, NewGame };
 
 struct Practice {
     // The practice game asked for or being played; None once it has ended.

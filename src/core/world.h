@@ -59,6 +59,9 @@ struct WorldRecords {
     DemoState demo;
     uint64_t randState = kDefaultRandSeed;  // the game's random numbers (GetRand)
     int musicState = 0;                     // the music control's step: what is asked to play
+    // Frames the sound that is never restarted still sounds. An online game
+    // asks this instead of the sound device, whose state a rollback cannot undo.
+    int noRestartSeFrames = 0;
     InputState input = {};
     ButtonMap buttonMaps[2] = {kDefaultButtonMap, kDefaultButtonMap};
     PlayerRecord players[2] = {};

@@ -26,6 +26,10 @@ const char* UsageText() {
            "                [--players 1|2] [--autopilot] [--record FILE | --replay FILE]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
+           "       valtmire [--headless --frames N] --net-host PORT [--practice stage:K|boss:K]\n"
+           "                [--seed S] [--net-delay D] [--autopilot | --input FILE]\n"
+           "       valtmire [--headless --frames N] --net-join HOST:PORT [--net-delay D]\n"
+           "                [--autopilot | --input FILE]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
            "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--record FILE]\n"
@@ -42,6 +46,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     bool datGiven = false, inputGiven = false, stateGiven = false, traceGiven = false;
     bool powerGiven = false, livesGiven = false, speedGiven = false;
     bool recordGiven = false, replayGiven = false, syncGiven = false;
+    bool hostGiven = false, joinGiven = false, delayGiven = false;
 
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
@@ -107,6 +112,28 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.syncTest = static_cast<int>(n);
+        } else if (name == "--net-host") {
+            if (!once(hostGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 1, 65535, n)) {
+                error = "--net-host needs a UDP port from 1 to 65535, not " + Quoted(value);
+                return false;
+            }
+            out.netHostPort = static_cast<int>(n);
+        } else if (name == "--net-join") {
+            if (!once(joinGiven) || !takeValue()) return false;
+            const size_t colon = value.rfind(':');
+            if (colon == std::string_view::npos || colon == 0 || !ParseInt(value.substr(colon + 1), 1, 65535, n)) {
+                error = "--net-join needs HOST:PORT with a port from 1 to 65535, not " + Quoted(value);
+                return false;
+            }
+            out.netJoin = value;
+        } else if (name == "--net-delay") {
+            if (!once(delayGiven) || !takeValue()) return false;
+            if (!ParseInt(value, 0, 8, n)) {
+                error = "--net-delay needs a number of frames from 0 to 8, not " + Quoted(value);
+                return false;
+            }
+            out.netDelay = static_cast<int>(n);
         } else if (name == "--frames") {
             if (!once(framesGiven) || !takeValue()) return false;
             if (!ParseInt(value, 1, 100000000, n)) {
@@ -241,6 +268,28 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
         if (out.seedGiven || practiceGiven || out.playersGiven) {
             error = "--replay takes the seed, practice and players from the replay file";
+            return false;
+        }
+    }
+    if (hostGiven && joinGiven) {
+        error = "--net-host and --net-join exclude each other";
+        return false;
+    }
+    if (delayGiven && !out.Online()) {
+        error = "--net-delay needs --net-host or --net-join";
+        return false;
+    }
+    if (joinGiven && (practiceGiven || out.seedGiven || out.playersGiven)) {
+        error = "--net-join takes the start, seed and players from the host";
+        return false;
+    }
+    if (out.Online()) {
+        if (out.playersGiven) {
+            error = "--players: an online game is always played by two";
+            return false;
+        }
+        if (replayGiven || syncGiven || out.noExit) {
+            error = "--replay, --sync-test and --no-exit are not for an online game";
             return false;
         }
     }

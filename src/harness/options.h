@@ -48,6 +48,12 @@ struct Options {
     std::string replayPath;
     int syncTest = 0;        // headless: frames rolled back and run again after each frame (0 = off)
     bool noExit = false;     // headless: the menu's exit item goes back to the title
+    // Online play: host on a UDP port, or join HOST:PORT (read in main, which
+    // may look the name up); the input delay in frames.
+    int netHostPort = 0;  // 0: not hosting
+    std::string netJoin;  // empty: not joining
+    int netDelay = 2;
+    bool Online() const { return netHostPort > 0 || !netJoin.empty(); }
 };
 
 // Parses argv[1..argc-1]. On a bad option or value returns false with a

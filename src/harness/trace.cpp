@@ -67,8 +67,14 @@ void TraceWriter::FormatFrame(int frame, std::string& line) {
 void TraceWriter::WriteFrame(int frame) {
     if (!file_) return;
     FormatFrame(frame, line_);
-    line_.push_back('\n');
-    if (std::fwrite(line_.data(), 1, line_.size(), file_) != line_.size()) writeFailed_ = true;
+    WriteLine(line_);
+}
+
+void TraceWriter::WriteLine(const std::string& line) {
+    if (!file_) return;
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF) {
+        writeFailed_ = true;
+    }
 }
 
 bool TraceWriter::Close(std::string& error) {

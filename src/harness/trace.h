@@ -19,6 +19,9 @@ class TraceWriter {
     bool IsOpen() const { return file_ != nullptr; }
     // Appends the line of frame `frame`. Allocates nothing once warmed up.
     void WriteFrame(int frame);
+    // Appends a line made earlier by FormatFrame (online play writes a
+    // frame's line once the frame is certain).
+    void WriteLine(const std::string& line);
     // Flushes and closes; false with a message if any write failed.
     bool Close(std::string& error);
 

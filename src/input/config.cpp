@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/online.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -56,6 +57,13 @@ void ReadConfig() {
         return;
     }
     ParseConfig(bytes);
+    // The volumes are this machine's; the buttons in the world are the
+    // defaults on both machines of an online game (each maps its own pad
+    // into the input words it sends).
+    if (OnlineGame()) {
+        SetDefaultButtonMaps();
+        g_configScreen = kDefaultConfigScreen;
+    }
 }
 
 bool WriteConfig() {

@@ -134,6 +134,30 @@ void ApplyFrameInput(const FrameInput& in) {
     CountPad(1, in.pads[1]);
 }
 
+uint16_t LocalPlayerWord(const FrameInput& in, const ButtonMap& padMap, const ButtonMap& gameMap) {
+    static constexpr int ButtonMap::*kEntries[] = {&ButtonMap::left,  &ButtonMap::up,    &ButtonMap::right,
+                                                   &ButtonMap::down,  &ButtonMap::shot,  &ButtonMap::extraB,
+                                                   &ButtonMap::pause, &ButtonMap::skip};
+    uint16_t word = 0;
+    for (int ButtonMap::*entry : kEntries) {
+        const int from = padMap.*entry;
+        bool down = ValidButton(from) && (in.pads[0] & (1 << from)) != 0;
+        for (const KeyMerge& merge : kKeyMerges) {
+            if (merge.entry == entry && in.keys[merge.key[0]] != 0) down = true;
+        }
+        const int to = gameMap.*entry;
+        if (down && ValidButton(to)) word = static_cast<uint16_t>(word | (1 << to));
+    }
+    return word;
+}
+
+FrameInput NetFrameInput(const uint16_t (&words)[2]) {
+    FrameInput in{};
+    in.pads[0] = words[0];
+    in.pads[1] = words[1];
+    return in;
+}
+
 void UpdateInput() {
     ApplyFrameInput(ReadFrameInput());
 }

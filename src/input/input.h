@@ -35,6 +35,15 @@ FrameInput ReadFrameInput();
 void ApplyFrameInput(const FrameInput& in);
 // Both: the input step at the start of every frame.
 void UpdateInput();
+// Online play. A player's input word is the pad input bits of the entries of
+// the map the game reads for that player. The local player plays with the
+// first player's keys and the first pad: `padMap` is how this machine's
+// settings map the first pad, `gameMap` the map the game reads for the local
+// player's slot. Bits of no entry are dropped.
+uint16_t LocalPlayerWord(const FrameInput& in, const ButtonMap& padMap, const ButtonMap& gameMap);
+// The input of an online frame: no key down, each player's word as its pad's bits.
+FrameInput NetFrameInput(const uint16_t (&words)[2]);
+
 // Hold counter of a pad input bit; prints a debug text and returns -1 for a
 // button index outside 0..15.
 int CheckStatePad(int pad, int button);

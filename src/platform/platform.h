@@ -147,6 +147,8 @@ int PlaySoundMem(int handle, int playType, int topPositionFlag = 1);
 int StopSoundMem(int handle);
 // 1 while the sound is playing, 0 otherwise, -1 for an invalid handle.
 int CheckSoundMem(int handle);
+// The sound's length in milliseconds; -1 when unknown or the handle is invalid.
+int GetSoundLengthMs(int handle);
 // Volume 0..255.
 int ChangeVolumeSoundMem(int volume, int handle);
 int DeleteSoundMem(int handle);

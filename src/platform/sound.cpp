@@ -201,6 +201,11 @@ int CheckSoundMem(int handle) {
     return detail::Current()->Sound().Playing(*s) ? 1 : 0;
 }
 
+int GetSoundLengthMs(int handle) {
+    const detail::SoundSlot* s = SlotFor(handle);
+    return s ? s->lengthMs : -1;
+}
+
 int ChangeVolumeSoundMem(int volume, int handle) {
     detail::SoundSlot* s = SlotFor(handle);
     if (!s) return -1;

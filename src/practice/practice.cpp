@@ -189,7 +189,7 @@ void NoteBossReached() {
 }
 
 bool PracticeSkipsFirstStory() {
-    if (!PracticeGameRunning()) return false;
+    if (!PracticeGameRunning() || g_practice.kind == PracticeKind::NewGame) return false;
     g_game.scene = SCENE_STAGE_LOAD;
     g_musicState = kMusicAfterFirstStory;
     return true;

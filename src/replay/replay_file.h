@@ -46,7 +46,7 @@ enum class StartKind : uint8_t {
     Menu = 1,
 };
 
-enum class PracticeCode : uint8_t { None = 0, Stage = 1, Boss = 2 };
+enum class PracticeCode : uint8_t { None = 0, Stage = 1, Boss = 2, NewGame = 3 };
 
 struct Start {
     StartKind kind = StartKind::Run;

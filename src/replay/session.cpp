@@ -25,7 +25,7 @@ namespace {
 constexpr int kPadMask = 0xffff;
 constexpr int kFastForwardSteps = 4;
 
-enum class Mode { Off, Recording, WaitingForTitle, Playing };
+enum class Mode { Off, Recording, Handed, WaitingForTitle, Playing };
 
 class Session final : public InputTap {
    public:
@@ -46,7 +46,7 @@ class Session final : public InputTap {
     bool livePauseBefore = true;  // a held key must be let go before it leaves
 
     void Keyboard(char (&keys)[256]) override {
-        if (mode == Mode::Off) return;
+        if (mode == Mode::Off || mode == Mode::Handed) return;
         if (mode == Mode::Recording) {
             current = 0;
             for (int i = 0; i < kRecordedKeyCount; ++i) {
@@ -66,7 +66,7 @@ class Session final : public InputTap {
     }
 
     int Pad(int pad, int state) override {
-        if (mode == Mode::Off) return state;
+        if (mode == Mode::Off || mode == Mode::Handed) return state;
         if (mode == Mode::Recording) {
             current |= static_cast<InputWord>(state & kPadMask) << kPadShift[pad & 1];
             return state;
@@ -238,6 +238,8 @@ PracticeCode CodeOf(PracticeKind kind) {
             return PracticeCode::Stage;
         case PracticeKind::Boss:
             return PracticeCode::Boss;
+        case PracticeKind::NewGame:
+            return PracticeCode::NewGame;
         default:
             return PracticeCode::None;
     }
@@ -249,6 +251,8 @@ PracticeKind KindOf(PracticeCode code) {
             return PracticeKind::Stage;
         case PracticeCode::Boss:
             return PracticeKind::Boss;
+        case PracticeCode::NewGame:
+            return PracticeKind::NewGame;
         default:
             return PracticeKind::None;
     }
@@ -267,6 +271,22 @@ void BeginRunRecording(const Start& start) {
     g_session.data.start.kind = StartKind::Run;
     g_session.data.frames.reserve(1 << 16);
     SetInputTap(&g_session);
+}
+
+void BeginHandedRecording(const Start& start) {
+    Reset();
+    g_session.mode = Mode::Handed;
+    g_session.data.gameVersion = GameVersion();
+    g_session.data.start = start;
+    g_session.data.start.kind = StartKind::Run;
+    g_session.data.frames.reserve(1 << 16);
+}
+
+void RecordHandedFrame(InputWord word, int stageIndex, uint64_t checksum) {
+    ReplayData& d = g_session.data;
+    d.frames.push_back(word);
+    d.stageReached = std::max(d.stageReached, std::clamp(stageIndex, 0, 6));
+    if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(checksum);
 }
 
 const ReplayData& Recorded() {
@@ -345,6 +365,7 @@ void AfterStep() {
             PlayStep();
             break;
         case Mode::Off:
+        case Mode::Handed:
             break;
     }
 }

@@ -20,6 +20,13 @@ void EnableMenuRecording(bool on);
 void BeginRunRecording(const Start& start);
 const ReplayData& Recorded();
 
+// Online play: a run whose frames are handed over one at a time, once both
+// players' input of the frame is certain (the frame loop of online play does
+// not call BeforeStep/AfterStep). `checksum` is the state checksum after the
+// frame, kept for every kChecksumInterval-th frame.
+void BeginHandedRecording(const Start& start);
+void RecordHandedFrame(InputWord word, int stageIndex, uint64_t checksum);
+
 // Plays a replay. A run replay feeds its input from the next frame; a menu
 // replay lets the game reach the title without input first and starts its
 // game there. stopAtEnd: StopLoop() turns true once the replay's frames are

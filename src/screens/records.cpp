@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/online.h"
 #include "core/world.h"
 #include "practice/practice.h"
 #include "replay/session.h"
@@ -112,6 +113,11 @@ void RepairRecordFiles() {
 
 void ReadClearFlags() {
     std::string bytes;
+    // An online game starts from no machine's records.
+    if (OnlineGame()) {
+        ParseClearFlags(kClearFlagsDefaults, g_game.clearFlags);
+        return;
+    }
     if (!profile::ReadSaved(profile::SavedFile::ClearFlags, bytes)) {
         ReportClearFlagsError();
         return;
@@ -134,6 +140,10 @@ void WriteClearFlags() {
 
 void ReadExtraUnlock() {
     std::string bytes;
+    if (OnlineGame()) {
+        ParseExtraUnlock(kExtraUnlockDefaults, g_game.extraUnlocked);
+        return;
+    }
     if (!profile::ReadSaved(profile::SavedFile::ExtraUnlock, bytes)) {
         ReportExtraUnlockError();
         return;

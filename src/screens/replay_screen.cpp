@@ -276,6 +276,8 @@ std::string ReplayModeText(const replay::ReplayData& data) {
             return "練習 ステージ";
         case replay::PracticeCode::Boss:
             return "練習 ボス";
+        case replay::PracticeCode::NewGame:
+            return "オンライン";
         case replay::PracticeCode::None:
             break;
     }

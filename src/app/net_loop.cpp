@@ -1,0 +1,186 @@
+#include "app/net_loop.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "app/main_loop.h"
+#include "app/pacer.h"
+#include "core/exit_request.h"
+#include "core/online.h"
+#include "core/world.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "replay/session.h"
+
+namespace vm {
+
+namespace {
+
+int64_t NowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The world as the rollback session sees it: kept before every frame, put
+// back for a rollback, and every frame's inputs kept until it is confirmed.
+class WorldGame final : public net::RollbackGame {
+   public:
+    explicit WorldGame(ConfirmedFrameSink* sink) : sink_(sink) {
+        // For checking the desync check: VALTMIRE_NET_SPOIL_FRAME=N makes this
+        // machine's world differ from the other's after frame N.
+        if (const char* spoil = std::getenv("VALTMIRE_NET_SPOIL_FRAME")) spoilFrame_ = std::atoi(spoil);
+    }
+
+    void SaveFrame(int frame) override { SaveWorld(saved_[Slot(frame)]); }
+    void LoadFrame(int frame) override { RestoreWorld(saved_[Slot(frame)]); }
+    void RunFrame(int frame, const uint16_t (&inputs)[2], bool rerun) override {
+        uint16_t(&kept)[2] = inputs_[Slot(frame)];
+        kept[0] = inputs[0];
+        kept[1] = inputs[1];
+        const FrameInput in = NetFrameInput(inputs);
+        if (rerun) {
+            ResimulationScope quiet;
+            RunStep(in);
+        } else {
+            RunStep(in);
+        }
+        if (frame == spoilFrame_) g_world.records.randState ^= 1;
+        if (sink_) sink_->Ran(frame);
+    }
+    uint64_t Checksum() override { return WorldChecksum(); }
+    void FrameConfirmed(int frame) override {
+        if (sink_) sink_->Confirmed(frame, inputs_[Slot(frame)]);
+    }
+
+   private:
+    // Frames not yet confirmed are at most kMaxPrediction behind the newest.
+    static constexpr int kSlots = net::kMaxPrediction + 2;
+    static int Slot(int frame) { return frame % kSlots; }
+
+    ConfirmedFrameSink* sink_;
+    int spoilFrame_ = 0;
+    WorldSnapshot saved_[kSlots];
+    uint16_t inputs_[kSlots][2] = {};
+};
+
+char g_statusLine[96] = "";
+
+void UpdateStatusLine(const net::Session& session) {
+    const net::SessionStats& st = session.Stats();
+    std::snprintf(g_statusLine, sizeof g_statusLine, "ping %d ms  delay %d  rollback %d/s", st.pingMs < 0 ? 0 : st.pingMs,
+                  session.Delay(), st.rollbackFramesLastSecond);
+}
+
+void PrintNotices(net::Session& session) {
+    for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "valtmire: %s\n", notice.c_str());
+}
+
+// The end of the game as an exit code, with its reason on stderr.
+int Report(const net::Session& session) {
+    switch (session.GetEndReason()) {
+        case net::EndReason::Done:
+        case net::EndReason::LocalQuit:
+        case net::EndReason::None:
+            return 0;
+        case net::EndReason::Desync:
+            std::fprintf(stderr, "valtmire: desync at frame %d\n", session.DesyncFrame());
+            return kNetDesyncExit;
+        default:
+            std::fprintf(stderr, "valtmire: %s\n", session.EndMessage().c_str());
+            return kNetworkExit;
+    }
+}
+
+// A pass that runs no frame: the headless peer looks again at once, the
+// window waits out its frame (the screen keeps its last picture).
+void Idle(bool headless, FramePacer& pacer, PacerClock& clock) {
+    if (headless) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    } else {
+        PaceFrame(pacer, clock, nullptr);
+    }
+}
+
+}  // namespace
+
+void PrepareOnlineGame(const net::Start& start) {
+    ResetWorld();
+    SetOnlineGame(true);
+    plat::SRand(start.seed);
+    static constexpr PracticeKind kKinds[] = {PracticeKind::NewGame, PracticeKind::Stage, PracticeKind::Boss};
+    g_practice = Practice{};
+    g_practice.kind = kKinds[start.practice <= 2 ? start.practice : 0];
+    g_practice.stageIndex = start.stage;
+    g_practice.players = 2;
+    g_practice.power = start.power;
+    g_practice.lives = start.lives;
+    g_game.scene = SCENE_LOAD_ALL;
+}
+
+const char* NetStatusLine() {
+    return g_statusLine;
+}
+
+int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings) {
+    net::UdpLink link;
+    std::string error;
+    if (!link.Open(settings.port, error)) {
+        std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+        return kNetworkExit;
+    }
+    WorldGame game(settings.sink);
+    net::Session session(link, game, settings.session);
+    if (settings.session.host) {
+        std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u\n", link.Port());
+    }
+    while (session.GetPhase() == net::Phase::Connecting) {
+        if (!settings.headless && plat::ProcessMessage() != 0) return 0;
+        session.Poll(NowMs());
+        PrintNotices(session);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (session.GetPhase() == net::Phase::Ended) return Report(session);
+    if (!settings.session.host && settings.applyStart) settings.applyStart(session.GetStart());
+
+    FramePacer pacer;
+    KitClock clock;
+    CancelExit();
+    for (;;) {
+        if (!settings.headless && plat::ProcessMessage() != 0) {
+            session.Quit(NowMs());
+            break;
+        }
+        session.Poll(NowMs());
+        session.Settle();
+        PrintNotices(session);
+        UpdateStatusLine(session);
+        if (session.GetPhase() == net::Phase::Ended) break;
+        if (!session.CanAdvance(NowMs())) {
+            Idle(settings.headless, pacer, clock);
+            continue;
+        }
+        plat::ClearDrawScreen();
+        const int frame = session.Frame() + 1;
+        hooks.BeforeInput(frame);
+        const FrameInput local = ReadFrameInput();
+        const uint16_t word = LocalPlayerWord(local, settings.padMap, g_buttonMap[session.LocalPlayer()]);
+        session.Advance(word, NowMs());
+        hooks.AfterStep(frame);
+        if (ExitRequested()) {
+            session.Quit(NowMs());
+            break;
+        }
+        plat::ScreenFlip();
+        // The headless clock is virtual: the sounds' timing follows the frames run.
+        PaceFrame(pacer, clock, settings.timingLog ? kTimingLogName : nullptr);
+    }
+    ClosePacerLog(pacer);
+    g_statusLine[0] = '\0';
+    SetOnlineGame(false);
+    return Report(session);
+}
+
+}  // namespace vm

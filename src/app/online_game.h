@@ -1,0 +1,19 @@
+// An online game started from the command line (--net-host, --net-join),
+// with the trace and the replay written as its frames become certain.
+#pragma once
+
+#include <cstdint>
+
+#include "core/frame_hooks.h"
+#include "harness/options.h"
+#include "harness/trace.h"
+
+namespace vm {
+
+// Connects, plays and returns the exit code (0, 3 desync, 4 network: a host
+// name that cannot be found too). `trace` may be null. `seed` is the
+// host's. With options.recordPath, the replay of the confirmed frames is
+// kept for main to write.
+int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace, uint32_t seed);
+
+}  // namespace vm
