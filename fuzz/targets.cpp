@@ -19,6 +19,7 @@ constexpr std::array kTargets = {
     Target{"records", &Records},
     Target{"input_script", &InputScript},
     Target{"replay_file", &ReplayFile},
+    Target{"net_packet", &NetPacket},
 };
 }  // namespace
 

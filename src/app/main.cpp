@@ -8,6 +8,7 @@
 
 #include "app/main_loop.h"
 #include "app/online_game.h"
+#include "core/online.h"
 #include "assets/sound.h"
 #include "autopilot/autopilot.h"
 #include "harness/harness.h"
@@ -170,6 +171,11 @@ int main(int argc, char** argv) {
         loop.timingLog = !options.headless;
         loop.syncTestDepth = options.syncTest;
         rc = vm::RunFrameLoop(pilot, loop);
+        // The lobby's online game, then this machine's own game goes on.
+        while (rc == 0 && vm::OnlineGameRequested()) {
+            vm::RunLobbyGame(pilot);
+            rc = vm::RunFrameLoop(pilot, loop);
+        }
     }
 
     if (options.noExit) {

@@ -7,6 +7,7 @@
 #include "app/scene.h"
 #include "app/sync_test.h"
 #include "assist/assist.h"
+#include "core/online.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "replay/session.h"
@@ -56,7 +57,7 @@ int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings) {
             break;
         }
         hooks.AfterStep(frame);
-        if (ExitRequested() || replay::StopLoop()) break;
+        if (ExitRequested() || replay::StopLoop() || OnlineGameRequested()) break;
         plat::ScreenFlip();
         // The headless kit sleeps on a virtual clock, so pacing costs no time
         // there but still drives the clock that sounds are timed by.

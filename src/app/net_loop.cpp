@@ -74,12 +74,38 @@ void UpdateStatusLine(const net::Session& session) {
                   session.Delay(), st.rollbackFramesLastSecond);
 }
 
+int ExitCodeOf(const net::Session& session);
+
+bool EscapeDown() {
+    return plat::KeyHeldNow(plat::KEY_INPUT_ESCAPE);
+}
+
+// F3 shows or hides the network line in the window.
+bool NetLineToggled() {
+    static bool wasDown = false;
+    const bool down = plat::KeyHeldNow(plat::KEY_INPUT_F3);
+    const bool pressed = down && !wasDown;
+    wasDown = down;
+    return pressed;
+}
+
 void PrintNotices(net::Session& session) {
     for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "valtmire: %s\n", notice.c_str());
 }
 
 // The end of the game as an exit code, with its reason on stderr.
-int Report(const net::Session& session) {
+int Report(const net::Session& session, NetLoopResult* result) {
+    if (result) {
+        result->reason = session.GetEndReason();
+        result->desyncFrame = session.DesyncFrame();
+        result->message = session.EndMessage();
+    }
+    const int code = ExitCodeOf(session);
+    if (result) result->exitCode = code;
+    return code;
+}
+
+int ExitCodeOf(const net::Session& session) {
     switch (session.GetEndReason()) {
         case net::EndReason::Done:
         case net::EndReason::LocalQuit:
@@ -124,11 +150,16 @@ const char* NetStatusLine() {
     return g_statusLine;
 }
 
-int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings) {
+int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult* result) {
     net::UdpLink link;
     std::string error;
     if (!link.Open(settings.port, error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+        if (result) {
+            result->exitCode = kNetworkExit;
+            result->reason = net::EndReason::NoHost;
+            result->message = error;
+        }
         return kNetworkExit;
     }
     WorldGame game(settings.sink);
@@ -137,17 +168,24 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings) {
         std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u\n", link.Port());
     }
     while (session.GetPhase() == net::Phase::Connecting) {
-        if (!settings.headless && plat::ProcessMessage() != 0) return 0;
+        if (!settings.headless) {
+            if (plat::ProcessMessage() != 0 || EscapeDown()) {
+                session.Quit(NowMs());
+                return Report(session, result);
+            }
+            if (settings.drawWaiting) settings.drawWaiting();
+        }
         session.Poll(NowMs());
         PrintNotices(session);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(settings.headless ? 2 : 16));
     }
-    if (session.GetPhase() == net::Phase::Ended) return Report(session);
+    if (session.GetPhase() == net::Phase::Ended) return Report(session, result);
     if (!settings.session.host && settings.applyStart) settings.applyStart(session.GetStart());
 
     FramePacer pacer;
     KitClock clock;
     CancelExit();
+    bool showNetLine = false;
     for (;;) {
         if (!settings.headless && plat::ProcessMessage() != 0) {
             session.Quit(NowMs());
@@ -169,9 +207,15 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings) {
         const uint16_t word = LocalPlayerWord(local, settings.padMap, g_buttonMap[session.LocalPlayer()]);
         session.Advance(word, NowMs());
         hooks.AfterStep(frame);
-        if (ExitRequested()) {
+        // In the window, the online game is over once it is back at the title.
+        const bool atTitle = !settings.headless && frame > 2 && g_game.scene == SCENE_TITLE;
+        if (ExitRequested() || atTitle) {
             session.Quit(NowMs());
             break;
+        }
+        if (!settings.headless) {
+            if (NetLineToggled()) showNetLine = !showNetLine;
+            if (showNetLine && settings.drawNetLine) settings.drawNetLine(g_statusLine);
         }
         plat::ScreenFlip();
         // The headless clock is virtual: the sounds' timing follows the frames run.
@@ -180,7 +224,7 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings) {
     ClosePacerLog(pacer);
     g_statusLine[0] = '\0';
     SetOnlineGame(false);
-    return Report(session);
+    return Report(session, result);
 }
 
 }  // namespace vm

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/frame_hooks.h"
 #include "core/input_records.h"
@@ -38,6 +39,19 @@ struct NetLoopSettings {
     std::function<void(const net::Start&)> applyStart;
     // How this machine's settings map the first pad (the local player's).
     ButtonMap padMap{};
+    // The window: draws the waiting screen while connecting (Esc gives up),
+    // and ends the online game when it comes back to the title.
+    std::function<void()> drawWaiting;
+    // The window: draws the network line (F3 shows or hides it).
+    std::function<void(const char*)> drawNetLine;
+};
+
+// How an online game ended, for the window to tell the player.
+struct NetLoopResult {
+    int exitCode = 0;
+    net::EndReason reason = net::EndReason::None;
+    int desyncFrame = 0;
+    std::string message;  // why, in the harness's English (empty when it simply ended)
 };
 
 // Puts the world where every online game starts, on both machines: as at
@@ -48,7 +62,7 @@ void PrepareOnlineGame(const net::Start& start);
 // Runs the online game until its last frame is confirmed on both sides, the
 // peer is lost or leaves, the checksums differ or the window closes. Returns
 // 0, kNetDesyncExit or kNetworkExit, with the reason on stderr.
-int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings);
+int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult* result = nullptr);
 
 // The network line of the window (F3): ping, input delay, frames run again
 // in the last second. Empty outside an online game.

@@ -1,9 +1,15 @@
 #include "app/online_game.h"
 
 #include <cstdio>
+#include <ctime>
 #include <string>
 
 #include "app/net_loop.h"
+#include "app/scene.h"
+#include "net/link.h"
+#include "platform/platform.h"
+#include "core/online.h"
+#include "screens/lobby.h"
 #include "core/world.h"
 #include "replay/session.h"
 #include "replay/state_hash.h"
@@ -104,6 +110,79 @@ int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace,
     ConfirmedOutputs outputs(trace, recording);
     settings.sink = &outputs;
     return RunNetLoop(hooks, settings);
+}
+
+namespace {
+
+// What the window tells a player whose online game ended early; nothing when
+// it simply ended (back at the title, or left by this player).
+std::string EndText(const NetLoopResult& r) {
+    switch (r.reason) {
+        case net::EndReason::Desync: {
+            char text[64];
+            std::snprintf(text, sizeof text, "同期が外れました（フレーム %d）", r.desyncFrame);
+            return text;
+        }
+        case net::EndReason::PeerLost:
+            return "相手との通信が途切れました";
+        case net::EndReason::PeerQuit:
+            return "相手がゲームをやめました";
+        case net::EndReason::NoHost:
+            return "ホストにつながりませんでした\n" + r.message;
+        case net::EndReason::Refused:
+            return "ホストに断られました\n" + r.message;
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+void RunLobbyGame(FrameHooks& hooks) {
+    const OnlineRequest request = TakeOnlineRequest();
+    NetLoopSettings settings;
+    settings.headless = false;
+    settings.timingLog = true;
+    settings.session.host = request.host;
+    settings.session.delay = request.delay;
+    settings.session.version = replay::GameVersion();
+    // The local player plays with this machine's pad settings.
+    settings.padMap = g_buttonMap[0];
+    OnlineWaiting waiting;
+    waiting.host = request.host;
+    NetLoopResult result;
+    bool ready = true;
+    if (request.host) {
+        settings.port = static_cast<uint16_t>(request.port);
+        net::Start& s = settings.session.start;
+        s.seed = static_cast<uint32_t>(std::time(nullptr));
+        s.practice = static_cast<uint8_t>(request.practice);
+        s.stage = static_cast<uint8_t>(request.stage);
+        waiting.where = std::to_string(request.port);
+        waiting.addresses = net::LocalAddresses();
+        BeginOnlineGame(s, /*recording=*/false);
+    } else {
+        waiting.where = request.address;
+        std::string error;
+        if (!net::ParseHostPort(request.address, settings.session.peer, error)) {
+            result.reason = net::EndReason::NoHost;
+            result.message = error;
+            ready = false;
+        }
+        settings.applyStart = [](const net::Start& s) { BeginOnlineGame(s, /*recording=*/false); };
+    }
+    settings.drawWaiting = [&waiting] {
+        DrawOnlineWaiting(waiting);
+        plat::ScreenFlip();
+    };
+    settings.drawNetLine = [](const char* text) { DrawNetLine(text); };
+    if (ready) RunNetLoop(hooks, settings, &result);
+    const std::string text = EndText(result);
+    if (!text.empty()) ShowOnlineEnd(text);
+    // This machine's own game again, from its title.
+    SetOnlineGame(false);
+    ResetWorld();
+    SettleLoadedWorld();
 }
 
 }  // namespace vm

@@ -16,4 +16,10 @@ namespace vm {
 // kept for main to write.
 int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace, uint32_t seed);
 
+// The window: the online game the lobby asked for (core/online.h). Waits
+// for the connection with the waiting screen, plays, tells the player why
+// it ended if it ended early, and leaves the world at the title of this
+// machine's own game.
+void RunLobbyGame(FrameHooks& hooks);
+
 }  // namespace vm

@@ -18,6 +18,7 @@
 #include "screens/front.h"
 #include "screens/pause.h"
 #include "screens/practice_screen.h"
+#include "screens/lobby.h"
 #include "screens/records.h"
 #include "screens/replay_screen.h"
 #include "story/story.h"
@@ -61,11 +62,12 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     t[SCENE_PRACTICE_MENU] = PracticeMenuScene;
     t[SCENE_ASSIST_OPTIONS] = AssistOptionsScene;
     t[SCENE_REPLAY_LIST] = ReplayListScene;
+    t[SCENE_ONLINE_LOBBY] = OnlineLobbyScene;
     return t;
 }
 
 const std::array<SceneHandler, SCENE_COUNT> kSceneTable = MakeSceneTable();
-static_assert(std::tuple_size_v<decltype(kSceneTable)> == 49, "one slot per scene number 0..48");
+static_assert(std::tuple_size_v<decltype(kSceneTable)> == 50, "one slot per scene number 0..49");
 
 }  // namespace
 
@@ -85,7 +87,6 @@ void StepScene() {
 }
 
 void LoadAll() {
-    ResetStory();
     // An online game starts again from this frame with the pictures and
     // sounds of this run already loaded (and may run it again after a rollback).
     static bool loaded = false;
@@ -95,6 +96,11 @@ void LoadAll() {
         LoadEndingAssets();
         loaded = true;
     }
+    SettleLoadedWorld();
+}
+
+void SettleLoadedWorld() {
+    ResetStory();
     SetDefaultButtonMaps();
     ResetConfigScreen();
     ReadConfig();

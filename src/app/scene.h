@@ -14,6 +14,10 @@ SceneHandler SceneHandlerFor(int scene);
 // Handlers defined in this folder; the return to the title and the start of
 // a new game are in screens/front.h.
 void LoadAll();
+// What the load leaves in the world besides the pictures and sounds: no
+// story, the buttons from the settings, the title next. The window comes back here
+// after an online game.
+void SettleLoadedWorld();
 void StageAdvance();
 void ExitScene();
 

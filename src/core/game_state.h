@@ -40,7 +40,8 @@ enum SceneState : int {
     SCENE_PRACTICE_MENU = 46,
     SCENE_REPLAY_LIST = 47,
     SCENE_ASSIST_OPTIONS = 48,
-    SCENE_COUNT = 49,
+    SCENE_ONLINE_LOBBY = 49,
+    SCENE_COUNT = 50,
 };
 
 enum ClearFlag { CLEAR_EX = 0, CLEAR_S = 1, CLEAR_A = 2 };

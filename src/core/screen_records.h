@@ -40,7 +40,7 @@ struct Gallery {
 };
 
 struct ExtrasMenu {
-    int cursor = 0;  // 0 practice, 1 replays, 2 assist options, 3 back
+    int cursor = 0;  // 0 practice, 1 replays, 2 online, 3 assist options, 4 back
 };
 
 struct PracticeScreen {
@@ -49,6 +49,18 @@ struct PracticeScreen {
     int players = 1;
     int powerStep = 0;  // index into the power steps
     int lives = 3;
+};
+
+// The online lobby: what to play, the input delay, the port to host on and
+// the address to join, then host, join or back.
+struct LobbyScreen {
+    int cursor = 0;  // rows: 0 game, 1 delay, 2 port, 3 address, 4 host, 5 join, 6 back
+    int choice = 0;  // 0 a new game, then the practice starts offered
+    int delay = 2;
+    char port[8] = "7460";
+    char address[64] = "";
+    int errorFrames = 0;  // how long the error line stays up
+    int error = 0;        // which error: 1 a port, 2 an address
 };
 
 struct AssistScreen {

@@ -49,6 +49,7 @@ struct ScreenStates {
     PracticeScreen practiceScreen;
     ConfigScreen configScreen = kDefaultConfigScreen;
     AssistScreen assistScreen;
+    LobbyScreen lobby;
 };
 
 // Every fixed-size record of the game.

@@ -13,6 +13,8 @@ void SetKey(int scanCode, bool down);
 void SetPadBit(int pad, int bit, bool down);
 // Connecting or disconnecting a pad; a disconnected pad reads 0.
 void SetPadConnected(int pad, bool connected);
+// Text as if typed in the window (see plat::TakeTypedText).
+void TypeText(const char* text);
 // Releases every key and pad input, latched presses included.
 void ReleaseAll();
 

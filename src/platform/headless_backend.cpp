@@ -121,6 +121,10 @@ void SetPadConnected(int pad, bool connected) {
     if (!connected) H.pads[pad].Reset();
 }
 
+void TypeText(const char* text) {
+    detail::AddTypedText(text);
+}
+
 void ReleaseAll() {
     detail::g_keys.fill(0);
     detail::ClearKeyLatch();

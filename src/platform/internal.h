@@ -114,6 +114,8 @@ extern std::array<char, 256> g_keys;
 // before the next read is seen up in that read and down in the one after,
 // so that every press starts a fresh count.
 void SetKeyState(int scanCode, bool down);
+// Text typed, for TakeTypedText.
+void AddTypedText(const char* text);
 // Forgets every latched key press and release (a fresh start, or input a
 // message box took).
 void ClearKeyLatch();

@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <memory>
 
 #include "platform/internal.h"
@@ -22,7 +25,14 @@ std::array<char, 256> g_keyLatch{};     // went down since the last read
 std::array<char, 256> g_keyReleased{};  // came up since the last read
 std::array<char, 256> g_keyReported{};  // what the last read said
 int g_keyPressCount = 0;
+std::string g_typed;
 }  // namespace
+
+void AddTypedText(const char* text) {
+    // A frame's typing is a few characters; a runaway paste is cut short.
+    constexpr size_t kMaxTyped = 1024;
+    if (text != nullptr && g_typed.size() < kMaxTyped) g_typed.append(text, std::min(std::strlen(text), kMaxTyped - g_typed.size()));
+}
 
 void SetKeyState(int scanCode, bool down) {
     if (scanCode < 0 || scanCode > 255) return;
@@ -56,6 +66,16 @@ int DefaultAnswer(int type) {
 }  // namespace detail
 
 using detail::Current;
+
+bool KeyHeldNow(int scanCode) {
+    return scanCode >= 0 && scanCode < 256 && detail::g_keys[scanCode] != 0;
+}
+
+std::string TakeTypedText() {
+    std::string out;
+    out.swap(detail::g_typed);
+    return out;
+}
 
 int DxLib_Init(const InitOptions& options) {
     if (detail::g_backend) return -1;  // already running

@@ -174,13 +174,22 @@ int GetJoypadNum();
 // on a key the bot already holds.
 int KeyPressCount();
 
+// Whether a key is held right now, without taking a press from the next
+// GetHitKeyStateAll (for keys outside the game's input: F3, Esc while connecting).
+bool KeyHeldNow(int scanCode);
+
+// Text the player typed since the last call, in UTF-8, with "\b" for each
+// press of Backspace and the clipboard's text for Ctrl+V, in the order they
+// came (the window; the headless backend gives what the tests typed).
+std::string TakeTypedText();
+
 // Scan codes used by the game and the harness.
 enum KeyCode {
     KEY_INPUT_ESCAPE = 0x01, KEY_INPUT_Q = 0x10, KEY_INPUT_W = 0x11, KEY_INPUT_I = 0x17,
     KEY_INPUT_RETURN = 0x1C, KEY_INPUT_A = 0x1E, KEY_INPUT_S = 0x1F, KEY_INPUT_D = 0x20,
     KEY_INPUT_J = 0x24, KEY_INPUT_K = 0x25, KEY_INPUT_L = 0x26, KEY_INPUT_LSHIFT = 0x2A,
     KEY_INPUT_Z = 0x2C, KEY_INPUT_X = 0x2D, KEY_INPUT_SPACE = 0x39, KEY_INPUT_UP = 0xC8,
-    KEY_INPUT_LEFT = 0xCB, KEY_INPUT_RIGHT = 0xCD, KEY_INPUT_DOWN = 0xD0,
+    KEY_INPUT_LEFT = 0xCB, KEY_INPUT_RIGHT = 0xCD, KEY_INPUT_DOWN = 0xD0, KEY_INPUT_F3 = 0x3D,
 };
 
 // ------------------------------------------------------------- files -------

@@ -17,11 +17,11 @@ namespace {
 
 constexpr int kSeDecide = 9;
 
-constexpr const char* kItems[] = {"練習", "リプレイ", "アシスト設定", "戻る"};
-constexpr int kItemCount = 4;
-constexpr int kBackItem = 3;
-constexpr int kFirstItemY = 282;
-constexpr int kItemStep = 38;
+constexpr const char* kItems[] = {"練習", "リプレイ", "オンライン対戦", "アシスト設定", "戻る"};
+constexpr int kItemCount = 5;
+constexpr int kBackItem = 4;
+constexpr int kFirstItemY = 278;
+constexpr int kItemStep = 34;
 
 void DrawExtrasMenu() {
     plat::SetDrawBright(255, 255, 255);
@@ -66,6 +66,9 @@ void ExtrasMenuScene() {
             LeaveTo(SCENE_REPLAY_LIST);
             break;
         case 2:
+            LeaveTo(SCENE_ONLINE_LOBBY);
+            break;
+        case 3:
             LeaveTo(SCENE_ASSIST_OPTIONS);
             break;
         default:

@@ -31,7 +31,9 @@ PracticeChoice CurrentChoice(const PracticeChoice (&list)[14], int count) {
     return list[choice];
 }
 
-void ChoiceName(const PracticeChoice& c, char* out, int size) {
+}  // namespace
+
+void PracticeChoiceName(const PracticeChoice& c, char* out, int size) {
     if (c.stageIndex == kExtraStage) {
         std::snprintf(out, size, "エクストラ %s", c.boss ? "ボス" : "道中");
     } else {
@@ -39,11 +41,13 @@ void ChoiceName(const PracticeChoice& c, char* out, int size) {
     }
 }
 
+namespace {
+
 void DrawPracticeScreen(const PracticeChoice& c) {
     const PracticeScreen& s = g_practiceScreen;
     DrawSettingsFrame("練習", kRowY[s.cursor >= 0 && s.cursor < kRowCount ? s.cursor : 0]);
     char value[64];
-    ChoiceName(c, value, sizeof value);
+    PracticeChoiceName(c, value, sizeof value);
     DrawSettingsRow(kRowY[kWhatRow], "練習する場面", value);
     const bool extra = c.stageIndex == kExtraStage;
     std::snprintf(value, sizeof value, "%d人", extra ? 2 : s.players);

@@ -24,6 +24,9 @@ struct PracticeChoice {
 // Fills `out` (room for 14) and returns how many are offered.
 int OfferedPracticeChoices(PracticeChoice (&out)[14]);
 
+// The choice as the screens name it ("ステージ2 ボス").
+void PracticeChoiceName(const PracticeChoice& c, char* out, int size);
+
 void ResetPracticeScreen();
 void PracticeMenuScene();
 

@@ -163,11 +163,15 @@ class WindowBackend : public BackendImpl {
                     quit_ = true;
                     break;
                 case SDL_KEYDOWN:
+                    TypingKey(ev.key);
                     if (WindowKey(ev.key) || ev.key.repeat) break;
                     if (const int code = ScanCodeFor(ev.key.keysym.scancode)) SetKeyState(code, true);
                     break;
                 case SDL_KEYUP:
                     KeyUp(ev.key);
+                    break;
+                case SDL_TEXTINPUT:
+                    AddTypedText(ev.text.text);
                     break;
                 default:
                     CommonEvent(ev);
@@ -343,6 +347,18 @@ class WindowBackend : public BackendImpl {
             default:
                 box.PadDown(CommonEvent(ev));
                 break;
+        }
+    }
+
+    // Backspace (also held down, repeating) and Ctrl+V reach the typed text.
+    static void TypingKey(const SDL_KeyboardEvent& k) {
+        if (k.keysym.scancode == SDL_SCANCODE_BACKSPACE) {
+            AddTypedText("\b");
+        } else if (k.keysym.scancode == SDL_SCANCODE_V && (k.keysym.mod & KMOD_CTRL) && !k.repeat) {
+            if (char* clip = SDL_GetClipboardText()) {
+                AddTypedText(clip);
+                SDL_free(clip);
+            }
         }
     }
 

@@ -1,0 +1,235 @@
+#include "screens/lobby.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "assets/assets.h"
+#include "assets/sound.h"
+#include "core/online.h"
+#include "input/input.h"
+#include "platform/platform.h"
+#include "screens/extras_draw.h"
+#include "screens/practice_screen.h"
+
+namespace vm {
+
+namespace {
+
+constexpr int kSeCursor = 18;
+constexpr int kSeDecide = 9;
+constexpr int kErrorFrames = 180;
+constexpr int kMaxDelay = 8;
+
+enum Row { kGameRow, kDelayRow, kPortRow, kAddressRow, kHostRow, kJoinRow, kBackRow, kRowCount };
+constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0],  kSettingsValueRowY[1],  kSettingsValueRowY[2],
+                                  kSettingsValueRowY[3],  kSettingsActionRowY[0], kSettingsActionRowY[1],
+                                  kSettingsActionRowY[2]};
+
+enum Error { kNoError, kPortError, kAddressError };
+
+// The lobby answers the first player's keys and pad only: typing a host
+// name must not move the cursor with the second player's I, J, K and L.
+bool Pressed(int ButtonMap::*entry) {
+    return CheckStatePad(0, g_buttonMap[0].*entry) == 1;
+}
+
+bool ValidPort(std::string_view text, int& port) {
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), port);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && port >= 1 && port <= 65535;
+}
+
+// "HOST:PORT" in shape; whether the host exists is found when joining.
+bool ValidAddress(std::string_view text) {
+    const size_t colon = text.rfind(':');
+    int port = 0;
+    return colon != std::string_view::npos && colon > 0 && ValidPort(text.substr(colon + 1), port);
+}
+
+// Typed characters into a text field: digits only for a port, the
+// characters of a host name or address and a colon for an address.
+template <size_t N>
+void Edit(char (&field)[N], const std::string& typed, bool digitsOnly) {
+    size_t length = std::strlen(field);
+    for (const char c : typed) {
+        if (c == '\b') {
+            if (length > 0) field[--length] = '\0';
+            continue;
+        }
+        const bool digit = c >= '0' && c <= '9';
+        const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == ':';
+        if ((digit || (!digitsOnly && name)) && length + 1 < N) {
+            field[length++] = c;
+            field[length] = '\0';
+        }
+    }
+}
+
+const char* HintFor(int row) {
+    switch (row) {
+        case kGameRow:
+            return "ホストが遊ぶものを決めます（いつも2人プレイ）";
+        case kDelayRow:
+            return "遅れを増やすと、回線が遠くても巻き戻しが減ります";
+        case kPortRow:
+        case kAddressRow:
+            return "文字を打つか Ctrl+V で貼り付け、Backspace で消します";
+        case kJoinRow:
+            return "LAN ならそのまま。インターネットはポート開放か VPN で";
+        default:
+            return "ホストが1人目、参加した人が2人目を操作します";
+    }
+}
+
+void Draw(const PracticeChoice (&offered)[14], int offeredCount) {
+    const LobbyScreen& s = g_lobby;
+    DrawSettingsFrame("オンライン対戦", kRowY[s.cursor >= 0 && s.cursor < kRowCount ? s.cursor : 0]);
+    char value[96] = "新しいゲーム";
+    if (s.choice > 0 && s.choice <= offeredCount) PracticeChoiceName(offered[s.choice - 1], value, sizeof value);
+    DrawSettingsRow(kRowY[kGameRow], "遊ぶもの", value);
+    std::snprintf(value, sizeof value, "%d フレーム", s.delay);
+    DrawSettingsRow(kRowY[kDelayRow], "入力の遅れ", value);
+    // The field being typed into shows a caret.
+    std::snprintf(value, sizeof value, "%s%s", s.port, s.cursor == kPortRow ? "_" : "");
+    DrawSettingsRow(kRowY[kPortRow], "ホストのポート", value);
+    const bool noAddress = s.address[0] == '\0' && s.cursor != kAddressRow;
+    std::snprintf(value, sizeof value, "%s%s", noAddress ? "ホスト:ポート" : s.address,
+                  s.cursor == kAddressRow ? "_" : "");
+    DrawSettingsRow(kRowY[kAddressRow], "参加先", value, noAddress);
+    DrawSettingsRow(kRowY[kHostRow], "ホストになる", "");
+    DrawSettingsRow(kRowY[kJoinRow], "参加する", "");
+    DrawSettingsRow(kRowY[kBackRow], "戻る", "");
+    if (s.errorFrames > 0) {
+        const char* text = s.error == kPortError ? "ポートは 1〜65535 の数です" : "参加先は ホスト:ポート の形で";
+        plat::DrawFormatStringToHandle(330, kRowY[s.error == kPortError ? kHostRow : kJoinRow] + 8,
+                                       plat::GetColor(255, 140, 120), g_assets.fontSmall, "%s", text);
+    }
+    DrawSettingsHint(HintFor(s.cursor));
+}
+
+void ShowError(Error error) {
+    g_lobby.error = error;
+    g_lobby.errorFrames = kErrorFrames;
+}
+
+void Host(const PracticeChoice (&offered)[14]) {
+    const LobbyScreen& s = g_lobby;
+    OnlineRequest r;
+    if (!ValidPort(s.port, r.port)) {
+        ShowError(kPortError);
+        return;
+    }
+    r.host = true;
+    r.delay = s.delay;
+    if (s.choice > 0) {
+        const PracticeChoice& c = offered[s.choice - 1];
+        r.practice = c.boss ? 2 : 1;
+        r.stage = c.stageIndex;
+    }
+    RequestSe(kSeDecide);
+    RequestOnlineGame(r);
+}
+
+void Join() {
+    const LobbyScreen& s = g_lobby;
+    if (!ValidAddress(s.address)) {
+        ShowError(kAddressError);
+        return;
+    }
+    OnlineRequest r;
+    r.host = false;
+    r.delay = s.delay;
+    std::snprintf(r.address, sizeof r.address, "%s", s.address);
+    RequestSe(kSeDecide);
+    RequestOnlineGame(r);
+}
+
+}  // namespace
+
+void OnlineLobbyScene() {
+    LobbyScreen& s = g_lobby;
+    // Typing reaches only the field under the cursor; anything else typed is dropped.
+    const std::string typed = plat::TakeTypedText();
+    if (s.errorFrames > 0) s.errorFrames -= 1;
+    PracticeChoice offered[14];
+    const int offeredCount = OfferedPracticeChoices(offered);
+    const int choices = offeredCount + 1;
+    if (s.choice < 0 || s.choice >= choices) s.choice = 0;
+    if (s.cursor < 0 || s.cursor >= kRowCount) s.cursor = 0;
+    Draw(offered, offeredCount);
+
+    if (Pressed(&ButtonMap::pause) || (s.cursor == kBackRow && Pressed(&ButtonMap::shot))) {
+        s.cursor = 0;
+        g_game.scene = SCENE_EXTRAS_MENU;
+        RequestSe(kSeDecide);
+        return;
+    }
+    if (Pressed(&ButtonMap::up) || Pressed(&ButtonMap::down)) {
+        s.cursor = (s.cursor + (Pressed(&ButtonMap::up) ? kRowCount - 1 : 1)) % kRowCount;
+        RequestSe(kSeCursor);
+        return;
+    }
+    const int step = Pressed(&ButtonMap::left) ? -1 : Pressed(&ButtonMap::right) ? 1 : 0;
+    switch (s.cursor) {
+        case kGameRow:
+            if (step != 0) {
+                s.choice = (s.choice + step + choices) % choices;
+                RequestSe(kSeCursor);
+            }
+            break;
+        case kDelayRow:
+            if (step != 0 && s.delay + step >= 0 && s.delay + step <= kMaxDelay) {
+                s.delay += step;
+                RequestSe(kSeCursor);
+            }
+            break;
+        case kPortRow:
+            Edit(s.port, typed, /*digitsOnly=*/true);
+            break;
+        case kAddressRow:
+            Edit(s.address, typed, /*digitsOnly=*/false);
+            break;
+        case kHostRow:
+            if (Pressed(&ButtonMap::shot)) Host(offered);
+            break;
+        case kJoinRow:
+            if (Pressed(&ButtonMap::shot)) Join();
+            break;
+        default:
+            break;
+    }
+}
+
+void DrawOnlineWaiting(const OnlineWaiting& waiting) {
+    plat::ClearDrawScreen();
+    DrawSettingsFrame("オンライン対戦", kSettingsActionRowY[0]);
+    if (waiting.host) {
+        DrawSettingsRow(kSettingsValueRowY[0], "2人目を待っています", "");
+        DrawSettingsRow(kSettingsValueRowY[1], "ポート", waiting.where.c_str());
+        std::string mine;
+        for (size_t i = 0; i < waiting.addresses.size() && i < 3; ++i) {
+            mine += (i > 0 ? "  " : "") + waiting.addresses[i];
+        }
+        DrawSettingsRow(kSettingsValueRowY[2], "このマシン", mine.c_str());
+    } else {
+        DrawSettingsRow(kSettingsValueRowY[0], "ホストにつないでいます", "");
+        DrawSettingsRow(kSettingsValueRowY[1], "ホスト", waiting.where.c_str());
+    }
+    DrawSettingsRow(kSettingsActionRowY[0], "やめる（Esc）", "");
+    DrawSettingsHint("つながるとすぐに始まります。F3 で通信の様子を表示します");
+}
+
+void DrawNetLine(const char* text) {
+    if (text == nullptr || text[0] == '\0') return;
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 200);
+    plat::DrawBox(448, 424, 640, 442, plat::GetColor(0, 0, 0), 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    plat::DrawFormatStringToHandle(452, 426, plat::GetColor(200, 255, 200), g_assets.fontSmall, "%s", text);
+}
+
+void ShowOnlineEnd(const std::string& message) {
+    plat::MessageBoxA(message.c_str(), "オンライン対戦", plat::MB_OK);
+}
+
+}  // namespace vm

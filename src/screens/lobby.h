@@ -1,0 +1,37 @@
+// The online lobby (練習・リプレイ → オンライン対戦): what the host plays, the
+// input delay, the port to host on or the address to join; then host or
+// join. The connection and the game itself run outside the frame loop of
+// this screen (app/net_loop.h); while connecting, DrawOnlineWaiting shows.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/world.h"
+
+namespace vm {
+
+inline LobbyScreen& g_lobby = g_world.records.screens.lobby;
+
+void OnlineLobbyScene();
+
+// The port the lobby offers first.
+inline constexpr int kDefaultOnlinePort = 7460;
+
+// The waiting screen while an online game connects: the host shows its
+// port and this machine's addresses, the joiner the host it calls.
+struct OnlineWaiting {
+    bool host = true;
+    std::string where;                   // the port, or the host's address
+    std::vector<std::string> addresses;  // the host's own
+};
+void DrawOnlineWaiting(const OnlineWaiting& waiting);
+
+// The network line during an online game (F3), in the status strip.
+void DrawNetLine(const char* text);
+
+// Why an online game ended early, told in the window before the title:
+// "同期が外れました（フレーム N）", or that the connection was lost or refused.
+void ShowOnlineEnd(const std::string& message);
+
+}  // namespace vm
