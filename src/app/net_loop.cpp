@@ -1,6 +1,8 @@
 #include "app/net_loop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
@@ -87,6 +89,22 @@ bool NetLineToggled() {
     const bool pressed = down && !wasDown;
     wasDown = down;
     return pressed;
+}
+
+// One line about the game's network for whoever measures it.
+void PrintSummary(const net::Session& session, int64_t waitedMs) {
+    std::vector<int> perSecond = session.RerunsPerGameSecond();
+    std::sort(perSecond.begin(), perSecond.end());
+    auto at = [&perSecond](double q) {
+        return perSecond.empty() ? 0 : perSecond[static_cast<size_t>(q * static_cast<double>(perSecond.size() - 1))];
+    };
+    const net::SessionStats& st = session.Stats();
+    std::fprintf(stderr,
+                 "valtmire: online: %d frames, %lld rollbacks of %lld frames (per 60 frames: median %d, p99 %d), "
+                 "waited %lld ms, ping %d ms, %lld datagrams dropped, %lld stale\n",
+                 session.Frame(), static_cast<long long>(st.rollbacks), static_cast<long long>(st.rollbackFrames),
+                 at(0.5), at(0.99), static_cast<long long>(waitedMs), st.pingMs, static_cast<long long>(st.dropped),
+                 static_cast<long long>(st.stale));
 }
 
 void PrintNotices(net::Session& session) {
@@ -186,6 +204,7 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
     KitClock clock;
     CancelExit();
     bool showNetLine = false;
+    int64_t waitedMs = 0;
     for (;;) {
         if (!settings.headless && plat::ProcessMessage() != 0) {
             session.Quit(NowMs());
@@ -197,7 +216,9 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
         UpdateStatusLine(session);
         if (session.GetPhase() == net::Phase::Ended) break;
         if (!session.CanAdvance(NowMs())) {
+            const int64_t before = NowMs();
             Idle(settings.headless, pacer, clock);
+            waitedMs += NowMs() - before;
             continue;
         }
         plat::ClearDrawScreen();
@@ -223,6 +244,7 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
     }
     ClosePacerLog(pacer);
     g_statusLine[0] = '\0';
+    PrintSummary(session, waitedMs);
     SetOnlineGame(false);
     return Report(session, result);
 }

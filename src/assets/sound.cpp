@@ -115,9 +115,14 @@ void PlayRequestedSe() {
         const int handle = g_sound.seHandle[id];
         if (handle < 0) continue;
         int state = plat::CheckSoundMem(handle);
-        // Online, whether it still sounds follows the game's frames, the same
-        // on both machines and after a rollback.
-        if (id == kSeNoRestart && OnlineGame() && state >= 0) state = noRestartLeft > 0 ? 1 : 0;
+        if (id == kSeNoRestart) {
+            // The game's own count of whether it still sounds follows the
+            // frames only, so it is the same on both machines of an online
+            // game and after a rollback; online, it decides instead of the device.
+            const bool counted = noRestartLeft > 0;
+            if (!counted) noRestartLeft = (std::max(0, plat::GetSoundLengthMs(handle)) * 60 + 999) / 1000;
+            if (OnlineGame() && state >= 0) state = counted ? 1 : 0;
+        }
         if (state == 1) {
             if (id == kSeNoRestart) continue;
             if (!rerun) plat::StopSoundMem(handle);
@@ -126,7 +131,6 @@ void PlayRequestedSe() {
         }
         if (!rerun) plat::PlaySoundMem(handle, g_sound.seRequest[id].playType, 1);
         g_sound.lastPlayed[g_sound.lastPlayedCount++] = id;
-        if (id == kSeNoRestart) noRestartLeft = (std::max(0, plat::GetSoundLengthMs(handle)) * 60 + 999) / 1000;
     }
 }
 

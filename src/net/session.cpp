@@ -399,7 +399,12 @@ void Session::Advance(uint16_t localWord, int64_t nowMs) {
     UpdateTimeSync();
     // Reruns of the last second, for the network line.
     for (int i = 0; i < pendingReruns_; ++i) rerunTimes_.push_back(nowMs);
+    rerunsThisGameSecond_ += pendingReruns_;
     pendingReruns_ = 0;
+    if (frame_ % 60 == 0) {
+        rerunsPerGameSecond_.push_back(rerunsThisGameSecond_);
+        rerunsThisGameSecond_ = 0;
+    }
     while (!rerunTimes_.empty() && nowMs - rerunTimes_.front() >= 1000) rerunTimes_.pop_front();
     stats_.rollbackFramesLastSecond = static_cast<int>(rerunTimes_.size());
     if (phase_ != Phase::Ended) SendInputs(nowMs);

@@ -124,6 +124,8 @@ class Session {
     int Frame() const { return frame_; }
     int ConfirmedFrame() const { return confirmed_; }
     const SessionStats& Stats() const { return stats_; }
+    // Frames run again in each 60 frames this side ran, in order.
+    const std::vector<int>& RerunsPerGameSecond() const { return rerunsPerGameSecond_; }
     // What the host has to say that does not end the game (a refused
     // joiner), taken once.
     std::vector<std::string> TakeNotices();
@@ -191,6 +193,8 @@ class Session {
     int ticksSinceHold_ = 0;
 
     int pendingReruns_ = 0;
+    int rerunsThisGameSecond_ = 0;
+    std::vector<int> rerunsPerGameSecond_;
     std::deque<int64_t> rerunTimes_;  // one per frame run again, for the last second
     SessionStats stats_;
     std::vector<uint8_t> buffer_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/world.h"
 #include "platform/headless.h"
@@ -156,6 +157,59 @@ TEST_F(InputTest, OutOfRangeMapEntryMergesNowhere) {
         for (int b = 0; b < 16; ++b) EXPECT_EQ(g_input.padCounter[pad][b], 0) << pad << "/" << b;
     }
     EXPECT_EQ(PadShot(0), -1);
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// Online play: the first player's keys and the first pad, as this machine
+// maps that pad, become pad bits of the game's map for the local player.
+TEST(OnlineInputWord, TheFirstPlayersKeysAndPadBecomeTheGamesBits) {
+    ButtonMap machine = kDefaultButtonMap;  // this machine's first pad: shot on bit 12, pause on bit 15
+    machine.shot = 12;
+    machine.pause = 15;
+    ButtonMap game = kDefaultButtonMap;
+    game.skip = 7;  // a game map unlike the machine's
+    struct Case {
+        const char* name;
+        std::vector<int> keys;
+        int pad0;
+        int pad1;
+        uint16_t word;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}, 0, 0, 0},
+        {"arrows", {plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP}, 0, 0,
+         static_cast<uint16_t>(1 << game.left | 1 << game.up)},
+        {"Z and Space fire", {plat::KEY_INPUT_SPACE}, 0, 0, static_cast<uint16_t>(1 << game.shot)},
+        {"Left Shift skips", {plat::KEY_INPUT_LSHIFT}, 0, 0, static_cast<uint16_t>(1 << game.skip)},
+        {"the machine's shot button", {}, 1 << 12, 0, static_cast<uint16_t>(1 << game.shot)},
+        {"the machine's pause button", {}, 1 << 15, 0, static_cast<uint16_t>(1 << game.pause)},
+        {"a button of no entry", {}, 1 << 13, 0, 0},
+        {"the second player's keys and pad are not this machine's player",
+         {plat::KEY_INPUT_J, plat::KEY_INPUT_S}, 0, 0xffff, 0},
+    };
+    for (const Case& c : cases) {
+        FrameInput in{};
+        for (int key : c.keys) in.keys[key] = 1;
+        in.pads[0] = c.pad0;
+        in.pads[1] = c.pad1;
+        EXPECT_EQ(LocalPlayerWord(in, machine, game), c.word) << c.name;
+    }
+}
+
+TEST(OnlineInputWord, TheWordsReachTheGameAsTheirPlayersPads) {
+    ResetWorld();
+    const uint16_t words[2] = {static_cast<uint16_t>(1 << kDefaultButtonMap.shot),
+                               static_cast<uint16_t>(1 << kDefaultButtonMap.left)};
+    ApplyFrameInput(NetFrameInput(words));
+    EXPECT_EQ(PadShot(0), 1);
+    EXPECT_EQ(CheckStatePad(1, g_buttonMap[1].left), 1);
+    EXPECT_EQ(PadShot(1), 0);
+    ResetWorld();
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ TEST_F(ExtrasScreens, SubMenuItemsOpenTheirScreens) {
         int scene;
     };
     const Case cases[] = {
-        {0, SCENE_PRACTICE_MENU}, {1, SCENE_REPLAY_LIST},   {2, SCENE_ASSIST_OPTIONS},
-        {3, SCENE_MENU},          {4, SCENE_PRACTICE_MENU},  // down from "戻る" wraps to the top
+        {0, SCENE_PRACTICE_MENU}, {1, SCENE_REPLAY_LIST},   {2, SCENE_ONLINE_LOBBY}, {3, SCENE_ASSIST_OPTIONS},
+        {4, SCENE_MENU},          {5, SCENE_PRACTICE_MENU},  // down from "戻る" wraps to the top
         {-1, SCENE_MENU}};                                   // up from the top wraps to "戻る"
     for (const Case& c : cases) {
         ResetExtrasMenu();
