@@ -90,6 +90,7 @@ void LoadAll() {
     SetDefaultButtonMaps();
     ResetConfigScreen();
     ReadConfig();
+    ReadRapidFireButtons();
     LoadEndingAssets();
     g_game.scene = SCENE_RESET_TO_TITLE;
 }
