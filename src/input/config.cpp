@@ -3,8 +3,8 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
-#include <system_error>
 #include <string_view>
+#include <system_error>
 
 #include "core/world.h"
 #include "assets/sound.h"
@@ -132,7 +132,8 @@ void ParseRapidFireButtons(std::string_view bytes, int (&buttons)[2]) {
 void ReadRapidFireButtons() {
     int buttons[2];
     std::string bytes;
-    const bool read = PlayerFilesKept() && profile::ReadFile(profile::PathOf(profile::SavedFile::RapidFire), bytes);
+    const bool read =
+        PlayerFilesKept() && profile::ReadFile(profile::PathOf(profile::SavedFile::RapidFire), bytes);
     ParseRapidFireButtons(read ? std::string_view(bytes) : std::string_view(), buttons);
     g_configScreen.pendingRapid1 = buttons[0];
     g_configScreen.pendingRapid2 = buttons[1];
@@ -143,7 +144,8 @@ void ReadRapidFireButtons() {
 bool WriteRapidFireButtons() {
     if (!PlayerFilesKept()) return true;
     const int buttons[2] = {RapidFireButton(0), RapidFireButton(1)};
-    return profile::WriteAtomic(profile::PathOf(profile::SavedFile::RapidFire), FormatRapidFireButtons(buttons));
+    return profile::WriteAtomic(profile::PathOf(profile::SavedFile::RapidFire),
+                                FormatRapidFireButtons(buttons));
 }
 
 }  // namespace vm

@@ -92,7 +92,7 @@ constexpr SDL_GameControllerButton kButtons[10] = {SDL_CONTROLLER_BUTTON_A,
 
 // What a player reads on a common controller for buttons 1..12, in the
 // order above.
-constexpr const char* kButtonNames[12] = {"A",    "B",    "X",  "Y",  "LB", "RB",
+constexpr const char* kButtonNames[12] = {"A",     "B",    "X",  "Y",  "LB", "RB",
                                           "START", "BACK", "LS", "RS", "LT", "RT"};
 
 }  // namespace

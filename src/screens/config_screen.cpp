@@ -48,8 +48,8 @@ struct RowLabel {
     const char* text;
 };
 constexpr RowLabel kLabels[kRowCount] = {
-    {0, nullptr}, {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {-1, "1P 連射"}, {-1, "2P 連射"},
-    {5, nullptr}, {6, nullptr}, {7, nullptr}, {8, nullptr},
+    {0, nullptr},    {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {-1, "1P 連射"},
+    {-1, "2P 連射"}, {5, nullptr}, {6, nullptr}, {7, nullptr}, {8, nullptr},
 };
 
 // The pending values of each pad in swap-test order: shot, skip, pause, rapid fire.
@@ -68,7 +68,8 @@ struct ButtonRow {
     int slot;
 };
 constexpr ButtonRow kButtonRows[kButtonRowCount] = {
-    {0, kShotSlot}, {0, kSkipSlot}, {1, kShotSlot}, {1, kSkipSlot}, {0, kPauseSlot}, {0, kRapidSlot}, {1, kRapidSlot},
+    {0, kShotSlot},  {0, kSkipSlot},  {1, kShotSlot},  {1, kSkipSlot},
+    {0, kPauseSlot}, {0, kRapidSlot}, {1, kRapidSlot},
 };
 // The map entry of each pending slot, for naming the keyboard keys of a row
 // (rapid fire has keys of its own).

@@ -174,9 +174,10 @@ void DrawBossGauges() {
         const unsigned char(&c)[3] = kGaugeColours[boss.graphic >= 0 && boss.graphic < 9 ? boss.graphic : 0];
         // A dark frame and the emptied part in a dim shade of the colour,
         // so that what is left reads against any backdrop.
-        plat::DrawBox(kGaugeLeft - 1, y - 1, kGaugeRight + 1, y + kGaugeHeight + 1, plat::GetColor(10, 10, 20), 1);
-        plat::DrawBox(kGaugeLeft, y, kGaugeRight, y + kGaugeHeight, plat::GetColor(c[0] / 4, c[1] / 4, c[2] / 4), 1);
-        plat::DrawBox(kGaugeLeft, y, kGaugeLeft + filled, y + kGaugeHeight, plat::GetColor(c[0], c[1], c[2]), 1);
+        const int bottom = y + kGaugeHeight;
+        plat::DrawBox(kGaugeLeft - 1, y - 1, kGaugeRight + 1, bottom + 1, plat::GetColor(10, 10, 20), 1);
+        plat::DrawBox(kGaugeLeft, y, kGaugeRight, bottom, plat::GetColor(c[0] / 4, c[1] / 4, c[2] / 4), 1);
+        plat::DrawBox(kGaugeLeft, y, kGaugeLeft + filled, bottom, plat::GetColor(c[0], c[1], c[2]), 1);
     }
 }
 
