@@ -104,6 +104,14 @@ void SettleLoadedWorld() {
     SetDefaultButtonMaps();
     ResetConfigScreen();
     ReadConfig();
+    ReadRapidFireButtons();
+    // The volumes and the rapid-fire buttons of this machine are its own;
+    // the buttons in the world are the defaults on both machines of an
+    // online game (each maps its own pad into the input words it sends).
+    if (OnlineGame()) {
+        SetDefaultButtonMaps();
+        ResetConfigScreen();
+    }
     g_game.scene = SCENE_RESET_TO_TITLE;
 }
 

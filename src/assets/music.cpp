@@ -43,6 +43,9 @@ constexpr MusicRow kMusicRows[] = {
     {9, SCENE_BOSS, MusicAction::Play, nullptr, 0, 2},
     {18, SCENE_STORY_4, MusicAction::Play, nullptr, 0, 0},
     {kAnyState, SCENE_GAME_OVER, MusicAction::Release, nullptr, 0, 0},
+    // Back on the practice screen from a practice game: the menu's piece again.
+    {0, SCENE_PRACTICE_MENU, MusicAction::Load, "ttl", 0, 1},
+    {1, SCENE_PRACTICE_MENU, MusicAction::Play, nullptr, 0, 2},
 };
 
 constexpr int kLoopType = plat::DX_PLAYTYPE_LOOP;

@@ -51,12 +51,14 @@ std::string FormatAssistOptions(const AssistOptions& o) {
     text += "noshake=" + std::to_string(o.noShake ? 1 : 0) + "\n";
     text += "softflash=" + std::to_string(o.softFlash ? 1 : 0) + "\n";
     text += "speed=" + std::to_string(o.practiceSpeed) + "\n";
+    text += "bossgauge=" + std::to_string(o.bossGauge ? 1 : 0) + "\n";
     return text;
 }
 
 AssistOptions PlayerDefaultOptions() {
     AssistOptions o;
     o.softFlash = true;
+    o.bossGauge = true;
     return o;
 }
 
@@ -83,6 +85,8 @@ AssistOptions ParseAssistOptions(std::string_view bytes, const AssistOptions& de
             ReadFlag(value, o.softFlash);
         } else if (name == "speed") {
             ReadSpeed(value, o.practiceSpeed);
+        } else if (name == "bossgauge") {
+            ReadFlag(value, o.bossGauge);
         }
     }
     return o;

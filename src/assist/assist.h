@@ -13,6 +13,7 @@ struct AssistOptions {
     bool noShake = false;     // the playfield is drawn without the screen shake
     bool softFlash = false;   // the full-screen flash and the great beam drawn dimmer
     int practiceSpeed = 100;  // percent of the normal frame rate in practice games: 100, 75 or 50
+    bool bossGauge = false;   // a thin health gauge per boss at the top of the playfield
 };
 
 extern AssistOptions g_assist;
@@ -32,7 +33,7 @@ AssistOptions ParseAssistOptions(std::string_view bytes, const AssistOptions& de
 
 // A player's options before assist.cfg says otherwise: the softer flashes
 // on, since a full-screen flash turns the screen almost white (a risk for
-// players sensitive to light). Scripted runs keep AssistOptions{} (all off)
+// players sensitive to light), and the bosses' health gauges on. Scripted runs keep AssistOptions{} (all off)
 // so that their pictures do not depend on this choice.
 AssistOptions PlayerDefaultOptions();
 

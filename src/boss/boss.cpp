@@ -148,6 +148,11 @@ void SetUpBosses(int stageIndex) {
     SpawnBossAura(b.x, b.y, 1, 1);
 }
 
+int BossFullHp(int stageIndex, int slot) {
+    if (stageIndex < 0 || stageIndex >= kStageCount || slot < 0 || slot >= kBosses) return 0;
+    return kSetUps[stageIndex][slot].hp;
+}
+
 void HitBoss(BossRecord& boss) {
     if (boss.state != kBossFighting) return;
     PlayerRecord& p1 = g_players[0];

@@ -24,6 +24,8 @@ void ClearBosses();
 
 // Fills both records for the battle of stageIndex 0..6 and spawns the auras.
 void SetUpBosses(int stageIndex);
+// The hp a boss of that battle starts with (slot 0 or 1); 0 for none.
+int BossFullHp(int stageIndex, int slot);
 
 // The players' shots against one boss, in their fixed order; only while the
 // boss fights.

@@ -72,6 +72,8 @@ struct Practice {
     int power = -1;
     int lives = -1;
     bool applied = false;  // a practice start happens once, at the first title visit
+    // Started on the practice screen: its end goes back there, not to the title.
+    bool fromScreen = false;
     // The record flags as they stood when the practice game began.
     int savedClearFlags[3] = {};
     int savedExtraUnlocked = 0;

@@ -16,6 +16,8 @@ constexpr int kNoButton = -1;
 constexpr int kDefaultShotButton = 4;
 constexpr int kDefaultSkipButton = 6;
 constexpr int kDefaultPauseButton = 10;
+// The rapid-fire pad button before a player chooses one: button 4.
+constexpr int kDefaultRapidFireButton = 7;
 
 // Nine button indices (pad input bits 0..15) per pad.
 struct ButtonMap {
@@ -35,6 +37,7 @@ struct ConfigScreen {
     int cursor;
     int pendingShot1, pendingSkip1, pendingPause1;
     int pendingShot2, pendingSkip2, pendingPause2;
+    int pendingRapid1, pendingRapid2;  // rapid-fire buttons (kept in their own file)
     int savedFrames;  // frames "保存しました" stays up after a save that worked
 };
 
@@ -60,6 +63,8 @@ inline constexpr ConfigScreen kDefaultConfigScreen = {
     .pendingShot2 = kDefaultShotButton,
     .pendingSkip2 = kDefaultSkipButton,
     .pendingPause2 = kDefaultPauseButton,
+    .pendingRapid1 = kDefaultRapidFireButton,
+    .pendingRapid2 = kDefaultRapidFireButton,
     .savedFrames = 0,
 };
 

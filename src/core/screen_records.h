@@ -64,7 +64,7 @@ struct LobbyScreen {
 };
 
 struct AssistScreen {
-    int cursor = 0;        // rows: 0 hit boxes, 1 shake, 2 flashes, 3 practice speed, 4 back
+    int cursor = 0;        // rows: 0 hit boxes, 1 shake, 2 flashes, 3 practice speed, 4 boss gauges, 5 back
     int failedFrames = 0;  // how long "保存できませんでした" stays up
 };
 

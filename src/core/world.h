@@ -8,7 +8,8 @@
 // What is not simulation stays outside: loaded pictures and sounds, the
 // window, the pacer, the settings and record files' folders, the autopilot's
 // buffers, the replay being recorded or played, the screenshot of a paused
-// frame.
+// frame, the rapid fire's hold (the input device's state, seen by the game
+// only as shot presses).
 //
 // The world is one trivially copyable value. Its records part is copied
 // whole; the terrain grid and the turret banks are copied only as far as a

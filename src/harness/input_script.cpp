@@ -27,7 +27,7 @@ constexpr KeyName kKeys[] = {
     {"J", plat::KEY_INPUT_J},           {"K", plat::KEY_INPUT_K},           {"L", plat::KEY_INPUT_L},
     {"SPACE", plat::KEY_INPUT_SPACE},   {"LSHIFT", plat::KEY_INPUT_LSHIFT}, {"LEFT", plat::KEY_INPUT_LEFT},
     {"RIGHT", plat::KEY_INPUT_RIGHT},   {"UP", plat::KEY_INPUT_UP},         {"DOWN", plat::KEY_INPUT_DOWN},
-    {"RETURN", plat::KEY_INPUT_RETURN},
+    {"RETURN", plat::KEY_INPUT_RETURN}, {"C", plat::KEY_INPUT_C},           {"F", plat::KEY_INPUT_F},
 };
 
 // Pad state bits of the directions.

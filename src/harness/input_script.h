@@ -8,8 +8,8 @@
 //   F disconnect PADn pad n is pulled out; its inputs are released
 // '#' starts a comment; blank lines are ignored. Frames count from 1.
 //
-// KEY is a keyboard name (ESCAPE Z X S D A Q W I J K L SPACE LSHIFT LEFT
-// RIGHT UP DOWN RETURN) or a pad input PADn:B1..PADn:B12, PADn:UP, PADn:DOWN,
+// KEY is a keyboard name (ESCAPE Z X C S D F A Q W I J K L SPACE LSHIFT
+// LEFT RIGHT UP DOWN RETURN) or a pad input PADn:B1..PADn:B12, PADn:UP, PADn:DOWN,
 // PADn:LEFT, PADn:RIGHT.
 //
 // Pads start disconnected, like a machine with nothing plugged in. Pressing a

@@ -26,6 +26,7 @@ const char* UsageText() {
            "                [--players 1|2] [--autopilot] [--record FILE | --replay FILE]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
+           "                [--assist-boss-gauge]\n"
            "       valtmire [--headless --frames N] --net-host PORT [--practice stage:K|boss:K]\n"
            "                [--seed S] [--net-delay D] [--autopilot | --input FILE]\n"
            "       valtmire [--headless --frames N] --net-join HOST:PORT [--net-delay D]\n"
@@ -36,6 +37,7 @@ const char* UsageText() {
            "                [--no-exit] [--sync-test N]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
+           "                [--assist-boss-gauge]\n"
            "       valtmire --headless --replay FILE [--frames N] [--dat DIR]\n"
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--sync-test N]\n";
 }
@@ -235,6 +237,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         } else if (name == "--assist-soft-flash") {
             if (!noValue()) return false;
             out.assistSoftFlash = true;
+        } else if (name == "--assist-boss-gauge") {
+            if (!noValue()) return false;
+            out.assistBossGauge = true;
         } else if (name == "--assist-speed") {
             if (!once(speedGiven) || !takeValue()) return false;
             if (!ParseInt(value, 50, 100, n) || (n != 100 && n != 75 && n != 50)) {

@@ -41,6 +41,7 @@ struct Options {
     bool assistHitBoxes = false;
     bool assistNoShake = false;
     bool assistSoftFlash = false;
+    bool assistBossGauge = false;
     int assistSpeed = 0;  // 0: as the player's settings say
     // Replays: --record writes the replay of this run; --replay plays one
     // (its seed, practice and players; --frames may then be left out).

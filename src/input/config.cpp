@@ -1,12 +1,14 @@
 #include "input/config.h"
 
+#include <charconv>
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <system_error>
 
-#include "core/online.h"
 #include "core/world.h"
 #include "assets/sound.h"
+#include "assist/assist.h"
 #include "input/input.h"
 #include "input/value_reader.h"
 #include "platform/platform.h"
@@ -57,13 +59,6 @@ void ReadConfig() {
         return;
     }
     ParseConfig(bytes);
-    // The volumes are this machine's; the buttons in the world are the
-    // defaults on both machines of an online game (each maps its own pad
-    // into the input words it sends).
-    if (OnlineGame()) {
-        SetDefaultButtonMaps();
-        g_configScreen = kDefaultConfigScreen;
-    }
 }
 
 bool WriteConfig() {
@@ -86,6 +81,71 @@ void ApplyPending() {
     g_buttonMap[1].shot = screen.pendingShot2;
     g_buttonMap[1].pause = screen.pendingPause2;
     g_buttonMap[1].skip = screen.pendingSkip2;
+    SetRapidFireButton(0, screen.pendingRapid1);
+    SetRapidFireButton(1, screen.pendingRapid2);
+}
+
+namespace {
+
+constexpr const char* kRapidFireHeader = "# rapid-fire pad buttons (1..12, 0 none)\n";
+constexpr const char* kRapidFireNames[2] = {"rapid1", "rapid2"};
+// The file is three short lines; more is not ours.
+constexpr size_t kMaxRapidFireLines = 16;
+
+// "0" is none, "1".."12" a pad button (input bits 4..15).
+bool ReadRapidFireValue(std::string_view value, int& out) {
+    int n = -1;
+    const char* end = value.data() + value.size();
+    auto r = std::from_chars(value.data(), end, n);
+    if (r.ec != std::errc() || r.ptr != end || n < 0 || n > kPadBits - kFirstButton) return false;
+    out = n == 0 ? kNoButton : n + kFirstButton - 1;
+    return true;
+}
+
+}  // namespace
+
+std::string FormatRapidFireButtons(const int (&buttons)[2]) {
+    std::string text = kRapidFireHeader;
+    for (int p = 0; p < 2; ++p) {
+        const int b = buttons[p];
+        const int shown = b >= kFirstButton && b < kPadBits ? b - kFirstButton + 1 : 0;
+        text += std::string(kRapidFireNames[p]) + "=" + std::to_string(shown) + "\n";
+    }
+    return text;
+}
+
+void ParseRapidFireButtons(std::string_view bytes, int (&buttons)[2]) {
+    buttons[0] = buttons[1] = kDefaultRapidFireButton;
+    for (size_t lines = 0; !bytes.empty() && lines < kMaxRapidFireLines; ++lines) {
+        const size_t eol = bytes.find('\n');
+        std::string_view line = bytes.substr(0, eol);
+        bytes = eol == std::string_view::npos ? std::string_view() : bytes.substr(eol + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string_view::npos) continue;
+        for (int p = 0; p < 2; ++p) {
+            if (line.substr(0, eq) == kRapidFireNames[p]) ReadRapidFireValue(line.substr(eq + 1), buttons[p]);
+        }
+    }
+}
+
+void ReadRapidFireButtons() {
+    int buttons[2];
+    std::string bytes;
+    const bool read =
+        PlayerFilesKept() && profile::ReadFile(profile::PathOf(profile::SavedFile::RapidFire), bytes);
+    ParseRapidFireButtons(read ? std::string_view(bytes) : std::string_view(), buttons);
+    g_configScreen.pendingRapid1 = buttons[0];
+    g_configScreen.pendingRapid2 = buttons[1];
+    SetRapidFireButton(0, buttons[0]);
+    SetRapidFireButton(1, buttons[1]);
+}
+
+bool WriteRapidFireButtons() {
+    if (!PlayerFilesKept()) return true;
+    const int buttons[2] = {RapidFireButton(0), RapidFireButton(1)};
+    return profile::WriteAtomic(profile::PathOf(profile::SavedFile::RapidFire),
+                                FormatRapidFireButtons(buttons));
 }
 
 }  // namespace vm

@@ -5,6 +5,7 @@
 
 #include "core/world.h"
 
+#include <string>
 #include <string_view>
 
 namespace vm {
@@ -21,7 +22,19 @@ void ParseConfig(std::string_view bytes);
 // Writes the live settings to config.cfg (atomically). Returns
 // false, after the message box, when the file cannot be written.
 bool WriteConfig();
-// The pending values become the live button maps.
+// The pending values become the live button maps and rapid-fire buttons.
 void ApplyPending();
+
+// The rapid-fire pad buttons live in their own small file, rapidfire.cfg
+// beside config.cfg, so that config.cfg keeps its format. Lines are
+// "rapid1=N" and "rapid2=N", N the pad button 1..12 or 0 for none; a missing
+// or bad line keeps that player's default (button 4).
+std::string FormatRapidFireButtons(const int (&buttons)[2]);
+void ParseRapidFireButtons(std::string_view bytes, int (&buttons)[2]);
+// Reads the player's file into the live buttons and the pending values (the
+// defaults when player files are not kept: scripted runs).
+void ReadRapidFireButtons();
+// Writes the live buttons; true when written or player files are not kept.
+bool WriteRapidFireButtons();
 
 }  // namespace vm

@@ -57,6 +57,8 @@ constexpr KeyLabel kKeyLabels[] = {
     {plat::KEY_INPUT_A, "A"},
     {plat::KEY_INPUT_Q, "Q"},
     {plat::KEY_INPUT_D, "D"},
+    {plat::KEY_INPUT_C, "C"},
+    {plat::KEY_INPUT_F, "F"},
 };
 
 const char* LabelOf(int key) {
@@ -67,6 +69,16 @@ const char* LabelOf(int key) {
 }
 
 InputTap* g_tap = nullptr;
+
+// Rapid fire: while a player's rapid-fire key or pad button is held, the
+// player's shot key reads down on every other frame, from the first frame
+// held on. The game and the replay recorder see nothing but shot presses, as
+// from a player tapping fast. Like a finger on the key, this is the input
+// device's state, not the game's: it stays outside the world.
+constexpr int kRapidFireKey[2] = {plat::KEY_INPUT_C, plat::KEY_INPUT_F};
+constexpr int kShotKey[2] = {plat::KEY_INPUT_Z, plat::KEY_INPUT_S};
+int g_rapidFireButton[2] = {kDefaultRapidFireButton, kDefaultRapidFireButton};
+int g_rapidFireHeld[2] = {};  // frames the rapid-fire key or button has been held
 
 bool ValidPad(int pad) {
     return pad == 0 || pad == 1;
@@ -83,15 +95,52 @@ void SetInputTap(InputTap* tap) {
     g_tap = tap;
 }
 
+namespace {
+
+// Turns a held rapid-fire key or button into the shot key's alternate
+// presses. The rapid-fire button itself is taken out of the pad's bits.
+// The configuration screen sees the pads as they are: its rows take
+// whatever button is held, the rapid-fire one too.
+void ApplyRapidFire(char (&keys)[256], int (&pads)[2]) {
+    if (g_game.scene == SCENE_CONFIG) {
+        g_rapidFireHeld[0] = g_rapidFireHeld[1] = 0;
+        return;
+    }
+    for (int p = 0; p < 2; ++p) {
+        const int button = g_rapidFireButton[p];
+        const int bit = ValidButton(button) ? 1 << button : 0;
+        const bool held = keys[kRapidFireKey[p]] != 0 || (pads[p] & bit) != 0;
+        pads[p] &= ~bit;
+        g_rapidFireHeld[p] = held ? g_rapidFireHeld[p] + 1 : 0;
+        if (g_rapidFireHeld[p] % 2 == 1) keys[kShotKey[p]] = 1;
+    }
+}
+
+}  // namespace
+
 FrameInput ReadFrameInput() {
     FrameInput in{};
     plat::GetHitKeyStateAll(in.keys);
-    if (g_tap) g_tap->Keyboard(in.keys);
-    for (int pad = 0; pad < 2; ++pad) {
-        in.pads[pad] = plat::GetJoypadInputState(pad + 1);
-        if (g_tap) in.pads[pad] = g_tap->Pad(pad, in.pads[pad]);
+    for (int pad = 0; pad < 2; ++pad) in.pads[pad] = plat::GetJoypadInputState(pad + 1);
+    ApplyRapidFire(in.keys, in.pads);
+    if (g_tap) {
+        g_tap->Keyboard(in.keys);
+        for (int pad = 0; pad < 2; ++pad) in.pads[pad] = g_tap->Pad(pad, in.pads[pad]);
     }
     return in;
+}
+
+void SetRapidFireButton(int pad, int button) {
+    if (!ValidPad(pad)) return;
+    g_rapidFireButton[pad] = ValidButton(button) ? button : kNoButton;
+}
+
+int RapidFireButton(int pad) {
+    return ValidPad(pad) ? g_rapidFireButton[pad] : kNoButton;
+}
+
+const char* RapidFireKeyName(int pad) {
+    return ValidPad(pad) ? LabelOf(kRapidFireKey[pad]) : "";
 }
 
 namespace {
@@ -191,6 +240,7 @@ void SetDefaultButtonMaps() {
 
 void ResetInput() {
     g_input = {};
+    g_rapidFireHeld[0] = g_rapidFireHeld[1] = 0;
 }
 
 }  // namespace vm

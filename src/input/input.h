@@ -28,8 +28,16 @@ struct FrameInput {
     char keys[256];
     int pads[2];
 };
-// Reads the platform's keyboard and pads through the tap.
+// Reads the platform's keyboard and pads, turns a held rapid-fire key (C for
+// the first player, F for the second) or pad button into its player's shot
+// key down on every other frame, and passes the result through the tap.
 FrameInput ReadFrameInput();
+// The pad button (input bit 4..15) each player's rapid fire answers to;
+// kNoButton for none. A value outside 0..15 is taken as none.
+void SetRapidFireButton(int pad, int button);
+int RapidFireButton(int pad);
+// The rapid-fire key of a player as the configuration screen names it.
+const char* RapidFireKeyName(int pad);
 // Counts one frame of input: every key's hold counter, then pad 0's and pad
 // 1's, into which the keys of their maps merge.
 void ApplyFrameInput(const FrameInput& in);
@@ -52,7 +60,7 @@ void SetDefaultButtonMaps();
 // screen names them ("Z / Space"); empty when no key merges there. The keys
 // are fixed: they follow whatever button index the entry holds.
 void KeyNames(int pad, int ButtonMap::*entry, char* out, int size);
-// Zeroes every counter (program start, and tests).
+// Zeroes every counter and the rapid fire's hold (program start, and tests).
 void ResetInput();
 
 // Whether a map entry's button was pressed in this frame (counter exactly 1)

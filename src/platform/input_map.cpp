@@ -90,6 +90,11 @@ constexpr SDL_GameControllerButton kButtons[10] = {SDL_CONTROLLER_BUTTON_A,
                                                    SDL_CONTROLLER_BUTTON_LEFTSTICK,
                                                    SDL_CONTROLLER_BUTTON_RIGHTSTICK};
 
+// What a player reads on a common controller for buttons 1..12, in the
+// order above.
+constexpr const char* kButtonNames[12] = {"A",     "B",    "X",  "Y",  "LB", "RB",
+                                          "START", "BACK", "LS", "RS", "LT", "RT"};
+
 }  // namespace
 
 int ScanCodeFor(SDL_Scancode sc) {
@@ -153,3 +158,11 @@ void PadInput::Swallow(int heldNow) {
 }
 
 }  // namespace plat::detail
+
+namespace plat {
+
+const char* PadButtonName(int bit) {
+    return bit >= 4 && bit < 16 ? detail::kButtonNames[bit - 4] : "?";
+}
+
+}  // namespace plat

@@ -168,6 +168,9 @@ int GetHitKeyStateAll(char keys[256]);
 int GetJoypadInputState(int inputType);
 // How many pads are connected.
 int GetJoypadNum();
+// The game controller's name of pad input bit 4..15 (buttons 1..12): "A",
+// "B", .. "START", .. "RT"; "?" for any other bit.
+const char* PadButtonName(int bit);
 // How many times a key has gone down since start-up, from whatever source
 // (the window's key events, scripted keys, the autopilot's keys). Comparing
 // it across the bot's own key writes tells a player's key press apart, even
@@ -187,8 +190,8 @@ std::string TakeTypedText();
 enum KeyCode {
     KEY_INPUT_ESCAPE = 0x01, KEY_INPUT_Q = 0x10, KEY_INPUT_W = 0x11, KEY_INPUT_I = 0x17,
     KEY_INPUT_RETURN = 0x1C, KEY_INPUT_A = 0x1E, KEY_INPUT_S = 0x1F, KEY_INPUT_D = 0x20,
-    KEY_INPUT_J = 0x24, KEY_INPUT_K = 0x25, KEY_INPUT_L = 0x26, KEY_INPUT_LSHIFT = 0x2A,
-    KEY_INPUT_Z = 0x2C, KEY_INPUT_X = 0x2D, KEY_INPUT_SPACE = 0x39, KEY_INPUT_UP = 0xC8,
+    KEY_INPUT_F = 0x21, KEY_INPUT_J = 0x24, KEY_INPUT_K = 0x25, KEY_INPUT_L = 0x26, KEY_INPUT_LSHIFT = 0x2A,
+    KEY_INPUT_Z = 0x2C, KEY_INPUT_X = 0x2D, KEY_INPUT_C = 0x2E, KEY_INPUT_SPACE = 0x39, KEY_INPUT_UP = 0xC8,
     KEY_INPUT_LEFT = 0xCB, KEY_INPUT_RIGHT = 0xCD, KEY_INPUT_DOWN = 0xD0, KEY_INPUT_F3 = 0x3D,
 };
 

@@ -86,6 +86,9 @@ bool PracticeAtTitle() {
         std::copy(std::begin(g_practice.savedClearFlags), std::end(g_practice.savedClearFlags),
                   std::begin(g_game.clearFlags));
         g_game.extraUnlocked = g_practice.savedExtraUnlocked;
+        // One started on the practice screen goes back there, its choices
+        // as they were, so that another try is one press away.
+        if (g_practice.fromScreen) g_game.scene = SCENE_PRACTICE_MENU;
         return false;
     }
     g_practice.applied = true;
@@ -124,6 +127,7 @@ void StartPracticeGame(PracticeKind kind, int stageIndex, int players, int power
     g_practice.players = stageIndex >= 6 ? 2 : players;
     g_practice.power = power;
     g_practice.lives = lives;
+    g_practice.fromScreen = true;
     // A boss practice earlier in this run has taken its jump already.
     ResetPracticeBossJump();
     g_game.scene = SCENE_RESET_TO_TITLE;

@@ -20,7 +20,8 @@ bool PracticeGameRunning();
 
 // At every reset to the title. A practice game that has just returned to the
 // title ends here and its record flags go back to what they were before it;
-// at the first visit an asked practice start replaces the title by a new
+// one started on the practice screen shows that screen instead of the title.
+// At the first visit an asked practice start replaces the title by a new
 // game. Returns true when it started the practice game.
 bool PracticeAtTitle();
 
@@ -42,7 +43,8 @@ bool TakePracticeBossJump();
 void ResetPracticeBossJump();
 
 // Starts a practice game from the practice screen: the game begins at the
-// next reset to the title, as a practice asked on the command line does.
+// next reset to the title, as a practice asked on the command line does, and
+// its end returns to the practice screen.
 void StartPracticeGame(PracticeKind kind, int stageIndex, int players, int power, int lives);
 
 // How far ordinary games have come: which stages and which boss battles

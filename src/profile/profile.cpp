@@ -29,6 +29,7 @@ const FilePlace& PlaceOf(SavedFile file) {
         {"extra.cnt", Folder::Config, "control", true},
         {"assist.cfg", Folder::Config, "config", false},
         {"practice.dat", Folder::Data, "", false},
+        {"rapidfire.cfg", Folder::Config, "config", false},
     };
     return places[static_cast<int>(file)];
 }

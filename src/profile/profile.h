@@ -21,6 +21,7 @@ enum class SavedFile {
     ExtraUnlock,       // extra.cnt: the extra stage opened
     Assist,            // assist.cfg
     PracticeProgress,  // practice.dat
+    RapidFire,         // rapidfire.cfg: the pad buttons of rapid fire
 };
 
 // The file's own name, e.g. "sp.cnt".

@@ -162,6 +162,7 @@ void ApplyMenuStart(const Start& s) {
         g_practice.power = s.practicePower;
         g_practice.lives = s.practiceLives;
         g_practice.applied = true;
+        g_practice.fromScreen = false;
         std::copy(std::begin(liveFlags), std::end(liveFlags), std::begin(g_practice.savedClearFlags));
         g_practice.savedExtraUnlocked = liveExtra;
         ResetPracticeBossJump();
@@ -373,6 +374,10 @@ void AfterStep() {
 int StepsThisPass() {
     const Session& s = g_session;
     return s.mode == Mode::Playing && s.fromList && s.liveSkip ? kFastForwardSteps : 1;
+}
+
+bool WatchingFromList() {
+    return g_session.mode == Mode::Playing && g_session.fromList;
 }
 
 bool StopLoop() {

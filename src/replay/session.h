@@ -48,6 +48,9 @@ void BeforeStep();
 void AfterStep();
 // Game steps to run before the frame is shown: 4 while fast-forwarding.
 int StepsThisPass();
+// True while a replay chosen in the replay list is being watched: the
+// playfield says so.
+bool WatchingFromList();
 // True when the frame loop should end: a checksum mismatch, or the end of a
 // replay asked to stop there.
 bool StopLoop();

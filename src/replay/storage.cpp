@@ -91,6 +91,15 @@ std::vector<ListedReplay> ListReplays() {
     };
     for (int n = 1; n <= kLastKept; ++n) add(LastName(n), false);
     for (int n = 1; n <= kMostKept; ++n) add(KeepName(n), true);
+    // A game kept for good is also among the last games: listed once, as kept.
+    std::vector<std::string> keptBytes;
+    for (const ListedReplay& r : list) {
+        if (r.kept && r.readable) keptBytes.push_back(Encode(r.data));
+    }
+    std::erase_if(list, [&](const ListedReplay& r) {
+        return !r.kept && r.readable &&
+               std::find(keptBytes.begin(), keptBytes.end(), Encode(r.data)) != keptBytes.end();
+    });
     std::stable_sort(list.begin(), list.end(), [](const ListedReplay& a, const ListedReplay& b) {
         if (a.readable != b.readable) return a.readable;
         return a.readable && a.data.date > b.data.date;

@@ -19,9 +19,10 @@ namespace {
 constexpr int kSeCursor = 18;
 constexpr int kSeDecide = 9;
 
-enum Row { kHitBoxRow, kShakeRow, kFlashRow, kSpeedRow, kBackRow, kRowCount };
-constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0], kSettingsValueRowY[1], kSettingsValueRowY[2],
-                                  kSettingsValueRowY[3], kSettingsActionRowY[0]};
+enum Row { kHitBoxRow, kShakeRow, kFlashRow, kSpeedRow, kBossGaugeRow, kBackRow, kRowCount };
+// Five value rows, a little closer together than the other settings screens'
+// four, to stay inside the upper panel.
+constexpr int kRowY[kRowCount] = {78, 110, 142, 174, 206, kSettingsActionRowY[0]};
 constexpr int kSpeedCount = static_cast<int>(std::size(kPracticeSpeeds));
 
 void DrawAssistScreen() {
@@ -34,6 +35,7 @@ void DrawAssistScreen() {
     char speed[16];
     std::snprintf(speed, sizeof speed, "%d%%", o.practiceSpeed);
     DrawSettingsRow(kRowY[kSpeedRow], "練習の速さ", speed);
+    DrawSettingsRow(kRowY[kBossGaugeRow], "ボスの体力ゲージ", o.bossGauge ? "表示する" : "表示しない");
     DrawSettingsRow(kRowY[kBackRow], "戻る", "");
     if (g_assistScreen.failedFrames > 0) {
         plat::DrawFormatStringToHandle(330, kRowY[kBackRow] + 8, plat::GetColor(255, 140, 120),
@@ -41,8 +43,10 @@ void DrawAssistScreen() {
     }
     // On the flash row, what the option does: it is on from the first start
     // for the players who need it, and a player turning it off should know.
-    DrawSettingsHint(cursor == kFlashRow ? "控えめ：画面全体が白く光る演出と大ビームを暗く描きます"
-                                         : "練習の速さは練習のときだけ働きます");
+    const char* hint = "練習の速さは練習のときだけ働きます";
+    if (cursor == kFlashRow) hint = "控えめ：画面全体が白く光る演出と大ビームを暗く描きます";
+    if (cursor == kBossGaugeRow) hint = "ボスごとの残り体力を画面の上に細いゲージで表示します";
+    DrawSettingsHint(hint);
 }
 
 int SpeedIndex(int percent) {
@@ -63,6 +67,9 @@ void ChangeRow(int row, int delta) {
             break;
         case kFlashRow:
             o.softFlash = !o.softFlash;
+            break;
+        case kBossGaugeRow:
+            o.bossGauge = !o.bossGauge;
             break;
         case kSpeedRow: {
             const int i = (SpeedIndex(o.practiceSpeed) + delta + kSpeedCount) % kSpeedCount;

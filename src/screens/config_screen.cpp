@@ -1,5 +1,7 @@
 #include "screens/config_screen.h"
 
+#include <cstdio>
+
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -11,12 +13,13 @@ namespace vm {
 
 namespace {
 
-constexpr int kRowCount = 9;
+constexpr int kRowCount = 11;
 constexpr int kLastRow = kRowCount - 1;
-constexpr int kBgmRow = 5;
-constexpr int kSeRow = 6;
-constexpr int kSaveRow = 7;
-constexpr int kReturnRow = 8;
+constexpr int kButtonRowCount = 7;
+constexpr int kBgmRow = 7;
+constexpr int kSeRow = 8;
+constexpr int kSaveRow = 9;
+constexpr int kReturnRow = 10;
 constexpr int kVolumeSteps = 5;
 constexpr int kMaxVolumeStep = kVolumeSteps - 1;
 constexpr int kFirstButton = 4;  // button 1; the directions are never assigned
@@ -25,6 +28,7 @@ constexpr int kPadBits = 16;
 // How long "保存しました" stays beside the save row: two seconds.
 constexpr int kSavedMessageFrames = 120;
 constexpr const char* kSavedMessage = "保存しました";
+constexpr const char* kNoPadMessage = "パッドが接続されていません（キーボードのキーは右のとおりです）";
 
 constexpr int kSeCursor = 18;
 constexpr int kSeDecide = 9;
@@ -32,38 +36,60 @@ constexpr int kSeDecide = 9;
 struct RowPlace {
     int x, y;
 };
+// The seven button rows in the upper panel, the volumes, save and return in
+// the lower one.
 constexpr RowPlace kRows[kRowCount] = {
-    {35, 50}, {35, 90}, {35, 130}, {35, 170}, {35, 210}, {35, 285}, {35, 325}, {60, 365}, {60, 405},
+    {35, 44}, {35, 72}, {35, 100}, {35, 128}, {35, 156}, {35, 184}, {35, 212},
+    {35, 285}, {35, 325}, {60, 365}, {60, 405},
+};
+// Each row's label: one of the label pictures, or text for the rapid-fire rows.
+struct RowLabel {
+    int image;  // index into configLabelImage, -1 for text
+    const char* text;
+};
+constexpr RowLabel kLabels[kRowCount] = {
+    {0, nullptr},    {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {-1, "1P 連射"},
+    {-1, "2P 連射"}, {5, nullptr}, {6, nullptr}, {7, nullptr}, {8, nullptr},
 };
 
-// The pending values of each pad in swap-test order: shot, skip, pause.
-constexpr int ConfigScreen::*kPending[2][3] = {
-    {&ConfigScreen::pendingShot1, &ConfigScreen::pendingSkip1, &ConfigScreen::pendingPause1},
-    {&ConfigScreen::pendingShot2, &ConfigScreen::pendingSkip2, &ConfigScreen::pendingPause2},
+// The pending values of each pad in swap-test order: shot, skip, pause, rapid fire.
+constexpr int kSlots = 4;
+constexpr int ConfigScreen::*kPending[2][kSlots] = {
+    {&ConfigScreen::pendingShot1, &ConfigScreen::pendingSkip1, &ConfigScreen::pendingPause1,
+     &ConfigScreen::pendingRapid1},
+    {&ConfigScreen::pendingShot2, &ConfigScreen::pendingSkip2, &ConfigScreen::pendingPause2,
+     &ConfigScreen::pendingRapid2},
 };
-constexpr int kShotSlot = 0, kSkipSlot = 1, kPauseSlot = 2;
+constexpr int kShotSlot = 0, kSkipSlot = 1, kPauseSlot = 2, kRapidSlot = 3;
 
-// Button rows 0..4: which pad and which of its pending values.
+// Button rows 0..6: which pad and which of its pending values.
 struct ButtonRow {
     int pad;
     int slot;
 };
-constexpr ButtonRow kButtonRows[5] = {
-    {0, kShotSlot}, {0, kSkipSlot}, {1, kShotSlot}, {1, kSkipSlot}, {0, kPauseSlot},
+constexpr ButtonRow kButtonRows[kButtonRowCount] = {
+    {0, kShotSlot},  {0, kSkipSlot},  {1, kShotSlot},  {1, kSkipSlot},
+    {0, kPauseSlot}, {0, kRapidSlot}, {1, kRapidSlot},
 };
-// The map entry of each pending slot, for naming the keyboard keys of a row.
+// The map entry of each pending slot, for naming the keyboard keys of a row
+// (rapid fire has keys of its own).
 constexpr int ButtonMap::*kSlotEntry[3] = {&ButtonMap::shot, &ButtonMap::skip, &ButtonMap::pause};
 
 bool Pressed(int pad, int button) {
     return CheckStatePad(pad, button) == 1;
 }
 
-// Two digits of a button index. The index may come from a damaged file, so
-// what is drawn is limited to 00..99.
-void DrawButtonIndex(int index, int y) {
-    const int shown = index < 0 ? 0 : (index > 99 ? 99 : index);
-    plat::DrawGraph(220, y - 5, g_assets.smallDigitImage[shown / 10], 1);
-    plat::DrawGraph(245, y - 5, g_assets.smallDigitImage[shown % 10], 1);
+// The button as the pad calls it: its number from 1 and the game
+// controller's name ("1 (A)"). The index may come from a damaged file or
+// mean no button: that shows a dash.
+void DrawButton(int index, int y) {
+    const unsigned colour = plat::GetColor(255, 224, 140);
+    if (index < kFirstButton || index >= kPadBits) {
+        plat::DrawFormatStringToHandle(220, y + 3, colour, g_assets.fontText, "%s", "―");
+        return;
+    }
+    plat::DrawFormatStringToHandle(220, y + 3, colour, g_assets.fontText, "%d (%s)", index - kFirstButton + 1,
+                                   plat::PadButtonName(index));
 }
 
 // The five steps 1..5, the current one large. Indexing goes by the position,
@@ -83,8 +109,12 @@ void DrawVolume(int step, const RowPlace& row) {
 // fixed, so a player changing pad buttons still knows what the keyboard does.
 void DrawRowKeys(const ButtonRow& row, int y) {
     char keys[48];
-    KeyNames(row.pad, kSlotEntry[row.slot], keys, sizeof keys);
-    plat::DrawFormatStringToHandle(300, y + 3, plat::GetColor(200, 216, 255), g_assets.fontSmall, "キー  %s",
+    if (row.slot == kRapidSlot) {
+        std::snprintf(keys, sizeof keys, "%s", RapidFireKeyName(row.pad));
+    } else {
+        KeyNames(row.pad, kSlotEntry[row.slot], keys, sizeof keys);
+    }
+    plat::DrawFormatStringToHandle(330, y + 3, plat::GetColor(200, 216, 255), g_assets.fontSmall, "キー  %s",
                                    keys);
 }
 
@@ -95,14 +125,26 @@ void DrawConfigScreen() {
     plat::DrawGraph(0, kRows[screen.cursor].y, g_assets.configCursorImage, 1);
     plat::DrawGraph(320, 40, g_assets.configTitleImage, 1);
     for (int row = 0; row < kRowCount; ++row) {
-        plat::DrawGraph(kRows[row].x, kRows[row].y, g_assets.configLabelImage[row], 1);
+        const RowLabel& label = kLabels[row];
+        if (label.image >= 0) {
+            plat::DrawGraph(kRows[row].x, kRows[row].y, g_assets.configLabelImage[label.image], 1);
+        } else {
+            plat::DrawFormatStringToHandle(kRows[row].x + 4, kRows[row].y + 3, g_assets.colorWhite,
+                                           g_assets.fontBold, "%s", label.text);
+        }
     }
     DrawVolume(g_sound.bgmVolumeStep, kRows[kBgmRow]);
     DrawVolume(g_sound.seVolumeStep, kRows[kSeRow]);
-    for (int row = 0; row < 5; ++row) {
+    for (int row = 0; row < kButtonRowCount; ++row) {
         const ButtonRow& br = kButtonRows[row];
-        DrawButtonIndex(screen.*kPending[br.pad][br.slot], kRows[row].y);
+        DrawButton(screen.*kPending[br.pad][br.slot], kRows[row].y);
         DrawRowKeys(br, kRows[row].y);
+    }
+    // Without a pad the button rows cannot change: say so rather than
+    // leave the player pressing at a row that never answers.
+    if (plat::GetJoypadNum() <= 0) {
+        plat::DrawFormatStringToHandle(35, 248, plat::GetColor(255, 170, 150), g_assets.fontSmall, "%s",
+                                       kNoPadMessage);
     }
     if (screen.savedFrames > 0) {
         plat::DrawFormatStringToHandle(kRows[kSaveRow].x + 150, kRows[kSaveRow].y + 5,
@@ -131,7 +173,7 @@ void ButtonRowStep(const ButtonRow& row) {
     int& own = screen.*pending[row.slot];
     for (int b = kFirstButton; b < kPadBits; ++b) {
         if (CheckStatePad(row.pad, b) <= 0) continue;
-        for (int other = 0; other < 3; ++other) {
+        for (int other = 0; other < kSlots; ++other) {
             if (other == row.slot) continue;
             int& value = screen.*pending[other];
             if (value == b) {
@@ -162,7 +204,7 @@ bool AnyButtonPressed() {
 
 void RowAction() {
     const int cursor = g_configScreen.cursor;
-    if (cursor < 5) {
+    if (cursor < kButtonRowCount) {
         ButtonRowStep(kButtonRows[cursor]);
     } else if (cursor == kBgmRow) {
         VolumeRowStep(g_sound.bgmVolumeStep);
@@ -180,7 +222,8 @@ void RowAction() {
             Pressed(1, p1.pause) || Pressed(1, p1.skip)) {
             ApplyPending();
             // A failed write has shown its message box; nothing claims it was saved.
-            g_configScreen.savedFrames = WriteConfig() ? kSavedMessageFrames : 0;
+            const bool saved = WriteConfig() && WriteRapidFireButtons();
+            g_configScreen.savedFrames = saved ? kSavedMessageFrames : 0;
             RequestSe(kSeDecide);
         }
     } else if (cursor == kReturnRow) {

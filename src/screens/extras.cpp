@@ -85,6 +85,7 @@ void SetUpExtras(const Options& options) {
     if (options.assistHitBoxes) g_assist.hitBoxes = true;
     if (options.assistNoShake) g_assist.noShake = true;
     if (options.assistSoftFlash) g_assist.softFlash = true;
+    if (options.assistBossGauge) g_assist.bossGauge = true;
     if (options.assistSpeed > 0) g_assist.practiceSpeed = options.assistSpeed;
     g_practice.power = options.practicePower;
     g_practice.lives = options.practiceLives;

@@ -132,7 +132,7 @@ void PracticeMenuScene() {
     if (s.cursor == kStartRow && shot) {
         const PracticeChoice c = CurrentChoice(list, count);
         RequestSe(kSeDecide);
-        s.cursor = 0;
+        // The cursor stays on this row: back from the game, a retry is one press.
         StartPracticeGame(c.boss ? PracticeKind::Boss : PracticeKind::Stage, c.stageIndex, s.players,
                           kPracticePowers[s.powerStep], s.lives);
         return;

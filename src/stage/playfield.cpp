@@ -1,5 +1,7 @@
 #include "stage/playfield.h"
 
+#include <algorithm>
+
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assist/assist.h"
@@ -10,6 +12,7 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_draw.h"
+#include "replay/session.h"
 #include "stage/backdrop.h"
 #include "stage/status.h"
 #include "stage/terrain.h"
@@ -141,6 +144,45 @@ void DrawBossBullets() {
     }
 }
 
+namespace {
+
+// The bosses' health gauges (an assist option): one thin bar per fighting
+// boss across the top of the field, in that boss's colour, emptying as its
+// hp falls. A beaten boss's gauge is gone.
+constexpr int kGaugeLeft = 170;
+constexpr int kGaugeRight = 470;
+constexpr int kGaugeTop = 6;
+constexpr int kGaugeHeight = 4;
+constexpr int kGaugeGap = 5;
+// One colour per boss picture (BossRecord::graphic).
+constexpr unsigned char kGaugeColours[9][3] = {
+    {120, 230, 140}, {180, 130, 255}, {255, 210, 80}, {110, 170, 255}, {255, 110, 100},
+    {90, 220, 230},  {255, 130, 200}, {255, 160, 70}, {230, 60, 80},
+};
+
+void DrawBossGauges() {
+    plat::SetDrawBright(255, 255, 255);
+    int row = 0;
+    for (const BossRecord& boss : g_bosses) {
+        if (boss.state != kBossFighting) continue;
+        const int full = BossFullHp(g_game.stageIndex, boss.slot);
+        if (full <= 0) continue;
+        const int y = kGaugeTop + row * (kGaugeHeight + kGaugeGap);
+        ++row;
+        const int hp = std::clamp(boss.hp, 0, full);
+        const int filled = (kGaugeRight - kGaugeLeft) * hp / full;
+        const unsigned char(&c)[3] = kGaugeColours[boss.graphic >= 0 && boss.graphic < 9 ? boss.graphic : 0];
+        // A dark frame and the emptied part in a dim shade of the colour,
+        // so that what is left reads against any backdrop.
+        const int bottom = y + kGaugeHeight;
+        plat::DrawBox(kGaugeLeft - 1, y - 1, kGaugeRight + 1, bottom + 1, plat::GetColor(10, 10, 20), 1);
+        plat::DrawBox(kGaugeLeft, y, kGaugeRight, bottom, plat::GetColor(c[0] / 4, c[1] / 4, c[2] / 4), 1);
+        plat::DrawBox(kGaugeLeft, y, kGaugeLeft + filled, bottom, plat::GetColor(c[0], c[1], c[2]), 1);
+    }
+}
+
+}  // namespace
+
 void DrawPlayfield() {
     const ShakeHiddenWhileDrawing still(g_assist.noShake);
     const int bright = g_game.stageBrightness;
@@ -169,7 +211,9 @@ void DrawPlayfield() {
     DrawEffectLayers(kUpperEffectKinds);
     DrawStatus(g_players[0]);
     DrawStatus(g_players[1]);
+    if (replay::WatchingFromList()) DrawReplayMark(replay::StepsThisPass() > 1);
     DrawEffectLayers(kTopEffectKinds);
+    if (g_assist.bossGauge) DrawBossGauges();
     // Above everything, so that no bullet or flash hides it.
     if (g_assist.hitBoxes) DrawHitBoxMarkers();
 }

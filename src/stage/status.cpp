@@ -40,4 +40,11 @@ void DrawStatus(const PlayerRecord& record) {
     if (stage >= 0 && stage < 7) plat::DrawGraph(552, 442, g_assets.stageNameImage[stage], 1);
 }
 
+void DrawReplayMark(bool fastForward) {
+    plat::SetDrawBright(255, 255, 255);
+    const unsigned colour = plat::GetColor(255, 214, 120);
+    plat::DrawFormatStringToHandle(440, 441, colour, g_assets.fontSmall, "%s", "REPLAY");
+    if (fastForward) plat::DrawFormatStringToHandle(508, 441, colour, g_assets.fontSmall, "%s", "×4");
+}
+
 }  // namespace vm

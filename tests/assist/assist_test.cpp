@@ -26,7 +26,8 @@ using testing::SetHeld;
 
 std::string Describe(const AssistOptions& o) {
     return "hitbox " + std::to_string(o.hitBoxes) + " noshake " + std::to_string(o.noShake) + " softflash " +
-           std::to_string(o.softFlash) + " speed " + std::to_string(o.practiceSpeed);
+           std::to_string(o.softFlash) + " speed " + std::to_string(o.practiceSpeed) + " bossgauge " +
+           std::to_string(o.bossGauge);
 }
 
 void ExpectSame(const AssistOptions& got, const AssistOptions& want, const std::string& what) {
@@ -34,9 +35,9 @@ void ExpectSame(const AssistOptions& got, const AssistOptions& want, const std::
 }
 
 TEST(AssistFile, ReadsBackEveryCombination) {
-    for (int bits = 0; bits < 8; ++bits) {
+    for (int bits = 0; bits < 16; ++bits) {
         for (int speed : {100, 75, 50}) {
-            const AssistOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, speed};
+            const AssistOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, speed, (bits & 8) != 0};
             ExpectSame(ParseAssistOptions(FormatAssistOptions(o)), o, FormatAssistOptions(o));
         }
     }
@@ -59,6 +60,8 @@ TEST(AssistFile, DamagedOrForeignTextGivesValidOptions) {
         // Each good line counts, also around bad ones, without a final line break or with CR LF.
         {"junk\r\nsoftflash=1\r\nspeed=999\r\nspeed=50", {false, false, true, 50}},
         {"# a comment\nunknown=1\nhitbox=1\n", {true, false, false, 100}},
+        {"bossgauge=1\n", {false, false, false, 100, true}},
+        {"bossgauge=on\nbossgauge=2\n", defaults},
         {std::string("hitbox=1\0noshake=1\n", 19), defaults},
     };
     for (const Case& c : cases) ExpectSame(ParseAssistOptions(c.text), c.want, c.text);
@@ -89,9 +92,10 @@ TEST_F(AssistFiles, KeptBesideTheConfigurationFileWhichStaysAsItWas) {
     LoadAssistOptions();
     ExpectSame(g_assist, {true, true, false, 75}, "read back");
 
-    // A damaged file gives a player's defaults, softer flashes on; a missing
-    // one (the first start) too. A file that says so keeps them off.
-    const AssistOptions firstStart = {false, false, true, 100};
+    // A damaged file gives a player's defaults, softer flashes and boss
+    // gauges on; a missing one (the first start) too. A file that says so
+    // keeps them off, and a file from before the gauges has them on.
+    const AssistOptions firstStart = {false, false, true, 100, true};
     ExpectSame(PlayerDefaultOptions(), firstStart, "first start");
     dat_.Write("config/assist.cfg", "hitbox=7\nspeed=33\n");
     LoadAssistOptions();
@@ -100,9 +104,12 @@ TEST_F(AssistFiles, KeptBesideTheConfigurationFileWhichStaysAsItWas) {
     dat_.Remove("config/assist.cfg");
     LoadAssistOptions();
     ExpectSame(g_assist, firstStart, "missing");
-    dat_.Write("config/assist.cfg", "softflash=0\n");
+    dat_.Write("config/assist.cfg", "softflash=0\nbossgauge=0\n");
     LoadAssistOptions();
     ExpectSame(g_assist, AssistOptions{}, "turned off");
+    dat_.Write("config/assist.cfg", "hitbox=0\nnoshake=0\nsoftflash=1\nspeed=100\n");
+    LoadAssistOptions();
+    ExpectSame(g_assist, firstStart, "written before the gauges");
 }
 
 TEST_F(AssistFiles, ScriptedRunsNeitherReadNorWriteThePlayersFile) {
@@ -154,8 +161,10 @@ TEST_F(AssistScreenTest, EachRowChangesItsOptionAndLeavingSavesThem) {
     Frame(&ButtonMap::right);  // -> 50
     Frame(&ButtonMap::right);  // -> back to 100
     Frame(&ButtonMap::left);   // -> 50
+    Frame(&ButtonMap::down);
+    Frame(&ButtonMap::shot);  // boss gauges on
     EXPECT_EQ(g_sound.seRequest[18].play, 1);
-    ExpectSame(g_assist, {true, true, false, 50}, "on the screen");
+    ExpectSame(g_assist, {true, true, false, 50, true}, "on the screen");
     EXPECT_FALSE(dat_.Exists("config/assist.cfg"));  // saved only on leaving
     EXPECT_EQ(g_game.scene, SCENE_ASSIST_OPTIONS);
 
@@ -163,7 +172,7 @@ TEST_F(AssistScreenTest, EachRowChangesItsOptionAndLeavingSavesThem) {
     Frame(&ButtonMap::shot);
     EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
     EXPECT_EQ(g_sound.seRequest[9].play, 1);
-    ExpectSame(ParseAssistOptions(dat_.Read("config/assist.cfg")), {true, true, false, 50}, "saved");
+    ExpectSame(ParseAssistOptions(dat_.Read("config/assist.cfg")), {true, true, false, 50, true}, "saved");
 }
 
 TEST_F(AssistScreenTest, SkipOrPauseLeavesFromAnyRowAndSaves) {

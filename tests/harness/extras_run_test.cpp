@@ -127,6 +127,7 @@ TEST(ExtrasOptions, PracticeStartValuesAndAssistOptionsParse) {
                           "--assist-hitbox",
                           "--assist-no-shake",
                           "--assist-soft-flash",
+                          "--assist-boss-gauge",
                           "--assist-speed",
                           "75"};
     vm::Options o;
@@ -137,13 +138,14 @@ TEST(ExtrasOptions, PracticeStartValuesAndAssistOptionsParse) {
     EXPECT_TRUE(o.assistHitBoxes);
     EXPECT_TRUE(o.assistNoShake);
     EXPECT_TRUE(o.assistSoftFlash);
+    EXPECT_TRUE(o.assistBossGauge);
     EXPECT_EQ(o.assistSpeed, 75);
 
     const char* bare[] = {"valtmire", "--headless", "--frames", "5"};
     ASSERT_TRUE(vm::ParseOptions(4, bare, o, error)) << error;
     EXPECT_EQ(o.practicePower, -1);
     EXPECT_EQ(o.practiceLives, -1);
-    EXPECT_FALSE(o.assistHitBoxes || o.assistNoShake || o.assistSoftFlash);
+    EXPECT_FALSE(o.assistHitBoxes || o.assistNoShake || o.assistSoftFlash || o.assistBossGauge);
     EXPECT_EQ(o.assistSpeed, 0);
 
     struct Bad {
@@ -155,6 +157,7 @@ TEST(ExtrasOptions, PracticeStartValuesAndAssistOptionsParse) {
         {{"--assist-speed", "fast"}, "not 'fast'"},
         {{"--assist-speed", "50", "--assist-speed", "75"}, "--assist-speed given twice"},
         {{"--assist-hitbox=1"}, "--assist-hitbox takes no value"},
+        {{"--assist-boss-gauge=0"}, "--assist-boss-gauge takes no value"},
         {{"--practice", "stage:0", "--practice-lives", "0"},
          "--practice-lives needs a whole number from 1 to 9"},
         {{"--practice", "stage:0", "--practice-power", "-10"},
@@ -234,23 +237,37 @@ TEST(AssistRun, AssistOptionsChangeThePictureOnly) {
     EXPECT_NE(file("off", "380.png"), file("soft-flash", "380.png"));
 }
 
-// Stage 1's battle under the autopilot (seed 1): the bosses' explosions
-// shake the screen around frame 2200. Without the shake the picture there
-// differs, the game does not.
-TEST(AssistRun, NoShakeChangesThePictureOnly) {
+// Stage 1's battle under the autopilot (seed 1), with and without an
+// option that changes only what is drawn: the same trace and final state,
+// a different picture where the option has something to change.
+TEST(AssistRun, PictureOnlyOptionsChangeThePictureOnly) {
+    struct Case {
+        const char* option;
+        int frame;  // a frame it changes
+        const char* why;
+    };
+    const Case cases[] = {
+        {"--assist-no-shake", 2200, "the bosses' explosions shake the screen"},
+        {"--assist-boss-gauge", 700, "both bosses fight, one of them hit"},
+    };
     const std::string root = TestDir();
-    for (const char* run : {"off", "no-shake"}) {
-        const std::string dir = root + "/" + run;
-        std::filesystem::create_directories(dir);
-        std::vector<std::string> args = {
-            "--practice",  "boss:0",           "--autopilot", "--shot", "2200:" + dir + "/shake.png",
-            "--state-out", dir + "/state.json"};
-        if (std::string(run) == "no-shake") args.push_back("--assist-no-shake");
-        RunHeadless(dir, 2210, args);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        for (const char* run : {"off", "on"}) {
+            const std::string dir = root + "/" + (c.option + 2) + "/" + run;
+            std::filesystem::create_directories(dir);
+            const std::string shot = std::to_string(c.frame) + ":" + dir + "/frame.png";
+            std::vector<std::string> args = {"--practice", "boss:0",      "--autopilot",
+                                             "--shot",     shot,          "--state-out",
+                                             dir + "/state.json"};
+            if (std::string(run) == "on") args.push_back(c.option);
+            RunHeadless(dir, c.frame + 10, args);
+        }
+        const std::string dir = root + "/" + (c.option + 2);
+        EXPECT_EQ(ReadFile(dir + "/off/trace.jsonl"), ReadFile(dir + "/on/trace.jsonl"));
+        EXPECT_EQ(ReadFile(dir + "/off/state.json"), ReadFile(dir + "/on/state.json"));
+        EXPECT_NE(ReadFile(dir + "/off/frame.png"), ReadFile(dir + "/on/frame.png")) << c.why;
     }
-    EXPECT_EQ(ReadFile(root + "/off/trace.jsonl"), ReadFile(root + "/no-shake/trace.jsonl"));
-    EXPECT_EQ(ReadFile(root + "/off/state.json"), ReadFile(root + "/no-shake/state.json"));
-    EXPECT_NE(ReadFile(root + "/off/shake.png"), ReadFile(root + "/no-shake/shake.png"));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST(InputScript, KeyNamesMapToScanCodes) {
         {"ESCAPE", 0x01}, {"Z", 0x2C},  {"X", 0x2D},     {"S", 0x1F},      {"D", 0x20},
         {"A", 0x1E},      {"Q", 0x10},  {"W", 0x11},     {"I", 0x17},      {"J", 0x24},
         {"K", 0x25},      {"L", 0x26},  {"SPACE", 0x39}, {"LSHIFT", 0x2A}, {"LEFT", 0xCB},
-        {"RIGHT", 0xCD},  {"UP", 0xC8}, {"DOWN", 0xD0},  {"RETURN", 0x1C},
+        {"RIGHT", 0xCD},  {"UP", 0xC8}, {"DOWN", 0xD0},  {"RETURN", 0x1C},  {"C", 0x2E},
+        {"F", 0x21},
     };
     for (const auto& [name, code] : keys) {
         SCOPED_TRACE(name);

@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "assist/assist.h"
 #include "screens/config_screen.h"
 #include "support/temp_dat_dir.h"
 
@@ -24,6 +25,14 @@ using vmtest::BoxesSince;
 using vmtest::TempDatDir;
 
 constexpr const char* kConfigFile = "config/config.cfg";
+constexpr const char* kRapidFireFile = "config/rapidfire.cfg";
+
+// The screen's rows: seven button rows (the last two rapid fire), then these.
+constexpr int kButtonRows = 7;
+constexpr int kBgmRow = 7;
+constexpr int kSeRow = 8;
+constexpr int kSaveRow = 9;
+constexpr int kReturnRow = 10;
 constexpr const char* kHeader = "/1ショット,1スキップ,2ショット,2スキップ,一時停止,BMG,SE\n";
 
 // The seven stored settings in file order.
@@ -154,7 +163,7 @@ TEST_F(ConfigTest, AButtonValueThatIsNoButtonTakesItsEntrysDefault) {
     dat_.Write(kConfigFile, std::string(kHeader) + "99,6,4,6,10,3,3\n");
     ReadConfig();
     dat_.Remove(kConfigFile);
-    g_configScreen.cursor = 7;  // the save row
+    g_configScreen.cursor = kSaveRow;  // the save row
     Tap(plat::KEY_INPUT_Z);
     EXPECT_EQ(dat_.Read(kConfigFile), std::string(kHeader) + "4,6,4,6,10,3,3\n");
 }
@@ -217,6 +226,7 @@ TEST_F(ConfigTest, HeldButtonTakesTheRowAndSwapsWithItsOwner) {
         int pad;
         int bit;
         int shot1, skip1, pause1, shot2, skip2, pause2;  // pending afterwards
+        int rapid1 = 7, rapid2 = 7;
     };
     const Case cases[] = {
         {"row 0 takes skip's button", 0, 0, 6, 6, 4, 10, 4, 6, 10},
@@ -227,6 +237,11 @@ TEST_F(ConfigTest, HeldButtonTakesTheRowAndSwapsWithItsOwner) {
         {"row 3 swaps with the second pause", 3, 1, 10, 4, 6, 10, 4, 10, 6},
         {"pad 1 does not change row 0", 0, 1, 6, 4, 6, 10, 4, 6, 10},
         {"directions are not buttons", 0, 0, 2, 4, 6, 10, 4, 6, 10},
+        {"row 0 takes rapid fire's button", 0, 0, 7, 7, 6, 10, 4, 6, 10, 4, 7},
+        {"row 5 (rapid fire) takes a free button", 5, 0, 13, 4, 6, 10, 4, 6, 10, 13, 7},
+        {"row 5 swaps with the first shot", 5, 0, 4, 7, 6, 10, 4, 6, 10, 4, 7},
+        {"row 6 uses pad 1 and swaps with its shot", 6, 1, 4, 4, 6, 10, 7, 6, 10, 7, 4},
+        {"pad 0 does not change row 6", 6, 0, 13, 4, 6, 10, 4, 6, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -244,6 +259,8 @@ TEST_F(ConfigTest, HeldButtonTakesTheRowAndSwapsWithItsOwner) {
             EXPECT_EQ(s.pendingShot2, c.shot2);
             EXPECT_EQ(s.pendingSkip2, c.skip2);
             EXPECT_EQ(s.pendingPause2, c.pause2);
+            EXPECT_EQ(s.pendingRapid1, c.rapid1);
+            EXPECT_EQ(s.pendingRapid2, c.rapid2);
         }
         // Nothing reaches the live map before saving or leaving.
         EXPECT_EQ(g_buttonMap[0].shot, 4);
@@ -267,7 +284,7 @@ TEST_F(ConfigTest, ButtonRowsNeedAConnectedPad) {
     // Shift and Escape merge into indices 6 and 10 even without a pad.
     plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, true);
     plat::headless::SetKey(plat::KEY_INPUT_A, true);
-    for (int row = 0; row <= 4; ++row) {
+    for (int row = 0; row < kButtonRows; ++row) {
         g_configScreen.cursor = row;
         Frame();
         EXPECT_EQ(PendingSettings(), (Settings{4, 6, 4, 6, 10, 2, 1})) << "row " << row;
@@ -285,8 +302,8 @@ TEST_F(ConfigTest, CursorMovesAndWraps) {
         int to;
     };
     const Case cases[] = {
-        {0, plat::KEY_INPUT_UP, 0, 8},
-        {8, plat::KEY_INPUT_DOWN, 0, 0},
+        {0, plat::KEY_INPUT_UP, 0, kReturnRow},
+        {kReturnRow, plat::KEY_INPUT_DOWN, 0, 0},
         {3, plat::KEY_INPUT_I, 0, 2},
         {3, plat::KEY_INPUT_K, 0, 4},
         {5, plat::KEY_INPUT_UP, plat::KEY_INPUT_DOWN, 4},
@@ -308,13 +325,13 @@ TEST_F(ConfigTest, CursorMovesAndWraps) {
 }
 
 TEST_F(ConfigTest, VolumeRowsStepWithinZeroToFour) {
-    g_configScreen.cursor = 5;
+    g_configScreen.cursor = kBgmRow;
     g_sound.bgmVolumeStep = 3;
     Tap(plat::KEY_INPUT_L);  // the second player's right
     EXPECT_EQ(g_sound.bgmVolumeStep, 4);
     Tap(plat::KEY_INPUT_RIGHT);
     EXPECT_EQ(g_sound.bgmVolumeStep, 4);
-    g_configScreen.cursor = 6;
+    g_configScreen.cursor = kSeRow;
     g_sound.seVolumeStep = 1;
     Tap(plat::KEY_INPUT_J);  // the second player's left
     EXPECT_EQ(g_sound.seVolumeStep, 0);
@@ -355,7 +372,7 @@ TEST_F(ConfigTest, ShotOnAVolumeRowAppliesTheStep) {
     plat::ChangeVolumeSoundMem(1, g_sound.seHandle[0]);
     plat::ChangeVolumeSoundMem(1, g_sound.bgmHandle);
 
-    g_configScreen.cursor = 6;
+    g_configScreen.cursor = kSeRow;
     g_sound.seVolumeStep = 1;
     Tap(plat::KEY_INPUT_RIGHT);
     EXPECT_EQ(plat::headless::SoundVolume(g_sound.seHandle[0]), 1);
@@ -363,7 +380,7 @@ TEST_F(ConfigTest, ShotOnAVolumeRowAppliesTheStep) {
     EXPECT_TRUE(SeRequested(9));
     EXPECT_EQ(plat::headless::SoundVolume(g_sound.seHandle[0]), VolumeFor(2, SeBaseVolume(0)));
 
-    g_configScreen.cursor = 5;
+    g_configScreen.cursor = kBgmRow;
     g_sound.bgmVolumeStep = 3;
     Tap(plat::KEY_INPUT_LEFT);
     EXPECT_EQ(plat::headless::SoundVolume(g_sound.bgmHandle), 1);
@@ -385,7 +402,7 @@ TEST_F(ConfigTest, SaveRowAppliesAndWritesOnAnyLiveShotSkipOrPause) {
         g_configScreen.pendingShot1 = 6;
         g_configScreen.pendingSkip1 = 4;
         g_configScreen.pendingPause2 = 11;
-        g_configScreen.cursor = 7;
+        g_configScreen.cursor = kSaveRow;
         Tap(key);
         EXPECT_EQ(dat_.Read(kConfigFile), std::string(kHeader) + "6,4,4,6,10,2,1\n");
         EXPECT_EQ(g_buttonMap[0].shot, 6);
@@ -404,7 +421,7 @@ TEST_F(ConfigTest, SaveRowAppliesAndWritesOnAnyLiveShotSkipOrPause) {
 TEST_F(ConfigTest, ReturnRowAppliesWithoutSavingAndGoesToTheMenu) {
     plat::headless::SetPadConnected(1, true);
     g_configScreen.pendingShot2 = 8;
-    g_configScreen.cursor = 8;
+    g_configScreen.cursor = kReturnRow;
     Tap(plat::KEY_INPUT_UP);  // moving onto the row does not leave
     Tap(plat::KEY_INPUT_DOWN);
     ASSERT_EQ(g_game.scene, SCENE_CONFIG);
@@ -428,11 +445,69 @@ TEST_F(ConfigTest, DrawingSurvivesOutOfRangeValues) {
     g_buttonMap[0].shot = g_configScreen.pendingShot1 = 123;
     g_buttonMap[0].skip = g_configScreen.pendingSkip1 = 0;
     g_buttonMap[1].shot = g_configScreen.pendingShot2 = 45;
-    for (int row : {0, 5, 6}) {
+    for (int row : {0, 5, 6, kBgmRow, kSeRow}) {
         g_configScreen.cursor = row;
         Frame();
     }
     EXPECT_EQ(PendingSettings(), (Settings{123, 0, 45, 6, 7, 8, 9}));
+}
+
+
+// ------------------------------------------------------------ rapid fire ---
+
+TEST(RapidFireFile, ReadsBackAndDamageGivesTheDefaults) {
+    const int kDefault = kDefaultRapidFireButton;
+    struct Case {
+        std::string text;
+        int first, second;
+    };
+    const Case cases[] = {
+        {"", kDefault, kDefault},
+        {"rapid1=1\nrapid2=12\n", 4, 15},
+        {"# x\r\nrapid2=0\r\nrapid1=6", 9, kNoButton},
+        {"rapid1=13\nrapid2=-1\nrapid1=\nrapid2=4x\n", kDefault, kDefault},
+        {"rapid1 5\nshot=3\n", kDefault, kDefault},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        int buttons[2] = {-7, -7};
+        ParseRapidFireButtons(c.text, buttons);
+        EXPECT_EQ(buttons[0], c.first);
+        EXPECT_EQ(buttons[1], c.second);
+        int again[2] = {-7, -7};
+        ParseRapidFireButtons(FormatRapidFireButtons(buttons), again);
+        EXPECT_EQ(again[0], buttons[0]);
+        EXPECT_EQ(again[1], buttons[1]);
+    }
+}
+
+// Saving on the screen writes the rapid-fire buttons to their own file and
+// leaves config.cfg as it always was; the next start reads them back.
+TEST_F(ConfigTest, SavedRapidFireButtonsGoToTheirOwnFile) {
+    KeepPlayerFiles(true);
+    dat_.Remove(kRapidFireFile);
+    g_configScreen.pendingRapid1 = 9;
+    g_configScreen.pendingRapid2 = kNoButton;
+    g_configScreen.cursor = kSaveRow;
+    Tap(plat::KEY_INPUT_Z);
+    EXPECT_EQ(dat_.Read(kConfigFile), std::string(kHeader) + "4,6,4,6,10,2,1\n");
+    EXPECT_EQ(RapidFireButton(0), 9);
+    EXPECT_EQ(RapidFireButton(1), kNoButton);
+
+    SetRapidFireButton(0, kDefaultRapidFireButton);
+    SetRapidFireButton(1, kDefaultRapidFireButton);
+    ResetConfigScreen();
+    ReadRapidFireButtons();
+    EXPECT_EQ(RapidFireButton(0), 9);
+    EXPECT_EQ(RapidFireButton(1), kNoButton);
+    EXPECT_EQ(g_configScreen.pendingRapid1, 9);
+    EXPECT_EQ(g_configScreen.pendingRapid2, kNoButton);
+
+    // A scripted run neither reads nor writes it.
+    KeepPlayerFiles(false);
+    ReadRapidFireButtons();
+    EXPECT_EQ(RapidFireButton(0), kDefaultRapidFireButton);
+    EXPECT_EQ(RapidFireButton(1), kDefaultRapidFireButton);
 }
 
 }  // namespace

@@ -159,6 +159,83 @@ TEST_F(InputTest, OutOfRangeMapEntryMergesNowhere) {
     EXPECT_EQ(PadShot(0), -1);
 }
 
+
+// A held rapid-fire key is its player's shot key pressed on every other
+// frame, from the first frame held; letting go ends it, and holding again
+// starts with a press.
+TEST_F(InputTest, RapidFireKeyPressesTheShotEveryOtherFrame) {
+    ResetInput();
+    const struct {
+        int pad;
+        int key;
+    } cases[] = {{0, plat::KEY_INPUT_C}, {1, plat::KEY_INPUT_F}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("pad " + std::to_string(c.pad));
+        plat::headless::SetKey(c.key, true);
+        for (int f = 1; f <= 6; ++f) {
+            Frame();
+            EXPECT_EQ(PadShot(c.pad), f % 2) << "frame " << f;
+            EXPECT_EQ(PadShot(1 - c.pad), 0) << "the other player, frame " << f;
+        }
+        plat::headless::SetKey(c.key, false);
+        Frame();
+        EXPECT_EQ(PadShot(c.pad), 0);
+        plat::headless::SetKey(c.key, true);
+        Frame();
+        EXPECT_EQ(PadShot(c.pad), 1) << "held again";
+        plat::headless::SetKey(c.key, false);
+        Frame();
+    }
+}
+
+// The rapid-fire pad button does the same through the shot key; its own bit
+// never reaches the game. With no button chosen, that bit is an ordinary one.
+TEST_F(InputTest, RapidFirePadButtonPressesTheShotAndHidesItself) {
+    ResetInput();
+    plat::headless::SetPadConnected(1, true);
+    SetRapidFireButton(1, 8);  // button 5
+    plat::headless::SetPadBit(1, 8, true);
+    for (int f = 1; f <= 4; ++f) {
+        Frame();
+        EXPECT_EQ(CheckStatePad(1, g_buttonMap[1].shot), f % 2) << "frame " << f;
+        EXPECT_EQ(CheckStatePad(1, 8), 0) << "frame " << f;
+    }
+    SetRapidFireButton(1, kNoButton);
+    Frame();
+    EXPECT_EQ(CheckStatePad(1, g_buttonMap[1].shot), 0);
+    EXPECT_EQ(CheckStatePad(1, 8), 1);
+    SetRapidFireButton(1, kDefaultRapidFireButton);
+}
+
+// The replay recorder, behind the tap, sees the shot key's presses.
+TEST_F(InputTest, TheTapSeesTheRapidFireShots) {
+    struct Watcher : InputTap {
+        std::string shots;
+        void Keyboard(char (&keys)[256]) override { shots += keys[plat::KEY_INPUT_Z] != 0 ? '1' : '0'; }
+        int Pad(int, int state) override { return state; }
+    } watcher;
+    ResetInput();
+    SetInputTap(&watcher);
+    plat::headless::SetKey(plat::KEY_INPUT_C, true);
+    for (int f = 0; f < 5; ++f) Frame();
+    SetInputTap(nullptr);
+    EXPECT_EQ(watcher.shots, "10101");
+}
+
+// On the configuration screen the pads are read as they are, so that its
+// rows can take any button, the rapid-fire one too.
+TEST_F(InputTest, NoRapidFireOnTheConfigurationScreen) {
+    ResetInput();
+    g_game.scene = SCENE_CONFIG;
+    plat::headless::SetPadConnected(0, true);
+    plat::headless::SetPadBit(0, kDefaultRapidFireButton, true);
+    plat::headless::SetKey(plat::KEY_INPUT_C, true);
+    Frame();
+    Frame();
+    EXPECT_EQ(CheckStatePad(0, kDefaultRapidFireButton), 2);
+    EXPECT_EQ(PadShot(0), 0);
+}
+
 }  // namespace
 }  // namespace vm
 

@@ -257,6 +257,7 @@ TEST_F(MenuReplay, AReplayThatNoLongerMatchesStopsWithTheFrame) {
 
 TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
     StartPlaybackOfANewGame();
+    EXPECT_TRUE(replay::WatchingFromList());  // the playfield shows "REPLAY"
     EXPECT_EQ(replay::StepsThisPass(), 1);
     plat::headless::SetKey(plat::KEY_INPUT_LSHIFT, true);
     Step();
@@ -271,6 +272,7 @@ TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
 
     Tap(plat::KEY_INPUT_ESCAPE);
     EXPECT_FALSE(replay::PlayingBack());
+    EXPECT_FALSE(replay::WatchingFromList());
     EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
     EXPECT_EQ(ShownReplayMessage(), "");
     // Out of the list with the pause key: the sub-menu (once the list has
@@ -331,6 +333,26 @@ TEST_F(MenuReplay, TheLastTwentyGamesRotateNewestFirst) {
     ASSERT_EQ(list.size(), 20u);
     EXPECT_EQ(list.front().data.date, 1022);
     EXPECT_EQ(list.back().data.date, 1003);
+}
+
+
+// A game kept for good is also the newest of the last games: the list shows
+// it once, marked kept, beside the games that were not kept.
+TEST_F(MenuReplay, AKeptGameIsListedOnceAsKept) {
+    replay::ReplayData d;
+    d.gameVersion = replay::GameVersion();
+    d.start.kind = replay::StartKind::Menu;
+    d.date = 2000;
+    ASSERT_TRUE(replay::KeepAsLast(d));
+    d.date = 2001;
+    ASSERT_TRUE(replay::KeepAsLast(d));
+    ASSERT_TRUE(replay::KeepForGood(d));
+    const std::vector<replay::ListedReplay> list = replay::ListReplays();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].data.date, 2001);
+    EXPECT_TRUE(list[0].kept);
+    EXPECT_EQ(list[1].data.date, 2000);
+    EXPECT_FALSE(list[1].kept);
 }
 
 }  // namespace
