@@ -225,8 +225,9 @@ void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
     if (c >= 121 && c <= 799 && c % 30 == 0 && s->flag == 0) {
         const int slot = FindFreeBullet(*s);
         if (slot >= 0) {
-            const double angle = RandomSymmetric(kQuarterTurn) + p.shotDirection;
+            // In the fill order of Part 6.3: the colour is drawn before the angle.
             const BossBulletLook look{1, plat::GetRand(8), 1, 255, 1, 10, 1};
+            const double angle = RandomSymmetric(kQuarterTurn) + p.shotDirection;
             FillBossBullet(s->bullets[slot], boss.x, boss.y, angle, 3, look);
         }
     }

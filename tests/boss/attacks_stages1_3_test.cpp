@@ -472,8 +472,10 @@ TEST_F(BossPatternTest, SingleShotsFallOrRiseAnywhereWithinAHalfTurn) {
             BossShooter& s = boss.shooters[0];
             while (s.counter < 150) Frame();
             plat::SRand(seed);
-            const int spread = plat::GetRand(10000);  // drawn first, then the colour
+            // In the fill order of Part 6.3: the colour is drawn first, then the spread.
             const int colour = plat::GetRand(8);
+            const int spread = plat::GetRand(10000);
+            const int flashFrame = plat::GetRand(8);  // the spawn flash, after the fill
             plat::SRand(seed);
             Frame();
             const std::vector<const Bullet*> v = Fresh(s, 1);
@@ -483,6 +485,13 @@ TEST_F(BossPatternTest, SingleShotsFallOrRiseAnywhereWithinAHalfTurn) {
             EXPECT_EQ(v[0]->polarSpeed, 3);
             EXPECT_EQ(v[0]->width, 10);
             EXPECT_EQ(v[0]->blendKind, 1);
+            int flashes = 0;
+            for (const Effect& e : g_effects) {
+                if (!e.active || e.kind != 2) continue;
+                ++flashes;
+                EXPECT_EQ(e.frame, flashFrame);
+            }
+            EXPECT_EQ(flashes, 1);
         }
     }
 }
