@@ -186,11 +186,14 @@ double Planner::TerrainEndOnLine(double y, double beforeX) const {
 
 void Planner::Observe() {
     ClearBoxes();
+    // The enemy steps do not run in the boss battle: enemies and enemy bullets
+    // left over from the scrolling part stand still there, deadly all the same.
+    const bool enemiesMove = g_game.scene != SCENE_BOSS;
     for (const EnemyRecord& e : g_enemies) {
-        if (e.alive > 0) AddBox(BoxOf(e, PolarStepX(e), PolarStepY(e)));
+        if (e.alive > 0) AddBox(BoxOf(e, enemiesMove ? PolarStepX(e) : 0, enemiesMove ? PolarStepY(e) : 0));
         // An enemy's bullets fly on after it is gone.
         for (const Bullet& b : e.shooter.bullets) {
-            if (b.active) AddBox(BoxOf(b, PolarStepX(b), PolarStepY(b)));
+            if (b.active) AddBox(BoxOf(b, enemiesMove ? PolarStepX(b) : 0, enemiesMove ? PolarStepY(b) : 0));
         }
     }
     for (const BossRecord& boss : g_bosses) {
@@ -308,8 +311,10 @@ Choice Planner::Choose(const PlayerRecord& r, bool shotDown) {
                 alignWeight = 1.0;
             }
         }
+        // An enemy left over in the boss battle cannot be shot down: not a target.
+        const bool inBattle = g_game.scene == SCENE_BOSS;
         for (const EnemyRecord& e : g_enemies) {
-            if (e.alive <= 0 || e.x > 640 || e.x < r.x + 20) continue;
+            if (inBattle || e.alive <= 0 || e.x > 640 || e.x < r.x + 20) continue;
             const double d = (e.x - r.x) + std::abs(e.y - r.y) * 0.5 + 300;
             if (d < best) {
                 best = d;
