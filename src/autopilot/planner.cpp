@@ -281,13 +281,17 @@ Choice Planner::Choose(const PlayerRecord& r, bool shotDown) {
     // Where to go: an item first, then the line of a boss or an enemy ahead.
     double targetX = kHomeX, targetY = r.y, alignWeight = 0.0, itemWeight = 0.0, xWeight = 0.25;
     double bestItem = 1e18;
+    // Items are not moved in the boss battle either: one left over from the
+    // scrolling part is met where it stands, not where its drift would take it.
+    const bool inBattle = g_game.scene == SCENE_BOSS;
+    const double itemFrames = inBattle ? 0 : kLookAhead;
     for (const Item& it : g_items) {
         if (it.active == 0 || it.x < 20 || it.x > 640) continue;
         const double d = std::abs(it.x - r.x) + std::abs(it.y - r.y);
         if (d < bestItem) {
             bestItem = d;
-            targetX = it.x + it.vx * kLookAhead;
-            targetY = it.y + it.vy * kLookAhead;
+            targetX = it.x + it.vx * itemFrames;
+            targetY = it.y + it.vy * itemFrames;
             itemWeight = 1.0;
             xWeight = 1.0;
         }
@@ -312,7 +316,6 @@ Choice Planner::Choose(const PlayerRecord& r, bool shotDown) {
             }
         }
         // An enemy left over in the boss battle cannot be shot down: not a target.
-        const bool inBattle = g_game.scene == SCENE_BOSS;
         for (const EnemyRecord& e : g_enemies) {
             if (inBattle || e.alive <= 0 || e.x > 640 || e.x < r.x + 20) continue;
             const double d = (e.x - r.x) + std::abs(e.y - r.y) * 0.5 + 300;

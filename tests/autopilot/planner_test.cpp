@@ -177,6 +177,28 @@ TEST_F(PlannerChoice, FliesIntoAnItem) {
     EXPECT_EQ(c.dy, 1);
 }
 
+// Items are not moved in the boss battle: the player flies to where an item
+// stands there, not to where its drift would take it in the stage.
+TEST_F(PlannerChoice, MeetsADriftingItemAheadOfItInTheStageAndWhereItStandsInTheBattle) {
+    Item& it = g_items[0];
+    it = Item{};
+    it.active = 1;
+    it.x = 215;  // drifting left by 2: 28 pixels in the look-ahead, past the player at 200
+    it.y = 200;
+    it.vx = -2;
+    const struct {
+        int scene;
+        int dx;
+    } cases[] = {{SCENE_STAGE, -1}, {SCENE_BOSS, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        g_game.scene = c.scene;
+        Planner planner(3);
+        planner.Observe();
+        EXPECT_EQ(planner.Choose(player_, false).dx, c.dx);
+    }
+}
+
 struct LineCase {
     const char* name;
     double enemyY;
