@@ -92,9 +92,10 @@ void StageFrame() {
 }
 
 void BossLoad() {
-    // The enemy steps do not run in the battle: what is left of the stage's
-    // enemies and their bullets would hang frozen on the field.
-    ClearEnemies();
+    // What is left of the scrolling part stays (Parts 1.3, 3.4, 7.3): the
+    // enemy and item steps do not run in the battle, so enemies still alive,
+    // enemy bullets in flight and items hang frozen where they are, still
+    // drawn, still deadly (or still to be picked up) by the players' hit test.
     NoteBossReached();
     SetUpBosses(g_game.stageIndex);
     // Drawn before the players are moved to their boss places.

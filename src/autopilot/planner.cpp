@@ -186,11 +186,14 @@ double Planner::TerrainEndOnLine(double y, double beforeX) const {
 
 void Planner::Observe() {
     ClearBoxes();
+    // The enemy steps do not run in the boss battle: enemies and enemy bullets
+    // left over from the scrolling part stand still there, deadly all the same.
+    const bool enemiesMove = g_game.scene != SCENE_BOSS;
     for (const EnemyRecord& e : g_enemies) {
-        if (e.alive > 0) AddBox(BoxOf(e, PolarStepX(e), PolarStepY(e)));
+        if (e.alive > 0) AddBox(BoxOf(e, enemiesMove ? PolarStepX(e) : 0, enemiesMove ? PolarStepY(e) : 0));
         // An enemy's bullets fly on after it is gone.
         for (const Bullet& b : e.shooter.bullets) {
-            if (b.active) AddBox(BoxOf(b, PolarStepX(b), PolarStepY(b)));
+            if (b.active) AddBox(BoxOf(b, enemiesMove ? PolarStepX(b) : 0, enemiesMove ? PolarStepY(b) : 0));
         }
     }
     for (const BossRecord& boss : g_bosses) {
@@ -278,13 +281,17 @@ Choice Planner::Choose(const PlayerRecord& r, bool shotDown) {
     // Where to go: an item first, then the line of a boss or an enemy ahead.
     double targetX = kHomeX, targetY = r.y, alignWeight = 0.0, itemWeight = 0.0, xWeight = 0.25;
     double bestItem = 1e18;
+    // Items are not moved in the boss battle either: one left over from the
+    // scrolling part is met where it stands, not where its drift would take it.
+    const bool inBattle = g_game.scene == SCENE_BOSS;
+    const double itemFrames = inBattle ? 0 : kLookAhead;
     for (const Item& it : g_items) {
         if (it.active == 0 || it.x < 20 || it.x > 640) continue;
         const double d = std::abs(it.x - r.x) + std::abs(it.y - r.y);
         if (d < bestItem) {
             bestItem = d;
-            targetX = it.x + it.vx * kLookAhead;
-            targetY = it.y + it.vy * kLookAhead;
+            targetX = it.x + it.vx * itemFrames;
+            targetY = it.y + it.vy * itemFrames;
             itemWeight = 1.0;
             xWeight = 1.0;
         }
@@ -308,8 +315,9 @@ Choice Planner::Choose(const PlayerRecord& r, bool shotDown) {
                 alignWeight = 1.0;
             }
         }
+        // An enemy left over in the boss battle cannot be shot down: not a target.
         for (const EnemyRecord& e : g_enemies) {
-            if (e.alive <= 0 || e.x > 640 || e.x < r.x + 20) continue;
+            if (inBattle || e.alive <= 0 || e.x > 640 || e.x < r.x + 20) continue;
             const double d = (e.x - r.x) + std::abs(e.y - r.y) * 0.5 + 300;
             if (d < best) {
                 best = d;

@@ -225,8 +225,9 @@ void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
     if (c >= 121 && c <= 799 && c % 30 == 0 && s->flag == 0) {
         const int slot = FindFreeBullet(*s);
         if (slot >= 0) {
-            const double angle = RandomSymmetric(kQuarterTurn) + p.shotDirection;
+            // In the fill order of Part 6.3: the colour is drawn before the angle.
             const BossBulletLook look{1, plat::GetRand(8), 1, 255, 1, 10, 1};
+            const double angle = RandomSymmetric(kQuarterTurn) + p.shotDirection;
             FillBossBullet(s->bullets[slot], boss.x, boss.y, angle, 3, look);
         }
     }
@@ -296,17 +297,20 @@ void BouncingHeadsAttack(BossRecord& boss, int i, const BouncingHeads& p) {
         if (p.sound >= 0) RequestSe(p.sound);
         SpawnHeads(*s, boss, p);
     }
+    // One pass over the bank in slot order (Part 6.3, step 3): each slot is
+    // handled once, by its mode as it stands when the pass reaches it. A
+    // trail laid into a slot after its head's shrinks already in this pass;
+    // one laid into a slot before it (freed earlier) from the next frame on.
     for (Bullet& b : s->bullets) {
-        if (b.active && b.mode == kHead) StepHead(*s, b, p);
-    }
-    // A pass of its own, so that every trail shrinks already in the frame it
-    // is laid, whichever slot it took: it is down to nothing after 30 frames.
-    for (Bullet& b : s->bullets) {
-        if (!b.active || b.mode != kTrail) continue;
-        if (b.age <= 29) {
-            b.scale -= 1.0 / 30;
-        } else {
-            b.active = 0;
+        if (!b.active) continue;
+        if (b.mode == kHead) {
+            StepHead(*s, b, p);
+        } else if (b.mode == kTrail) {
+            if (b.age <= 29) {
+                b.scale -= 1.0 / 30;
+            } else {
+                b.active = 0;
+            }
         }
     }
 }

@@ -186,13 +186,15 @@ constexpr int kGatherFrames = 30;
 // Rings shrinking onto the owner boss every 20 steps and ten particles
 // closing in on it from 250 pixels every 10, each reaching the centre in 30
 // frames. Placed on the boss, not at the emitter's own position. A boss
-// beaten during its cue gathers nothing more: its particles would only
-// flash up for one frame each around the wreck.
+// beaten during its cue keeps its cue to the end (Part 5.5): the rings and
+// particles are still spawned on the wreck, and their random numbers still
+// drawn, which the surviving boss's later choices depend on. The particles
+// end in the next effect step (kind 29 ends once its boss is beaten); the
+// rings shrink away by themselves.
 void Gather(Emitter& em) {
     if (em.age == 0) RequestSe(kSeGather);
     if (em.owner < 0 || em.owner >= kBosses) return;
     const BossRecord& boss = g_bosses[em.owner];
-    if (boss.state != kBossFighting) return;
     if (em.age % 20 == 0) SpawnEffect(EmitterEffect(em, 28, 8, 1, 255, 8.0, 40, boss.x, boss.y));
     if (em.age % 10 != 0) return;
     for (int i = 0; i < 10; ++i) {

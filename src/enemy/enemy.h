@@ -22,10 +22,10 @@ inline EnemyRecord (&g_enemies)[kEnemySlots] = g_world.records.enemies;
 
 // Every script entry to zeros (return to the title).
 void ClearEnemyScript();
-// Every enemy slot, shooter and bullets included, to zeros. Called on return
-// to the title, and by the boss set-up: the enemy steps do not run in the boss
-// battle, so bullets still in flight (and an enemy spawned too late for the
-// stage-end removal) would otherwise hang frozen on the field, still deadly.
+// Every enemy slot, shooter and bullets included, to zeros (return to the
+// title). The boss set-up does not clear them: the enemy steps do not run in
+// the boss battle, so bullets still in flight (and an enemy spawned too late
+// for the stage-end removal) hang frozen on the field, drawn and still deadly.
 void ClearEnemies();
 
 // Reads "dat/csv/stage_<stageIndex>.stg" into the script table, which is

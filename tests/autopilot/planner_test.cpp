@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "boss/boss.h"
+#include "bullet/bullet.h"
 #include "bullet/item.h"
 #include "core/world.h"
 #include "enemy/enemy.h"
@@ -176,6 +177,28 @@ TEST_F(PlannerChoice, FliesIntoAnItem) {
     EXPECT_EQ(c.dy, 1);
 }
 
+// Items are not moved in the boss battle: the player flies to where an item
+// stands there, not to where its drift would take it in the stage.
+TEST_F(PlannerChoice, MeetsADriftingItemAheadOfItInTheStageAndWhereItStandsInTheBattle) {
+    Item& it = g_items[0];
+    it = Item{};
+    it.active = 1;
+    it.x = 215;  // drifting left by 2: 28 pixels in the look-ahead, past the player at 200
+    it.y = 200;
+    it.vx = -2;
+    const struct {
+        int scene;
+        int dx;
+    } cases[] = {{SCENE_STAGE, -1}, {SCENE_BOSS, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        g_game.scene = c.scene;
+        Planner planner(3);
+        planner.Observe();
+        EXPECT_EQ(planner.Choose(player_, false).dx, c.dx);
+    }
+}
+
 struct LineCase {
     const char* name;
     double enemyY;
@@ -200,6 +223,46 @@ TEST_F(PlannerChoice, TakesTheLineOfAnEnemyAhead) {
         planner.Observe();
         EXPECT_EQ(planner.Choose(player_, false).dy, lc.dy);
     }
+}
+
+// In the boss battle the enemy steps do not run: an enemy and the enemy
+// bullets left over from the scrolling part stand where they are. The planner
+// sees them as still (deadly only where they stand), and does not take the
+// line of an enemy that cannot be shot down there.
+TEST_F(PlannerChoice, LeftoverEnemiesStandStillInTheBossBattle) {
+    EnemyRecord& e = g_enemies[2];
+    e.alive = 1;
+    e.x = 520;
+    e.y = 80;
+    e.vx = -3;
+    e.boxX1 = e.x - 10, e.boxX2 = e.x + 10, e.boxY1 = e.y - 10, e.boxY2 = e.y + 10;
+    // A bullet 60 to the right closing at 5: a hit in the 12th frame while it moves.
+    Bullet& b = g_enemies[7].shooter.bullets[0];
+    PlaceBullet(b, 260, 200, 10, 10);
+    b.vx = -5;
+    const struct {
+        int scene;
+        int contact;
+    } cases[] = {{SCENE_STAGE, 12}, {SCENE_BOSS, kNever}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        g_game.scene = c.scene;
+        Planner planner(3);
+        planner.Observe();
+        EXPECT_EQ(planner.FirstContact(200, 200, 5, 5, 4, 0, 0), c.contact);
+        // Standing on it, the frozen bullet still hits at once.
+        EXPECT_EQ(planner.FirstContact(262, 200, 5, 5, 4, 0, 0), 1);
+    }
+    // Without the bullet: the enemy above is a target in the stage only.
+    b.active = 0;
+    g_game.scene = SCENE_STAGE;
+    Planner stage(3);
+    stage.Observe();
+    EXPECT_EQ(stage.Choose(player_, false).dy, -1);
+    g_game.scene = SCENE_BOSS;
+    Planner battle(3);
+    battle.Observe();
+    EXPECT_NE(battle.Choose(player_, false).dy, -1);
 }
 
 // Fire is tapped: down when it was up, up when it was down, so that every

@@ -472,8 +472,10 @@ TEST_F(BossPatternTest, SingleShotsFallOrRiseAnywhereWithinAHalfTurn) {
             BossShooter& s = boss.shooters[0];
             while (s.counter < 150) Frame();
             plat::SRand(seed);
-            const int spread = plat::GetRand(10000);  // drawn first, then the colour
+            // In the fill order of Part 6.3: the colour is drawn first, then the spread.
             const int colour = plat::GetRand(8);
+            const int spread = plat::GetRand(10000);
+            const int flashFrame = plat::GetRand(8);  // the spawn flash, after the fill
             plat::SRand(seed);
             Frame();
             const std::vector<const Bullet*> v = Fresh(s, 1);
@@ -483,6 +485,13 @@ TEST_F(BossPatternTest, SingleShotsFallOrRiseAnywhereWithinAHalfTurn) {
             EXPECT_EQ(v[0]->polarSpeed, 3);
             EXPECT_EQ(v[0]->width, 10);
             EXPECT_EQ(v[0]->blendKind, 1);
+            int flashes = 0;
+            for (const Effect& e : g_effects) {
+                if (!e.active || e.kind != 2) continue;
+                ++flashes;
+                EXPECT_EQ(e.frame, flashFrame);
+            }
+            EXPECT_EQ(flashes, 1);
         }
     }
 }
@@ -607,19 +616,61 @@ TEST_F(BossPatternTest, HeadTrailsShrinkToNothingOverThirtyFrames) {
         EXPECT_EQ(oldest, 4 * c.piecesPerSpot);
         Frame();
         for (const Bullet* b : Active(s, 20)) EXPECT_LE(b->age, 30);
-        // A trail laid into a slot below its head's shrinks in that frame too.
-        std::vector<Bullet*> heads = Active(s, 10);
-        ASSERT_EQ(heads.size(), 4u);
-        for (Bullet& b : s.bullets) {
-            if (&b != heads[3]) b.active = 0;
-        }
-        Frame();
-        const std::vector<const Bullet*> laid = Fresh(s, 20);
-        ASSERT_EQ(laid.size(), static_cast<size_t>(c.piecesPerSpot));
-        EXPECT_LT(laid.back(), heads[3]);
-        for (const Bullet* b : laid) EXPECT_NEAR(b->scale, (b->graphic == 7 ? 1.01 : 1) - 1.0 / 30, 1e-12);
         // The heads sped up from 1 to 6 over their first 30 frames.
         for (const Bullet* h : Active(s, 10)) EXPECT_NEAR(h->polarSpeed, 6, 1e-9);
+    }
+}
+
+// One pass over the bank in slot order (Part 6.3, step 3): a trail laid into
+// a slot after its head's is reached by the same pass and shrinks in the
+// frame it is laid; one laid into a slot before its head's (freed earlier)
+// is not reached again until the next frame, so it shrinks one time fewer.
+TEST_F(BossPatternTest, HeadTrailsAreHandledOnceInSlotOrder) {
+    const HeadsCase cases[] = {{22, 2, 2}, {23, 1, 5}};
+    for (const HeadsCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "pattern " << c.pattern);
+        Reset();
+        BossRecord& boss = FightingBoss(0, 320, 240);
+        StartShooter(boss.shooters, c.pattern, 300);
+        BossShooter& s = boss.shooters[0];
+        for (int f = 0; f < 31; ++f) Frame();
+        // Only the last head is left, with every slot below it free.
+        std::vector<Bullet*> heads = Active(s, 10);
+        ASSERT_EQ(heads.size(), 4u);
+        Bullet* const head = heads[3];
+        for (Bullet& b : s.bullets) {
+            if (&b != head) b.active = 0;
+        }
+        const auto startScale = [](const Bullet* b) { return b->graphic == 7 ? 1.01 : 1.0; };
+        Frame();
+        const std::vector<const Bullet*> below = Fresh(s, 20);
+        ASSERT_EQ(below.size(), static_cast<size_t>(c.piecesPerSpot));
+        for (const Bullet* b : below) {
+            EXPECT_LT(b, head);
+            EXPECT_DOUBLE_EQ(b->scale, startScale(b));  // not reached in the frame it was laid
+        }
+        // Next frame the head lays again: into the free slot below it (not
+        // reached) and, for pattern 22's second piece, into one above it (reached).
+        Frame();
+        for (const Bullet* b : below) EXPECT_NEAR(b->scale, startScale(b) - 1.0 / 30, 1e-12);
+        const std::vector<const Bullet*> next = Fresh(s, 20);
+        ASSERT_EQ(next.size(), static_cast<size_t>(c.piecesPerSpot));
+        for (const Bullet* b : next) {
+            EXPECT_NEAR(b->scale, b < head ? startScale(b) : startScale(b) - 1.0 / 30, 1e-12);
+        }
+        if (c.piecesPerSpot == 2) {
+            EXPECT_GT(next.back(), head);
+        }
+        // A trail laid below its head shrinks 29 times in its 30 frames, then is removed.
+        const Bullet* first = below.back();
+        for (int f = 0; f < 28; ++f) Frame();
+        ASSERT_EQ(first->age, 30);
+        ASSERT_EQ(first->active, 1);
+        EXPECT_NEAR(first->scale, startScale(first) - 29.0 / 30, 1e-12);
+        Frame();
+        // Removed when the pass reached it; the head, later in the same pass,
+        // laid a new trail into the freed slot.
+        EXPECT_EQ(first->age, 1);
     }
 }
 

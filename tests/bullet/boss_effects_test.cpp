@@ -3,7 +3,9 @@
 // and gathering sequences, and the explosion's screen shake.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "assets/sound.h"
@@ -363,16 +365,57 @@ TEST_F(BossEffects, TheGatheringCueClosesInOnItsOwnerBoss) {
     EXPECT_EQ(g_emitters[0].active, 0);
 }
 
-TEST_F(BossEffects, ABossBeatenDuringItsGatheringCueGathersNothingMore) {
+// Part 5.5 runs the cue to its end whatever becomes of its boss: a boss beaten
+// during its cue still gets its rings and particles, placed on the wreck, and
+// their random numbers are drawn as for a boss still fighting. The particles
+// end in the next step (their kind ends once the boss is beaten).
+TEST_F(BossEffects, ABossBeatenDuringItsGatheringCueKeepsSpawningOnTheWreckAndDrawingItsNumbers) {
     BossRecord& boss = Boss(0, 400, 200);
     StartGatherEmitter(0, 0, 0);
-    for (int i = 0; i < 15; ++i) StepEffects();
+    for (int i = 0; i < 15; ++i) StepEffects();  // ages 0..14
     boss.state = kBossBeaten;
-    const int ringsBefore = Count(28);
-    for (int i = 15; i <= 80; ++i) {
+    for (int age = 15; age <= 80; ++age) {
+        SCOPED_TRACE(::testing::Message() << "age " << age);
+        // The numbers this age's step should draw, from the generator as it stands.
+        const uint64_t state = plat::GetRandState();
+        struct Draw {
+            int frame;
+            double b;
+        } expected[10];
+        if (age % 10 == 0) {
+            for (Draw& d : expected) {
+                d.frame = plat::GetRand(8);
+                d.b = RandomAngle();
+            }
+        }
+        const int next = plat::GetRand(10000);  // the first number after the step's own
+        plat::SetRandState(state);
         StepEffects();
-        EXPECT_EQ(Count(29), 0) << "age " << i;
-        EXPECT_LE(Count(28), ringsBefore) << "age " << i;
+        const std::vector<const Effect*> rings = Of(28);
+        const int fresh = static_cast<int>(
+            std::count_if(rings.begin(), rings.end(), [](const Effect* r) { return r->scale == 8.0; }));
+        EXPECT_EQ(fresh, age % 20 == 0 ? 1 : 0);
+        for (const Effect* r : rings) {
+            if (r->scale != 8.0) continue;
+            EXPECT_DOUBLE_EQ(r->x, 400);
+            EXPECT_DOUBLE_EQ(r->y, 200);
+        }
+        const std::vector<const Effect*> particles = Of(29);
+        if (age % 10 != 0) {
+            EXPECT_TRUE(particles.empty());
+        } else {
+            ASSERT_EQ(particles.size(), 10u);
+            for (int k = 0; k < 10; ++k) {
+                EXPECT_EQ(particles[k]->frame, expected[k].frame);
+                EXPECT_DOUBLE_EQ(particles[k]->heading, expected[k].b);
+                EXPECT_DOUBLE_EQ(particles[k]->x, 400 + 250 * std::cos(expected[k].b));
+                EXPECT_DOUBLE_EQ(particles[k]->y, 200 + 250 * std::sin(expected[k].b));
+            }
+        }
+        // The step drew exactly its own numbers: the next one is the one expected.
+        const uint64_t after = plat::GetRandState();
+        EXPECT_EQ(plat::GetRand(10000), next);
+        plat::SetRandState(after);
     }
     EXPECT_EQ(g_emitters[0].active, 0);
 }

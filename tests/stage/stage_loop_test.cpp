@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "assets/assets.h"
 #include "boss/boss.h"
+#include "bullet/bullet.h"
+#include "enemy/enemy.h"
+#include "platform/fixtures.h"
 #include "player/player_ops.h"
 #include "screens/pause.h"
 #include "stage_fixture.h"
@@ -139,6 +144,142 @@ TEST_F(StageLoop, TheBossBattleEndsInItsTwoHundredNinetyNinthFrameOnceTheBossesA
     EXPECT_EQ(g_game.scene, SCENE_STORY_LOAD_3);
     EXPECT_EQ(g_game.stageFrame, 30 + 301);
     EXPECT_EQ(g_game.frameClock, 31 + 299);
+}
+
+// What the scrolling part leaves behind stays through the boss set-up and the
+// battle (Parts 1.3, 3.4, 7.3): an enemy spawned too late for the stage-end
+// removal, its running shooter's bullet and the bullet of an enemy already
+// gone. None of the enemy steps runs, so they stand frozen; the players'
+// shots do not touch the enemy, but its body and both bullets still kill.
+class BossLeftovers : public StageLoop {
+   protected:
+    void SetUp() override {
+        StageLoop::SetUp();
+        ASSERT_EQ(RunStage(30), 31);
+        EXPECT_EQ(CountAliveEnemies(), 0);  // the stage-end removal took the script's enemies
+        EnemyRecord& e = g_enemies[5];
+        e.alive = 1;
+        e.slot = 5;
+        e.hitPoints = 10;
+        e.x = 500;
+        e.y = 300;
+        e.vx = -3;
+        e.polarSpeed = 2;
+        e.heading = 1;
+        e.width = e.height = 30;
+        e.boxX1 = 485, e.boxY1 = 285, e.boxX2 = 515, e.boxY2 = 315;
+        e.age = 40;
+        e.shotFrame = 100;
+        e.shooter.state = 1;
+        e.shooter.pattern = 0;
+        e.shooter.counter = 7;
+        PlaceBullet(e.shooter.bullets[0], 400, 380, 10, 10);
+        e.shooter.bullets[0].vx = -4;
+        e.shooter.bullets[0].age = 12;
+        // The shooter of an enemy that is gone: its bullet flies on in the stage.
+        EnemyShooter& orphan = g_enemies[9].shooter;
+        orphan.state = 2;
+        PlaceBullet(orphan.bullets[3], 150, 120, 10, 10);
+        orphan.bullets[3].polarSpeed = 5;
+        before_ = e;
+        orphanBullet_ = orphan.bullets[3];
+        g_game.scene = SCENE_BOSS_LOAD;
+        BossLoad();
+        ASSERT_EQ(g_game.scene, SCENE_BOSS);
+    }
+
+    // A player who can be hit, standing still at (x, y).
+    static PlayerRecord& VulnerableAt(double x, double y) {
+        PlayerRecord& p = g_players[0];
+        p.lifeState = 1;
+        p.stateFrame = 5;
+        p.blinkCount = 0;
+        p.lives = 3;
+        p.x = x;
+        p.y = y;
+        p.moveX = p.moveY = 0;
+        RecomputeHitBox(p);
+        return p;
+    }
+
+    EnemyRecord before_{};
+    Bullet orphanBullet_{};
+};
+
+TEST_F(BossLeftovers, StayFrozenAndUnhurtThroughTheBattle) {
+    // A shot of the first player lying on the enemy.
+    PlayerShot& shot = g_players[0].shots[0];
+    shot.active = 1;
+    shot.damage = 5;
+    shot.x = 500;
+    shot.y = 300;
+    shot.boxX1 = 480, shot.boxY1 = 280, shot.boxX2 = 520, shot.boxY2 = 320;
+    for (int f = 0; f < 5; ++f) BossFrame();
+    const EnemyRecord& e = g_enemies[5];
+    EXPECT_EQ(e.alive, 1);
+    EXPECT_EQ(e.hitPoints, 10);  // the players' shots are not tested against enemies
+    EXPECT_EQ(e.age, before_.age);
+    EXPECT_EQ(e.x, before_.x);
+    EXPECT_EQ(e.y, before_.y);
+    EXPECT_EQ(e.boxX1, before_.boxX1);
+    EXPECT_EQ(e.boxY2, before_.boxY2);
+    EXPECT_EQ(e.shooter.state, 1);
+    EXPECT_EQ(e.shooter.counter, 7);
+    const Bullet& b = e.shooter.bullets[0];
+    EXPECT_EQ(b.active, 1);
+    EXPECT_EQ(b.x, 400);
+    EXPECT_EQ(b.age, 12);
+    EXPECT_EQ(b.boxX1, 395);
+    const Bullet& o = g_enemies[9].shooter.bullets[3];
+    EXPECT_EQ(o.active, 1);
+    EXPECT_EQ(o.x, orphanBullet_.x);
+    EXPECT_EQ(o.y, orphanBullet_.y);
+    EXPECT_EQ(g_enemies[9].shooter.state, 2);
+    EXPECT_EQ(CountAliveEnemies(), 1);
+    EXPECT_EQ(CountEnemyBullets(), 2);
+}
+
+TEST_F(BossLeftovers, StillKillAPlayerWhoTouchesThem) {
+    const struct {
+        const char* what;
+        double x, y;
+    } cases[] = {
+        {"the enemy's body", 500, 300}, {"its bullet", 400, 380}, {"a gone enemy's bullet", 150, 120}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerRecord& p = VulnerableAt(c.x, c.y);
+        BossFrame();
+        EXPECT_EQ(p.lifeState, 2);
+        EXPECT_EQ(p.lives, 2);
+    }
+    // Far from all three, nothing happens.
+    PlayerRecord& p = VulnerableAt(60, 420);
+    BossFrame();
+    EXPECT_EQ(p.lifeState, 1);
+}
+
+TEST_F(BossLeftovers, AreDrawnInTheBattle) {
+    ClearAssets();
+    const auto image = [](const char* name, int size, plat_test::Rgb colour) {
+        const std::string path = std::string("dat/") + name + ".img";
+        plat_test::WritePngSolid(plat::ResolvePath(path.c_str()), size, size, colour);
+        return plat::LoadGraph(path.c_str());
+    };
+    g_assets.enemySprite[0][0] = image("enemy", 30, plat_test::Rgb{255, 0, 0});
+    g_assets.enemyBulletImage[0] = image("tama", 10, plat_test::Rgb{0, 0, 255});
+    g_enemies[5].shooter.bullets[0].scale = 1;
+    g_enemies[9].shooter.bullets[3].scale = 1;
+    g_enemies[5].scale = 1;
+    std::unique_ptr<plat_test::Screen> shot;
+    {
+        plat_test::DrawingScope drawing;
+        BossFrame();
+        shot = std::make_unique<plat_test::Screen>(plat::ResolvePath("dat/shot.png"));
+    }
+    ClearAssets();
+    EXPECT_TRUE(plat_test::Near(shot->At(500, 300), plat_test::Rgb{255, 0, 0})) << shot->At(500, 300);
+    EXPECT_TRUE(plat_test::Near(shot->At(400, 380), plat_test::Rgb{0, 0, 255})) << shot->At(400, 380);
+    EXPECT_TRUE(plat_test::Near(shot->At(150, 120), plat_test::Rgb{0, 0, 255})) << shot->At(150, 120);
 }
 
 TEST_F(StageLoop, TheExtraStageBattleEndsInTheResultWithItsEndingRecorded) {
