@@ -225,7 +225,7 @@ void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
     if (c >= 121 && c <= 799 && c % 30 == 0 && s->flag == 0) {
         const int slot = FindFreeBullet(*s);
         if (slot >= 0) {
-            // In the fill order of Part 6.3: the colour is drawn before the angle.
+            // In the bullets' fill order: the colour is drawn before the angle.
             const BossBulletLook look{1, plat::GetRand(8), 1, 255, 1, 10, 1};
             const double angle = RandomSymmetric(kQuarterTurn) + p.shotDirection;
             FillBossBullet(s->bullets[slot], boss.x, boss.y, angle, 3, look);
@@ -297,7 +297,7 @@ void BouncingHeadsAttack(BossRecord& boss, int i, const BouncingHeads& p) {
         if (p.sound >= 0) RequestSe(p.sound);
         SpawnHeads(*s, boss, p);
     }
-    // One pass over the bank in slot order (Part 6.3, step 3): each slot is
+    // One pass over the bank in slot order: each slot is
     // handled once, by its mode as it stands when the pass reaches it. A
     // trail laid into a slot after its head's shrinks already in this pass;
     // one laid into a slot before it (freed earlier) from the next frame on.

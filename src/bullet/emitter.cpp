@@ -186,7 +186,7 @@ constexpr int kGatherFrames = 30;
 // Rings shrinking onto the owner boss every 20 steps and ten particles
 // closing in on it from 250 pixels every 10, each reaching the centre in 30
 // frames. Placed on the boss, not at the emitter's own position. A boss
-// beaten during its cue keeps its cue to the end (Part 5.5): the rings and
+// beaten during its cue keeps its cue to the end: the rings and
 // particles are still spawned on the wreck, and their random numbers still
 // drawn, which the surviving boss's later choices depend on. The particles
 // end in the next effect step (kind 29 ends once its boss is beaten); the

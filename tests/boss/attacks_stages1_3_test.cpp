@@ -472,7 +472,7 @@ TEST_F(BossPatternTest, SingleShotsFallOrRiseAnywhereWithinAHalfTurn) {
             BossShooter& s = boss.shooters[0];
             while (s.counter < 150) Frame();
             plat::SRand(seed);
-            // In the fill order of Part 6.3: the colour is drawn first, then the spread.
+            // In the bullets' fill order: the colour is drawn first, then the spread.
             const int colour = plat::GetRand(8);
             const int spread = plat::GetRand(10000);
             const int flashFrame = plat::GetRand(8);  // the spawn flash, after the fill
@@ -621,7 +621,7 @@ TEST_F(BossPatternTest, HeadTrailsShrinkToNothingOverThirtyFrames) {
     }
 }
 
-// One pass over the bank in slot order (Part 6.3, step 3): a trail laid into
+// One pass over the bank in slot order: a trail laid into
 // a slot after its head's is reached by the same pass and shrinks in the
 // frame it is laid; one laid into a slot before its head's (freed earlier)
 // is not reached again until the next frame, so it shrinks one time fewer.

@@ -365,7 +365,7 @@ TEST_F(BossEffects, TheGatheringCueClosesInOnItsOwnerBoss) {
     EXPECT_EQ(g_emitters[0].active, 0);
 }
 
-// Part 5.5 runs the cue to its end whatever becomes of its boss: a boss beaten
+// The cue runs to its end whatever becomes of its boss: a boss beaten
 // during its cue still gets its rings and particles, placed on the wreck, and
 // their random numbers are drawn as for a boss still fighting. The particles
 // end in the next step (their kind ends once the boss is beaten).
