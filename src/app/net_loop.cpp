@@ -72,8 +72,10 @@ char g_statusLine[96] = "";
 
 void UpdateStatusLine(const net::Session& session) {
     const net::SessionStats& st = session.Stats();
-    std::snprintf(g_statusLine, sizeof g_statusLine, "ping %d ms  delay %d  rollback %d/s", st.pingMs < 0 ? 0 : st.pingMs,
-                  session.Delay(), st.rollbackFramesLastSecond);
+    // The peer's state: how many frames it is ahead (+) or behind (-).
+    std::snprintf(g_statusLine, sizeof g_statusLine, "ping %d ms  delay %d  rollback %d/s  peer %+d",
+                  st.pingMs < 0 ? 0 : st.pingMs, session.Delay(), st.rollbackFramesLastSecond,
+                  session.PeerFrame() - session.Frame());
 }
 
 int ExitCodeOf(const net::Session& session);

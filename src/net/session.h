@@ -122,6 +122,8 @@ class Session {
     void Quit(int64_t nowMs);
 
     int Frame() const { return frame_; }
+    // The frames the peer said it had run, last heard.
+    int PeerFrame() const { return peerFrame_; }
     int ConfirmedFrame() const { return confirmed_; }
     const SessionStats& Stats() const { return stats_; }
     // Frames run again in each 60 frames this side ran, in order.

@@ -264,9 +264,13 @@ void EnableMenuRecording(bool on) {
     SetInputTap(&g_session);
 }
 
-void BeginRunRecording(const Start& start) {
+namespace {
+
+// A run's recording from its next frame, its input read by the tap
+// (Recording) or handed over frame by frame (Handed).
+void BeginRecordingRun(const Start& start, Mode mode) {
     Reset();
-    g_session.mode = Mode::Recording;
+    g_session.mode = mode;
     g_session.data.gameVersion = GameVersion();
     g_session.data.start = start;
     g_session.data.start.kind = StartKind::Run;
@@ -274,13 +278,14 @@ void BeginRunRecording(const Start& start) {
     SetInputTap(&g_session);
 }
 
+}  // namespace
+
+void BeginRunRecording(const Start& start) {
+    BeginRecordingRun(start, Mode::Recording);
+}
+
 void BeginHandedRecording(const Start& start) {
-    Reset();
-    g_session.mode = Mode::Handed;
-    g_session.data.gameVersion = GameVersion();
-    g_session.data.start = start;
-    g_session.data.start.kind = StartKind::Run;
-    g_session.data.frames.reserve(1 << 16);
+    BeginRecordingRun(start, Mode::Handed);
 }
 
 void RecordHandedFrame(InputWord word, int stageIndex, uint64_t checksum) {

@@ -223,9 +223,9 @@ void DrawOnlineWaiting(const OnlineWaiting& waiting) {
 void DrawNetLine(const char* text) {
     if (text == nullptr || text[0] == '\0') return;
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 200);
-    plat::DrawBox(448, 424, 640, 442, plat::GetColor(0, 0, 0), 1);
+    plat::DrawBox(330, 424, 640, 442, plat::GetColor(0, 0, 0), 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
-    plat::DrawFormatStringToHandle(452, 426, plat::GetColor(200, 255, 200), g_assets.fontSmall, "%s", text);
+    plat::DrawFormatStringToHandle(334, 426, plat::GetColor(200, 255, 200), g_assets.fontSmall, "%s", text);
 }
 
 void ShowOnlineEnd(const std::string& message) {

@@ -96,6 +96,22 @@ TEST(Options, ProgramRefusesBadLinesWithExitTwo) {
         {{"--windowed", "--no-exit"}, "--no-exit needs --headless"},
         {{"--headless", "--frames", "5", "--no-exit=1"}, "--no-exit takes no value"},
         {{"--headless", "--frames", "5", "--dat", "no-such-dir"}, "--dat: 'no-such-dir' is not a directory"},
+        // Online play.
+        {{"--headless", "--frames", "5", "--net-host", "0"}, "--net-host needs a UDP port from 1 to 65535, not '0'"},
+        {{"--headless", "--frames", "5", "--net-join", "host"}, "--net-join needs HOST:PORT"},
+        {{"--headless", "--frames", "5", "--net-join", "host:99999"}, "not 'host:99999'"},
+        {{"--headless", "--frames", "5", "--net-host", "7000", "--net-join", "a:7000"},
+         "--net-host and --net-join exclude each other"},
+        {{"--headless", "--frames", "5", "--net-delay", "2"}, "--net-delay needs --net-host or --net-join"},
+        {{"--headless", "--frames", "5", "--net-host", "7000", "--net-delay", "9"},
+         "--net-delay needs a number of frames from 0 to 8, not '9'"},
+        {{"--headless", "--frames", "5", "--net-join", "a:7000", "--practice", "stage:1"},
+         "--net-join takes the start, seed and players from the host"},
+        {{"--headless", "--frames", "5", "--net-join", "a:7000", "--seed", "3"}, "takes the start, seed and players"},
+        {{"--headless", "--frames", "5", "--net-join", "a:7000", "--players", "2"}, "takes the start, seed and players"},
+        {{"--headless", "--frames", "5", "--net-host", "7000", "--practice", "stage:1", "--players", "2"},
+         "an online game is always played by two"},
+        {{"--headless", "--frames", "5", "--net-host", "7000", "--sync-test", "2"}, "not for an online game"},
     };
     const std::string dir = testprog::TestDir();
     for (const BadLine& c : cases) {
