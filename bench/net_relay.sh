@@ -4,7 +4,8 @@
 # Prints each peer's summary line: frames rolled back per 60 frames (median,
 # p99) and how long it waited on the other. With --window, the peers run in
 # windows under Xvfb (a boss battle) and the late frames of their timing
-# logs are counted against an offline run of the same battle.
+# logs are counted against two offline windows of the same battle run side
+# by side (the same load on the machine).
 #   bench/net_relay.sh [--window] [FRAMES] [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,9 +36,16 @@ for run in $(seq "$runs"); do
     (cd "$work/j" && xvfb-run -a "$OLDPWD/$bin" --windowed --frames "$frames" \
         --net-join "127.0.0.1:$relay_port" --autopilot 2>"$work/join.err")
     wait "$host_pid"
+    # Offline, two windows at once as well: the same load on the machine.
+    mkdir -p "$work/o2"
     (cd "$work/o" && xvfb-run -a "$OLDPWD/$bin" --windowed --frames "$frames" --practice boss:3 --players 2 \
+        --autopilot 2>/dev/null) &
+    offline_pid=$!
+    (cd "$work/o2" && xvfb-run -a "$OLDPWD/$bin" --windowed --frames "$frames" --practice boss:3 --players 2 \
         --autopilot 2>/dev/null)
-    echo "run $run: host $(late "$work/h/txt.txt"), joiner $(late "$work/j/txt.txt"), offline $(late "$work/o/txt.txt")"
+    wait "$offline_pid"
+    echo "run $run: online host $(late "$work/h/txt.txt"), joiner $(late "$work/j/txt.txt");" \
+         "offline $(late "$work/o/txt.txt"), $(late "$work/o2/txt.txt")"
   else
     "$bin" --headless --frames "$frames" --net-host "$host_port" --practice boss:3 --autopilot 2>"$work/host.err" &
     host_pid=$!

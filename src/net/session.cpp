@@ -333,7 +333,9 @@ void Session::RunOne(int frame, bool rerun) {
     const uint16_t remote = RemoteInputFor(frame);
     inputs[1 - LocalPlayer()] = remote;
     used_[Slot(frame)] = remote;
-    game_.SaveFrame(frame);
+    // Only a frame run on a guess can be gone back to: a frame whose input is
+    // all here is never loaded again, so its state need not be kept.
+    if (frame > remoteLast_) game_.SaveFrame(frame);
     game_.RunFrame(frame, inputs, rerun);
     if (frame % kChecksumInterval == 0) frameSums_[Slot(frame)] = game_.Checksum();
 }

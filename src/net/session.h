@@ -41,7 +41,8 @@ class RollbackGame {
    public:
     virtual ~RollbackGame() = default;
     // Keeps the state as frame `frame` starts; LoadFrame puts it back. The
-    // session loads only frames it saved during the last kMaxPrediction + 1.
+    // session saves only frames run on a guessed input, and loads only
+    // frames it saved during the last kMaxPrediction + 1.
     virtual void SaveFrame(int frame) = 0;
     virtual void LoadFrame(int frame) = 0;
     // Runs frame `frame` on the two players' input words (host first).
