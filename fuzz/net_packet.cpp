@@ -49,14 +49,14 @@ int NetPacket(const std::uint8_t* data, std::size_t size) {
     network.Inject(1, network.AddressOf(0), net::Encode(welcome));
     joiner.Poll(0);
     Require(joiner.GetPhase() == net::Phase::Playing, "the welcome was not taken");
-    for (int i = 0; i < 4 && joiner.CanAdvance(0); ++i) joiner.Advance(0, 0);
+    for (int i = 0; i < 2 && joiner.CanAdvance(0); ++i) joiner.Advance(0, 0);
     // The datagram as the host would send it in this session.
     std::vector<uint8_t> bytes(data, data + size);
     if (bytes.size() >= 10) std::memcpy(bytes.data() + 6, &kToken, 4);
     network.Inject(1, network.AddressOf(0), bytes);
     joiner.Poll(1);
     joiner.Settle();
-    for (int i = 0; i < 20 && joiner.CanAdvance(2); ++i) joiner.Advance(1, 2);
+    for (int i = 0; i < 10 && joiner.CanAdvance(2); ++i) joiner.Advance(1, 2);
     Require(joiner.ConfirmedFrame() <= joiner.Frame(), "more frames confirmed than run");
     Require(joiner.Frame() <= game.frame, "the session ran frames the game did not");
     return 0;

@@ -379,7 +379,10 @@ void Session::Settle() {
 void Session::UpdateTimeSync() {
     // Where the peer is now: what it last said, plus the frames it ran while that travelled.
     const int travelFrames = stats_.pingMs > 0 ? static_cast<int>(stats_.pingMs / 2 / kFrameMs) : 0;
-    advantageSum_ += frame_ - (peerFrame_ + travelFrames);
+    // A frame count the peer claims far from ours counts as far as the
+    // prediction window at most: it cannot move the sum out of range.
+    const int advantage = frame_ - (peerFrame_ + travelFrames);
+    advantageSum_ += std::clamp(advantage, -kRing, kRing);
     advantageCount_ += 1;
     ticksSinceHold_ += 1;
     if (advantageCount_ < kTimeSyncEvery) return;
