@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
             return kUsageError;
         }
         const vm::replay::Start& start = replayData.start;
+        // An online game plays back under the online rules it was played by.
+        if (vm::replay::IsOnlineCode(start.practice)) vm::SetOnlineGame(true);
         if (start.kind == vm::replay::StartKind::Run) {
             options.seed = start.seed;
             options.practice = vm::replay::KindOf(start.practice);

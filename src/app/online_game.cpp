@@ -73,7 +73,7 @@ void BeginOnlineGame(const net::Start& s, bool recording) {
     replay::Start start;
     start.kind = replay::StartKind::Run;
     start.seed = s.seed;
-    start.practice = replay::CodeOf(g_practice.kind);
+    start.practice = replay::OnlineCodeOf(g_practice.kind);
     start.practiceStage = g_practice.stageIndex;
     start.practicePlayers = 2;
     start.practicePower = g_practice.power;

@@ -1,5 +1,6 @@
 #include "app/stage_loop.h"
 
+#include "core/online.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "boss/boss.h"
@@ -40,7 +41,11 @@ void StepPlayers() {
 // continue question stored by this frame's lives check stands: pausing over
 // it would resume play with the last life gone and the continue taken unasked.
 void PauseEntry(int pauseScene) {
-    if (CheckStatePad(0, g_buttonMap[0].pause) != 1) return;
+    // Online, the second player's pause pauses the game too: each player
+    // has only their own keys.
+    const bool pressed = CheckStatePad(0, g_buttonMap[0].pause) == 1 ||
+                         (OnlineGame() && CheckStatePad(1, g_buttonMap[1].pause) == 1);
+    if (!pressed) return;
     if (g_game.scene == SCENE_GAME_OVER || g_game.scene == SCENE_CONTINUE_STAGE ||
         g_game.scene == SCENE_CONTINUE_BOSS)
         return;

@@ -180,7 +180,7 @@ bool ReadStart(Reader& r, Start& s) {
     s.kind = static_cast<StartKind>(kind);
     s.seed = r.U32();
     const uint8_t practice = r.U8();
-    if (practice > static_cast<uint8_t>(PracticeCode::NewGame)) return false;
+    if (practice > static_cast<uint8_t>(PracticeCode::OnlineBoss)) return false;
     s.practice = static_cast<PracticeCode>(practice);
     s.practiceStage = r.I32();
     s.practicePlayers = r.I32();

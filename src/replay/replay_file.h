@@ -46,7 +46,12 @@ enum class StartKind : uint8_t {
     Menu = 1,
 };
 
-enum class PracticeCode : uint8_t { None = 0, Stage = 1, Boss = 2, NewGame = 3 };
+// NewGame, OnlineStage and OnlineBoss: the starts of an online game, played
+// back with the online rules (either player's pause, no machine's settings).
+enum class PracticeCode : uint8_t { None = 0, Stage = 1, Boss = 2, NewGame = 3, OnlineStage = 4, OnlineBoss = 5 };
+inline bool IsOnlineCode(PracticeCode code) {
+    return code >= PracticeCode::NewGame;
+}
 
 struct Start {
     StartKind kind = StartKind::Run;

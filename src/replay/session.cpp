@@ -246,11 +246,24 @@ PracticeCode CodeOf(PracticeKind kind) {
     }
 }
 
+PracticeCode OnlineCodeOf(PracticeKind kind) {
+    switch (kind) {
+        case PracticeKind::Stage:
+            return PracticeCode::OnlineStage;
+        case PracticeKind::Boss:
+            return PracticeCode::OnlineBoss;
+        default:
+            return PracticeCode::NewGame;
+    }
+}
+
 PracticeKind KindOf(PracticeCode code) {
     switch (code) {
         case PracticeCode::Stage:
+        case PracticeCode::OnlineStage:
             return PracticeKind::Stage;
         case PracticeCode::Boss:
+        case PracticeCode::OnlineBoss:
             return PracticeKind::Boss;
         case PracticeCode::NewGame:
             return PracticeKind::NewGame;

@@ -57,9 +57,11 @@ bool StopLoop();
 // The replay frame (from 1) whose checksum did not match; 0 when none did.
 int MismatchFrame();
 
-// The practice kinds as the file codes them, and back.
+// The practice kinds as the file codes them, and back. OnlineCodeOf: the
+// code of an online game's start.
 PracticeCode CodeOf(PracticeKind kind);
 PracticeKind KindOf(PracticeCode code);
+PracticeCode OnlineCodeOf(PracticeKind kind);
 
 // Ends any recording or playback (program end, tests).
 void Reset();

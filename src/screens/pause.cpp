@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/online.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -114,7 +115,9 @@ void PauseScene(PauseMenu& menu, int resumeScene) {
         menu.cursor = 0;
     }
     // Pressing pause again resumes, whatever the cursor is on.
-    if (PadPressed(0, &ButtonMap::pause)) g_game.scene = resumeScene;
+    if (PadPressed(0, &ButtonMap::pause) || (OnlineGame() && PadPressed(1, &ButtonMap::pause))) {
+        g_game.scene = resumeScene;
+    }
 }
 
 int ContinuesLeftShown(const PlayerRecord& asked) {

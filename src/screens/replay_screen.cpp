@@ -277,6 +277,8 @@ std::string ReplayModeText(const replay::ReplayData& data) {
         case replay::PracticeCode::Boss:
             return "練習 ボス";
         case replay::PracticeCode::NewGame:
+        case replay::PracticeCode::OnlineStage:
+        case replay::PracticeCode::OnlineBoss:
             return "オンライン";
         case replay::PracticeCode::None:
             break;

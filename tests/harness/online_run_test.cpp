@@ -162,6 +162,30 @@ TEST(OnlinePlay, TheJoinersFirstPlayerKeysMoveTheSecondPlayerOnBothSides) {
     EXPECT_EQ(first, testjson::Parse(ReadFile(dir + "/alone.json"))["players"][0]["x"].number);
 }
 
+TEST(OnlinePlay, TheJoinersPausePausesTheGameOnBothSides) {
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    // Escape is the first player's pause key; on the joiner it is the second player's.
+    WriteFile(dir + "/pause.input", "120 tap ESCAPE\n");
+    constexpr int kFrames = 200;
+    Peer host = Start(dir, "host", kFrames, {"--net-host", std::to_string(port), "--practice", "stage:0",
+                                             "--record", dir + "/host.vrp"});
+    Peer join = Start(dir, "join", kFrames,
+                      {"--net-join", "127.0.0.1:" + std::to_string(port), "--input", dir + "/pause.input"});
+    ASSERT_EQ(Finish(host).exitCode, 0);
+    ASSERT_EQ(Finish(join).exitCode, 0);
+    ExpectSameGame(dir, kFrames);
+    constexpr int kPauseStage = 40;
+    EXPECT_EQ(testjson::Parse(ReadFile(dir + "/host.json"))["scene"].Int(), kPauseStage);
+    // Played back alone, the recording pauses too: it keeps the online rules.
+    std::filesystem::create_directories(dir + "/replay");
+    const RunResult r = RunProgram({"--headless", "--replay", dir + "/host.vrp", "--dat", MakeDat(dir + "/replay"),
+                                    "--state-out", dir + "/replay.json"},
+                                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/replay.json"), ReadFile(dir + "/host.json"));
+}
+
 TEST(OnlinePlay, AKilledPeerEndsTheOtherWithFourWithinFifteenSeconds) {
     const std::string dir = TestDir();
     const int port = FreePort();
