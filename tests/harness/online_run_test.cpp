@@ -96,6 +96,16 @@ void ExpectSameGame(const std::string& dir, int frames) {
     for (int f = 1; f <= frames; ++f) ASSERT_EQ(trace[f - 1]["f"].Int(), f);
 }
 
+// A recording played back alone ends in the state the online game ended in.
+void ExpectReplayEndsLike(const std::string& dir, const std::string& replay, const std::string& state) {
+    std::filesystem::create_directories(dir + "/replay");
+    const RunResult r = RunProgram({"--headless", "--replay", replay, "--dat", MakeDat(dir + "/replay"),
+                                    "--state-out", dir + "/replay.json"},
+                                   dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(ReadFile(dir + "/replay.json"), ReadFile(state));
+}
+
 TEST(OnlinePlay, TwoPeersOnTheLoopbackPlayTheSameGame) {
     const std::string dir = TestDir();
     const int port = FreePort();
@@ -132,12 +142,7 @@ TEST(OnlinePlay, ThroughALossyRelayAStageAndItsBattleStayTheSame) {
     EXPECT_GT(relay.Get().Duplicated(), 0);
     // Both recordings are the same, and one plays back alone to the same end.
     EXPECT_EQ(ReadFile(dir + "/host.vrp"), ReadFile(dir + "/join.vrp"));
-    std::filesystem::create_directories(dir + "/replay");
-    const RunResult r = RunProgram({"--headless", "--replay", dir + "/join.vrp", "--dat", MakeDat(dir + "/replay"),
-                                    "--state-out", dir + "/replay.json"},
-                                   dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/replay.json"), ReadFile(dir + "/host.json"));
+    ExpectReplayEndsLike(dir, dir + "/join.vrp", dir + "/host.json");
 }
 
 TEST(OnlinePlay, TheJoinersFirstPlayerKeysMoveTheSecondPlayerOnBothSides) {
@@ -178,12 +183,7 @@ TEST(OnlinePlay, TheJoinersPausePausesTheGameOnBothSides) {
     constexpr int kPauseStage = 40;
     EXPECT_EQ(testjson::Parse(ReadFile(dir + "/host.json"))["scene"].Int(), kPauseStage);
     // Played back alone, the recording pauses too: it keeps the online rules.
-    std::filesystem::create_directories(dir + "/replay");
-    const RunResult r = RunProgram({"--headless", "--replay", dir + "/host.vrp", "--dat", MakeDat(dir + "/replay"),
-                                    "--state-out", dir + "/replay.json"},
-                                   dir);
-    ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(ReadFile(dir + "/replay.json"), ReadFile(dir + "/host.json"));
+    ExpectReplayEndsLike(dir, dir + "/host.vrp", dir + "/host.json");
 }
 
 TEST(OnlinePlay, AKilledPeerEndsTheOtherWithFourWithinFifteenSeconds) {
