@@ -28,7 +28,6 @@ namespace {
 
 // Scene number -> handler. A scene without a handler runs only the epilogue,
 // so a stray value shows a still, blank frame instead of failing.
-// Scenes still to be built are listed with what they wait for.
 std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     std::array<SceneHandler, SCENE_COUNT> t{};
     t[SCENE_LOAD_ALL] = LoadAll;

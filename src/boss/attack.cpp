@@ -65,11 +65,6 @@ void StepBossAttacks() {
     }
 }
 
-void MoveBossBulletBoxes() {
-    // Nothing left to move: the attack step moves each box together with its
-    // centre, by the same displacement (see StepBossShooterBullets).
-}
-
 BossShooter* OwnShooter(BossRecord& boss, int i, int pattern) {
     if (i < 0 || i >= kBossShooters) return nullptr;
     BossShooter& s = boss.shooters[i];

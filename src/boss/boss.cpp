@@ -188,7 +188,6 @@ void StepBosses() {
     HitBoss(g_bosses[0]);
     HitBoss(g_bosses[1]);
     StepBossAttacks();
-    MoveBossBulletBoxes();
     UpdateBossDefeats();
 }
 

@@ -40,9 +40,9 @@ void UpdateBossDefeats();
 void RunBossBehaviours();
 void MoveBossBoxes();
 
-// The attack step of every running shooter of both bosses, then the box pass.
+// The attack step of every running shooter of both bosses. Each bullet's box
+// moves with its centre inside that step.
 void StepBossAttacks();
-void MoveBossBulletBoxes();
 
 // The bosses' part of a battle frame, in its fixed order: scripts and
 // motion, boxes, the players' shots against boss 0 then boss 1, the attacks,

@@ -39,7 +39,7 @@ void StartGatherEmitter(double x, double y, int owner);
 void StepEmitters();
 
 // One entry of the kind table: the routine that spawns the effects of an age
-// (null while the kind's sequence is not built yet) and the age at which the
+// (null for kind 1, which spawns nothing) and the age at which the
 // emitter is freed, after that age's step.
 struct EmitterKind {
     void (*step)(Emitter& emitter);

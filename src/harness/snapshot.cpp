@@ -1,6 +1,5 @@
-// One function per subsystem. A subsystem that is not wired up yet reports
-// its zero state (no players in play, empty tables, free boss shooters); fill
-// in its function here once the subsystem exists.
+// One function per subsystem, each copying that subsystem's records into the
+// snapshot.
 #include "harness/snapshot.h"
 
 #include "boss/boss.h"

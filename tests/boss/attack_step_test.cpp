@@ -15,7 +15,6 @@ class AttackStepTest : public BossTest {
     static void Frame() {
         ClearSeRequests();
         StepBossAttacks();
-        MoveBossBulletBoxes();
     }
 };
 

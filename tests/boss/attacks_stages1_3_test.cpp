@@ -17,7 +17,6 @@ class BossPatternTest : public BossTest {
     static void Frame() {
         ClearSeRequests();
         StepBossAttacks();
-        MoveBossBulletBoxes();
     }
     // The bullets of one shooter spawned in the last frame (moved once), by mode.
     static std::vector<const Bullet*> Fresh(const BossShooter& s, int mode) {

@@ -24,7 +24,6 @@ class LateAttackTest : public BossTest {
     static void Frame() {
         ClearSeRequests();
         StepBossAttacks();
-        MoveBossBulletBoxes();
     }
     static void Frames(int n) {
         for (int k = 0; k < n; ++k) Frame();

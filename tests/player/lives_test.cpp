@@ -1,7 +1,7 @@
 // The lives check: the four outcomes of losing the last life, who it acts
 // on, and the frame in which both players lose their last life together.
 #include "assets/fixture_files.h"
-#include "hits/hit_fixture.h"
+#include "player/hit_fixture.h"
 
 namespace vm::testing {
 namespace {

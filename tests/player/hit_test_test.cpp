@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "hits/hit_fixture.h"
+#include "player/hit_fixture.h"
 #include "support/temp_dat_dir.h"
 
 namespace vm::testing {
