@@ -69,7 +69,6 @@ constexpr SeFile kSeFiles[] = {
 static_assert(sizeof kSeFiles / sizeof kSeFiles[0] == kSeLoaded);
 
 // The speed-item sound is left to finish instead of being restarted.
-constexpr int kSeNoRestart = 8;
 
 SoundTable ResetTable() {
     SoundTable t;
@@ -115,7 +114,7 @@ void PlayRequestedSe() {
         const int handle = g_sound.seHandle[id];
         if (handle < 0) continue;
         int state = plat::CheckSoundMem(handle);
-        if (id == kSeNoRestart) {
+        if (id == se::SpeedItem) {
             // The game's own count of whether it still sounds follows the
             // frames only, so it is the same on both machines of an online
             // game and after a rollback; online, it decides instead of the device.
@@ -124,7 +123,7 @@ void PlayRequestedSe() {
             if (OnlineGame() && state >= 0) state = counted ? 1 : 0;
         }
         if (state == 1) {
-            if (id == kSeNoRestart) continue;
+            if (id == se::SpeedItem) continue;
             if (!rerun) plat::StopSoundMem(handle);
         } else if (state != 0) {
             continue;

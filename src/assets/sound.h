@@ -1,6 +1,7 @@
 // Sound-effect requests and the music control.
 #pragma once
 
+#include "core/ids.h"
 #include "core/world.h"
 
 namespace vm {

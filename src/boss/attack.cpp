@@ -133,24 +133,24 @@ Effect* TakeAttackEffect(int kind, int imageGroup, int frame, int lifetime, int 
 }  // namespace
 
 void SpawnScreenFlash() {
-    TakeAttackEffect(19, 15, 9, 30, 0, 1.0, 320, 240);
+    TakeAttackEffect(fx::ScreenFlash, 15, 9, 30, 0, 1.0, 320, 240);
 }
 
 void SpawnChargeParticle(int toLeft, double x, double y) {
     // The frame is drawn only for a particle that gets a slot.
     if (FindFreeEffect() < 0) return;
-    Effect* e = TakeAttackEffect(20, 10, plat::GetRand(9), 30, 200, 0.7, x, y);
+    Effect* e = TakeAttackEffect(fx::ChargeParticle, 10, plat::GetRand(9), 30, 200, 0.7, x, y);
     e->vx = toLeft ? -5 : 5;
     e->owner = 1;
 }
 
 void SpawnSideBeamGlow(double x, double y) {
-    if (Effect* e = TakeAttackEffect(21, 14, 2, 60, 50, 1.0, x, y)) {
+    if (Effect* e = TakeAttackEffect(fx::SideBeamGlow, 14, 2, 60, 50, 1.0, x, y)) {
         e->width = 540;
         e->height = 2;
         e->owner = 0;
     }
-    if (Effect* e = TakeAttackEffect(21, 14, 1, 60, 200, 1.1, x, y)) {
+    if (Effect* e = TakeAttackEffect(fx::SideBeamGlow, 14, 1, 60, 200, 1.1, x, y)) {
         e->width = 540;
         e->height = 2;
         e->owner = 1;
@@ -158,11 +158,11 @@ void SpawnSideBeamGlow(double x, double y) {
 }
 
 void SpawnMuzzleGlow(double x, double y) {
-    if (Effect* e = TakeAttackEffect(21, 9, 0, 60, 50, 0.3, x, y)) e->height = 2;
+    if (Effect* e = TakeAttackEffect(fx::SideBeamGlow, 9, 0, 60, 50, 0.3, x, y)) e->height = 2;
 }
 
 void SpawnBulletTrail(double x, double y) {
-    TakeAttackEffect(11, 2, 4, 30, 150, 1.0, x, y);
+    TakeAttackEffect(fx::BulletTrail, 2, 4, 30, 150, 1.0, x, y);
 }
 
 }  // namespace vm

@@ -14,25 +14,25 @@ using namespace pattern_util;
 
 namespace {
 
-constexpr int kSeSaucers = 30;    // "dat/se/b4nhu.wav"
-constexpr int kSeStream = 31;     // "dat/se/b4nhl1.wav"
-constexpr int kSeShortBeam = 32;  // "dat/se/b4nhl2.wav"
 
-constexpr double kHalfRingStep = 0.16534698052631577;  // PI / 19
+constexpr double kHalfRingStep = PI / 19;
 
 }  // namespace
 
 // 10: an invisible head that stays where the boss was and fires twenty pairs
 // along the boss's starting heading, one every 4 frames.
 void AttackHeadingStream(BossRecord& boss, int i) {
-    static constexpr BossBulletLook kHead{4, 2, 1, 0, 0.0, 0, 1};
-    static constexpr BossBulletLook kBack{6, 9, 2, 40, 0.3, 30, 10};
-    static constexpr BossBulletLook kShot{4, 0, 1, 255, 1.0, 30, 10};
+    static constexpr BossBulletLook kHead{
+        .graphic = 4, .colour = 2, .blendKind = 1, .blendParam = 0, .scale = 0.0, .box = 0, .mode = 1};
+    static constexpr BossBulletLook kBack{
+        .graphic = 6, .colour = 9, .blendKind = 2, .blendParam = 40, .scale = 0.3, .box = 30, .mode = 10};
+    static constexpr BossBulletLook kShot{
+        .graphic = 4, .colour = 0, .blendKind = 1, .blendParam = 255, .scale = 1.0, .box = 30, .mode = 10};
     BossShooter* s = OwnShooter(boss, i, 10);
     if (s == nullptr) return;
     if (s->counter == 0) {
         SpawnBossBullet(*s, boss.x, boss.y, boss.heading, 0, kHead);
-        RequestSe(kSeStream);
+        RequestSe(se::BossB4nhl1);
     }
     ForEachActive(*s, [&](Bullet& b, int) {
         if (b.mode != 1 || b.age % 4 != 0 || b.age > 76) return;
@@ -43,12 +43,20 @@ void AttackHeadingStream(BossRecord& boss, int i) {
 
 // 11: a shot every 30 frames within a quarter turn of the boss's heading.
 void AttackHeadingSpray(BossRecord& boss, int i) {
-    static constexpr BossBulletLook kShot{2, 0, 0, 255, 1.0, 10, 0, 100, true};
+    static constexpr BossBulletLook kShot{.graphic = 2,
+                                          .colour = 0,
+                                          .blendKind = 0,
+                                          .blendParam = 255,
+                                          .scale = 1.0,
+                                          .box = 10,
+                                          .mode = 0,
+                                          .cullWindow = 100,
+                                          .flash = true};
     BossShooter* s = OwnShooter(boss, i, 11);
     if (s == nullptr || s->counter >= 800 || s->counter % 30 != 0 || s->flag != 0) return;
     SpawnDrawn(*s, boss.x, boss.y, 0, 5, kShot, [&](Bullet& b) {
         b.colour = plat::GetRand(9);
-        PointAt(b, boss.heading + RandomSymmetric(1.570796315));
+        PointAt(b, boss.heading + RandomSymmetric(PI / 2));
     });
 }
 
@@ -65,11 +73,19 @@ constexpr ShortBeamRow kShortBeamDown{24, 50, kEmitterShortLaserDown, false};
 constexpr ShortBeamRow kShortBeamUp{25, -50, kEmitterShortLaserUp, true};
 
 void ShortBeam(BossRecord& boss, int i, const ShortBeamRow& row) {
-    static constexpr BossBulletLook kBeam{4, 0, 1, 0, 1.0, 0, 10, 0, false};
+    static constexpr BossBulletLook kBeam{.graphic = 4,
+                                          .colour = 0,
+                                          .blendKind = 1,
+                                          .blendParam = 0,
+                                          .scale = 1.0,
+                                          .box = 0,
+                                          .mode = 10,
+                                          .cullWindow = 0,
+                                          .flash = false};
     BossShooter* s = OwnShooter(boss, i, row.pattern);
     if (s == nullptr) return;
     if (s->counter == 0) {
-        RequestSe(kSeShortBeam);
+        RequestSe(se::BossB4nhl2);
         if (s->flag == 0) {
             SpawnBossBullet(*s, boss.x, boss.y + row.dy, 0, 0, kBeam);
             StartLaserEmitter(boss.x, boss.y + row.dy, boss.slot, row.emitterKind);
@@ -108,13 +124,29 @@ void AttackShortBeamUp(BossRecord& boss, int i) {
 // 26: every 60 frames a half ring of twenty haloed bullets from straight up
 // through right to straight down; the bullets flicker.
 void AttackHalfRingFans(BossRecord& boss, int i) {
-    static constexpr BossBulletLook kHalo{6, 9, 2, 50, 0.1, 0, 10, 100, false};
-    static constexpr BossBulletLook kShot{1, 5, 1, 255, 1.0, 16, 11, 100, false};
+    static constexpr BossBulletLook kHalo{.graphic = 6,
+                                          .colour = 9,
+                                          .blendKind = 2,
+                                          .blendParam = 50,
+                                          .scale = 0.1,
+                                          .box = 0,
+                                          .mode = 10,
+                                          .cullWindow = 100,
+                                          .flash = false};
+    static constexpr BossBulletLook kShot{.graphic = 1,
+                                          .colour = 5,
+                                          .blendKind = 1,
+                                          .blendParam = 255,
+                                          .scale = 1.0,
+                                          .box = 16,
+                                          .mode = 11,
+                                          .cullWindow = 100,
+                                          .flash = false};
     BossShooter* s = OwnShooter(boss, i, 26);
     if (s == nullptr) return;
     if (s->counter < 300 && s->counter % 60 == 0) {
         for (int n = 0; n < 20; ++n) {
-            const double a = n * kHalfRingStep - 1.570796315;
+            const double a = n * kHalfRingStep - PI / 2;
             SpawnBossBullet(*s, boss.x, boss.y, a, 1.5, kHalo);
             SpawnBossBullet(*s, boss.x, boss.y, a, 1.5, kShot);
         }
@@ -127,12 +159,36 @@ void AttackHalfRingFans(BossRecord& boss, int i) {
 // 27: pairs of saucers cross the field from the right edge, each firing an
 // aimed pair when it appears and every 150 frames after.
 void AttackSaucers(BossRecord& boss, int i) {
-    static constexpr BossBulletLook kSaucer{10, 0, 0, 255, 1.0, 15, 10, 100, false};
-    static constexpr BossBulletLook kHalo{6, 9, 2, 40, 0.1, 15, 11, 100, false};
-    static constexpr BossBulletLook kShot{1, 3, 1, 255, 1.0, 15, 11, 100, false};
+    static constexpr BossBulletLook kSaucer{.graphic = 10,
+                                            .colour = 0,
+                                            .blendKind = 0,
+                                            .blendParam = 255,
+                                            .scale = 1.0,
+                                            .box = 15,
+                                            .mode = 10,
+                                            .cullWindow = 100,
+                                            .flash = false};
+    static constexpr BossBulletLook kHalo{.graphic = 6,
+                                          .colour = 9,
+                                          .blendKind = 2,
+                                          .blendParam = 40,
+                                          .scale = 0.1,
+                                          .box = 15,
+                                          .mode = 11,
+                                          .cullWindow = 100,
+                                          .flash = false};
+    static constexpr BossBulletLook kShot{.graphic = 1,
+                                          .colour = 3,
+                                          .blendKind = 1,
+                                          .blendParam = 255,
+                                          .scale = 1.0,
+                                          .box = 15,
+                                          .mode = 11,
+                                          .cullWindow = 100,
+                                          .flash = false};
     BossShooter* s = OwnShooter(boss, i, 27);
     if (s == nullptr) return;
-    if (s->counter == 0) RequestSe(kSeSaucers);
+    if (s->counter == 0) RequestSe(se::BossB4nhu);
     if (s->counter < 300 && s->counter % 60 == 0 && s->flag == 0) {
         for (const double y : {50.0, 430.0}) {
             if (Bullet* b = SpawnBossBullet(*s, 700, y, 0, 0, kSaucer)) b->vx = -3;

@@ -13,10 +13,6 @@ using namespace pattern_util;
 
 namespace {
 
-constexpr int kSeGreatBeam = 40;  // "dat/se/b6mm.wav"
-constexpr int kSeShots = 42;      // "dat/se/b6mrs.wav"
-constexpr int kSeOrbs = 43;       // "dat/se/b6rt.wav"
-constexpr int kSeSideBeam = 46;   // "dat/se/b6rml.wav"
 
 }  // namespace
 
@@ -25,8 +21,24 @@ constexpr int kSeSideBeam = 46;   // "dat/se/b6rml.wav"
 // 20 frames, all riding with the boss.
 void AttackGreatBeam(BossRecord& boss, int i) {
     static constexpr int kLayerColours[9] = {0, 4, 8, 1, 5, 6, 2, 3, 7};
-    static constexpr BossBulletLook kBackdrop{6, 6, 2, 80, 1.0, 0, 5, 100, false};
-    static constexpr BossBulletLook kLayer{7, 0, 1, 1, 1.0, 0, 1, 100, false};
+    static constexpr BossBulletLook kBackdrop{.graphic = 6,
+                                              .colour = 6,
+                                              .blendKind = 2,
+                                              .blendParam = 80,
+                                              .scale = 1.0,
+                                              .box = 0,
+                                              .mode = 5,
+                                              .cullWindow = 100,
+                                              .flash = false};
+    static constexpr BossBulletLook kLayer{.graphic = 7,
+                                           .colour = 0,
+                                           .blendKind = 1,
+                                           .blendParam = 1,
+                                           .scale = 1.0,
+                                           .box = 0,
+                                           .mode = 1,
+                                           .cullWindow = 100,
+                                           .flash = false};
     BossShooter* s = OwnShooter(boss, i, 15);
     if (s == nullptr) return;
     const int c = s->counter;
@@ -35,7 +47,7 @@ void AttackGreatBeam(BossRecord& boss, int i) {
         SpawnChargeParticle(boss.mirrored, boss.mirrored ? boss.x + 100 : boss.x - 100, boss.y);
     }
     if (c == 0) {
-        RequestSe(kSeGreatBeam);
+        RequestSe(se::BossB6mm);
         if (s->flag == 0) {
             SpawnScreenFlash();
             for (int n = 0; n < 3; ++n) {
@@ -77,26 +89,29 @@ void AttackGreatBeam(BossRecord& boss, int i) {
 
 // 16: a shot straight up every 30 frames.
 void AttackShotsUp(BossRecord& boss, int i) {
-    static constexpr BossBulletLook kShot{3, 0, 0, 255, 1.0, 10, 0};
+    static constexpr BossBulletLook kShot{
+        .graphic = 3, .colour = 0, .blendKind = 0, .blendParam = 255, .scale = 1.0, .box = 10, .mode = 0};
     BossShooter* s = OwnShooter(boss, i, 16);
     if (s == nullptr || s->counter >= 800 || s->counter % 30 != 0 || s->flag != 0) return;
     SpawnColoured(*s, boss.x, boss.y, -PI / 2, 5, kShot, 9);
-    RequestSe(kSeShots);
+    RequestSe(se::BossB6mrs);
 }
 
 // 17: every 30 frames a pair toward the far half of the field; while the
 // boss is in the upper half its bullets bend downward.
 void AttackCurvingPairs(BossRecord& boss, int i) {
-    static constexpr BossBulletLook kHalo{6, 9, 2, 60, 0.5, 10, 0};
-    static constexpr BossBulletLook kShot{3, 0, 1, 255, 1.0, 10, 0};
+    static constexpr BossBulletLook kHalo{
+        .graphic = 6, .colour = 9, .blendKind = 2, .blendParam = 60, .scale = 0.5, .box = 10, .mode = 0};
+    static constexpr BossBulletLook kShot{
+        .graphic = 3, .colour = 0, .blendKind = 1, .blendParam = 255, .scale = 1.0, .box = 10, .mode = 0};
     BossShooter* s = OwnShooter(boss, i, 17);
     if (s == nullptr) return;
     if (s->counter < 600 && s->counter % 30 == 0) {
-        const double u = RandomSymmetric(0.7853981575);
+        const double u = RandomSymmetric(PI / 4);
         const double a = boss.y >= 240 ? u - PI / 2 : u + PI / 2;
         SpawnBossBullet(*s, boss.x, boss.y, a, 5, kHalo);
         SpawnColoured(*s, boss.x, boss.y, a, 5, kShot, 9);
-        RequestSe(kSeShots);
+        RequestSe(se::BossB6mrs);
     }
     if (boss.y < 240) {
         ForEachActive(*s, [](Bullet& b, int) { b.heading += (PI / 2 - b.heading) / 30; });
@@ -106,7 +121,14 @@ void AttackCurvingPairs(BossRecord& boss, int i) {
 // 18: spinning orbs that bounce inside the field six times and then fly off
 // it; they stay (unseen) until the attack ends.
 void AttackBouncingOrbs(BossRecord& boss, int i) {
-    static constexpr BossBulletLook kOrb{6, 2, 0, 255, 1.0, 60, 10, 0};
+    static constexpr BossBulletLook kOrb{.graphic = 6,
+                                         .colour = 2,
+                                         .blendKind = 0,
+                                         .blendParam = 255,
+                                         .scale = 1.0,
+                                         .box = 60,
+                                         .mode = 10,
+                                         .cullWindow = 0};
     BossShooter* s = OwnShooter(boss, i, 18);
     if (s == nullptr) return;
     if (s->counter < 600 && s->counter % 100 == 0) {
@@ -115,7 +137,7 @@ void AttackBouncingOrbs(BossRecord& boss, int i) {
             b.vy = RandomSymmetric(1) + 3;
             b.workInt = 0;  // bounces so far
         });
-        RequestSe(kSeOrbs);
+        RequestSe(se::BossB6rt);
     }
     ForEachActive(*s, [](Bullet& b, int) {
         if (b.mode != 10 || b.workInt >= 6) return;
@@ -143,11 +165,19 @@ constexpr SideBeamRow kSideBeamLeft{19, -270};
 constexpr SideBeamRow kSideBeamRight{29, 270};
 
 void SideBeam(BossRecord& boss, int i, const SideBeamRow& row) {
-    static constexpr BossBulletLook kBeam{4, 0, 1, 0, 1.0, 0, 10, 100, false};
+    static constexpr BossBulletLook kBeam{.graphic = 4,
+                                          .colour = 0,
+                                          .blendKind = 1,
+                                          .blendParam = 0,
+                                          .scale = 1.0,
+                                          .box = 0,
+                                          .mode = 10,
+                                          .cullWindow = 100,
+                                          .flash = false};
     BossShooter* s = OwnShooter(boss, i, row.pattern);
     if (s == nullptr) return;
     if (s->counter == 0) {
-        RequestSe(kSeSideBeam);
+        RequestSe(se::BossB6rml);
         // Two identical beams, each with its glows.
         for (int n = 0; n < 2 && s->flag == 0; ++n) {
             if (Bullet* b = SpawnBossBullet(*s, boss.x + row.dx, boss.y, 0, 0, kBeam)) {

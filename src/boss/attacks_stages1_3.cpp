@@ -21,11 +21,12 @@ double RandomSpan(double span) {
 }
 
 // The quarter and eighth turns of the patterns, as the game's pi gives them.
-constexpr double kEighthTurn = 0.7853981575;  // PI / 4
-constexpr double kQuarterTurn = 1.570796315;  // PI / 2
+constexpr double kEighthTurn = PI / 4;
+constexpr double kQuarterTurn = PI / 2;
 
 // The small round bullet most stage 1 and 2 patterns fire.
-constexpr BossBulletLook kRoundBullet{1, 7, 2, 255, 1.3, 15, 0};
+constexpr BossBulletLook kRoundBullet{
+    .graphic = 1, .colour = 7, .blendKind = 2, .blendParam = 255, .scale = 1.3, .box = 15, .mode = 0};
 
 // ---- 0, 1: sideways rows -------------------------------------------------------
 
@@ -43,7 +44,13 @@ constexpr SidewaysRows kSidewaysRowsB{1, true, 50, 3};
 // row 0 down the field and row 1 up from the boss.
 void SpawnRowVolley(BossShooter& s, const BossRecord& boss, int i, const SidewaysRows& p) {
     const int step = 20 * (i % 2) + 120 * (i / 2);
-    const BossBulletLook look{1, p.colour, 2, 255, 1.3, 15, 0};
+    const BossBulletLook look{.graphic = 1,
+                              .colour = p.colour,
+                              .blendKind = 2,
+                              .blendParam = 255,
+                              .scale = 1.3,
+                              .box = 15,
+                              .mode = 0};
     for (int row = 0; row < 2; ++row) {
         for (int dir = 0; dir < 2; ++dir) {
             const int slot = FindFreeBullet(s);
@@ -64,7 +71,7 @@ void SidewaysRowsAttack(BossRecord& boss, int i, const SidewaysRows& p) {
     BossShooter* s = OwnShooter(boss, i, p.pattern);
     if (s == nullptr) return;
     const int c = s->counter;
-    if (c == 0) RequestSe(13);
+    if (c == 0) RequestSe(se::BossB2nss);
     if (c <= 4 && s->flag == 0) SpawnRowVolley(*s, boss, c, p);
     if (c == 20) s->flag = 1;
     // Twenty frames of braking take the rows from 8 down to 2 px per frame;
@@ -80,7 +87,7 @@ void SidewaysRowsAttack(BossRecord& boss, int i, const SidewaysRows& p) {
 
 constexpr int kTorchTurnFrom = 240;
 constexpr int kTorchTurnTo = 959;
-constexpr double kTorchTurn = 0.013089969291666666;  // 1.5 turns over 720 frames
+constexpr double kTorchTurn = PI / 240;  // 1.5 turns over 720 frames
 constexpr double kTorchReach = 40;
 
 // A torch of group 0 stands 40 px from the boss along its angle, one of
@@ -97,7 +104,15 @@ void PlaceTorch(Bullet& torch, const BossRecord& boss) {
 void SpawnTorches(BossShooter& s, const BossRecord& boss, double startAngle) {
     for (int group = 0; group < 2; ++group) {
         for (int j = 0; j < 3; ++j) {
-            const BossBulletLook look{6, 0, 1, 120, 1 + 0.12 * j * j, 40, group, 100, false};
+            const BossBulletLook look{.graphic = 6,
+                                      .colour = 0,
+                                      .blendKind = 1,
+                                      .blendParam = 120,
+                                      .scale = 1 + 0.12 * j * j,
+                                      .box = 40,
+                                      .mode = group,
+                                      .cullWindow = 100,
+                                      .flash = false};
             Bullet* t = SpawnBossBullet(s, boss.x, boss.y, startAngle, 0, look);
             if (t == nullptr) continue;
             PlaceTorch(*t, boss);
@@ -122,7 +137,15 @@ void BurnTorch(BossShooter& s, Bullet& t) {
         }
     }
     if (t.workInt != 0) return;
-    constexpr BossBulletLook kSegment{0, 6, 1, 100, 0, 16, 2, 100, false};
+    constexpr BossBulletLook kSegment{.graphic = 0,
+                                      .colour = 6,
+                                      .blendKind = 1,
+                                      .blendParam = 100,
+                                      .scale = 0,
+                                      .box = 16,
+                                      .mode = 2,
+                                      .cullWindow = 100,
+                                      .flash = false};
     BossBulletLook segment = kSegment;
     segment.scale = t.workReal;
     segment.mode = 2 + (t.mode != 0 ? 1 : 0);
@@ -138,7 +161,7 @@ void TorchesAttack(BossRecord& boss, int i, int pattern, double startAngle) {
     if (s == nullptr) return;
     const int c = s->counter;
     if (c == 0 && s->flag == 0) {
-        RequestSe(27);
+        RequestSe(se::BossB2nsl);
         SpawnTorches(*s, boss, startAngle);
     }
     if (c == 1) s->flag = 1;
@@ -208,12 +231,20 @@ void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
     if (s == nullptr) return;
     const int c = s->counter;
     if (c == 30 || c == 90) {
-        if (c == 30) RequestSe(22);
+        if (c == 30) RequestSe(se::BossB3nnl);
         for (int m = 0; m < 2; ++m) {
             const double x = boss.x - 50 + 100 * m;
             const double y = boss.y + p.beamY;
             const int mode = c == 30 ? kVerticalBeam : kLeftBeam + m;
-            const BossBulletLook look{4, 0, 1, p.beamBlend, 1, 0, mode, 100, false};
+            const BossBulletLook look{.graphic = 4,
+                                      .colour = 0,
+                                      .blendKind = 1,
+                                      .blendParam = p.beamBlend,
+                                      .scale = 1,
+                                      .box = 0,
+                                      .mode = mode,
+                                      .cullWindow = 100,
+                                      .flash = false};
             SpawnBossBullet(*s, x, y, c == 30 ? 0 : m * PI, 0, look);
             if (c == 30) {
                 StartLaserEmitter(x, y, boss.slot, p.verticalKind);
@@ -226,7 +257,13 @@ void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
         const int slot = FindFreeBullet(*s);
         if (slot >= 0) {
             // In the bullets' fill order: the colour is drawn before the angle.
-            const BossBulletLook look{1, plat::GetRand(8), 1, 255, 1, 10, 1};
+            const BossBulletLook look{.graphic = 1,
+                                      .colour = plat::GetRand(8),
+                                      .blendKind = 1,
+                                      .blendParam = 255,
+                                      .scale = 1,
+                                      .box = 10,
+                                      .mode = 1};
             const double angle = RandomSymmetric(kQuarterTurn) + p.shotDirection;
             FillBossBullet(s->bullets[slot], boss.x, boss.y, angle, 3, look);
         }
@@ -245,13 +282,21 @@ struct BouncingHeads {
     int colour;
     bool blackHalo;  // each trail and burst bullet has a faint black twin under it
 };
-constexpr BouncingHeads kHeadsDown{22, 29, 1, 2, true};
+constexpr BouncingHeads kHeadsDown{22, se::BossB3nns2, 1, 2, true};
 constexpr BouncingHeads kHeadsUp{23, -1, -1, 5, false};
 
 constexpr int kHead = 10;
 constexpr int kTrail = 20;
 constexpr int kBurst = 30;
-constexpr BossBulletLook kHalo{7, 9, 2, 50, 1.01, 16, 0, 100, false};
+constexpr BossBulletLook kHalo{.graphic = 7,
+                               .colour = 9,
+                               .blendKind = 2,
+                               .blendParam = 50,
+                               .scale = 1.01,
+                               .box = 16,
+                               .mode = 0,
+                               .cullWindow = 100,
+                               .flash = false};
 
 // One trail or burst bullet, with its halo first when the pattern has one.
 void SpawnHeadPiece(BossShooter& s, double x, double y, double angle, double speed, int mode,
@@ -261,18 +306,35 @@ void SpawnHeadPiece(BossShooter& s, double x, double y, double angle, double spe
         halo.mode = mode;
         SpawnBossBullet(s, x, y, angle, speed, halo);
     }
-    SpawnBossBullet(s, x, y, angle, speed, BossBulletLook{2, p.colour, 1, 255, 1, 16, mode, 100, false});
+    SpawnBossBullet(s, x, y, angle, speed,
+                    BossBulletLook{.graphic = 2,
+                                   .colour = p.colour,
+                                   .blendKind = 1,
+                                   .blendParam = 255,
+                                   .scale = 1,
+                                   .box = 16,
+                                   .mode = mode,
+                                   .cullWindow = 100,
+                                   .flash = false});
 }
 
 // Two heads toward each lower (or upper) corner, each turned its own random
 // amount within an eighth of a turn.
 void SpawnHeads(BossShooter& s, const BossRecord& boss, const BouncingHeads& p) {
-    const BossBulletLook head{2, p.colour, 1, 0, 1, 16, kHead, 100, false};
+    const BossBulletLook head{.graphic = 2,
+                              .colour = p.colour,
+                              .blendKind = 1,
+                              .blendParam = 0,
+                              .scale = 1,
+                              .box = 16,
+                              .mode = kHead,
+                              .cullWindow = 100,
+                              .flash = false};
     for (int h = 0; h < 4; ++h) {
         const int slot = FindFreeBullet(s);
         if (slot < 0) continue;
-        const double base = h < 2 ? 2.617993858333333 : 0.5235987716666667;
-        const double u = RandomSpan(kEighthTurn) - 0.39269907875;
+        const double base = h < 2 ? 5 * PI / 6 : PI / 6;
+        const double u = RandomSpan(kEighthTurn) - PI / 8;
         FillBossBullet(s.bullets[slot], boss.x, boss.y, p.upOrDown * base + u, 1, head);
     }
 }
@@ -340,7 +402,7 @@ void AttackAimedShots(BossRecord& boss, int i) {
     const int c = s->counter;
     if (c >= 420 || c % 60 != 0 || s->flag != 0) return;
     SpawnBossBullet(*s, boss.x, boss.y, AimAtTarget(boss.x, boss.y), 5, kRoundBullet);
-    RequestSe(10);
+    RequestSe(se::BossB1s);
 }
 
 // 5: thirty rings of eight, each spawned nearer the boss and turned a
@@ -349,14 +411,14 @@ void AttackSpiralRings(BossRecord& boss, int i) {
     BossShooter* s = OwnShooter(boss, i, 5);
     if (s == nullptr) return;
     const int c = s->counter;
-    if (c == 0) RequestSe(25);
+    if (c == 0) RequestSe(se::BossB1ks);
     if (c % 2 == 0 && c <= 58 && s->flag == 0) {
         const int n = c / 2;
-        const double r = 100 - n * 3.3333333333333335;
+        const double r = 100 - n * (10.0 / 3);
         BossBulletLook look = kRoundBullet;
         look.mode = 1;
         for (int k = 0; k < 8; ++k) {
-            const double a = k * kEighthTurn + n * 0.15707963149999998;
+            const double a = k * kEighthTurn + n * (PI / 20);
             SpawnBossBullet(*s, boss.x + r * std::cos(a), boss.y + r * std::sin(a), a, 2, look);
         }
     }
@@ -381,14 +443,14 @@ void AttackTrailShots(BossRecord& boss, int i) {
         const int slot = FindFreeBullet(*s);
         if (slot >= 0) {
             const double b = RandomSymmetric(2 * PI);
-            const double angle = AimAtTarget(boss.x, boss.y) + RandomSymmetric(1.0471975433333334);
+            const double angle = AimAtTarget(boss.x, boss.y) + RandomSymmetric(PI / 3);
             BossBulletLook look = kRoundBullet;
             look.blendKind = 1;
             look.mode = 2;
             FillBossBullet(s->bullets[slot], boss.x + 30 * std::cos(b), boss.y + 30 * std::sin(b), angle, 2,
                            look);
         }
-        RequestSe(34);
+        RequestSe(se::BossB5hsh);
     }
     for (const Bullet& b : s->bullets) {
         if (b.active && b.mode == 2) SpawnBulletTrail(b.x, b.y);
@@ -401,12 +463,18 @@ void AttackBigFan(BossRecord& boss, int i) {
     if (s == nullptr) return;
     const int c = s->counter;
     if (c >= 320) return;
-    if (c % 80 == 0) RequestSe(28);
+    if (c % 80 == 0) RequestSe(se::BossB3nns1);
     if (c % 80 % 2 != 0 || c % 80 > 18 || s->flag != 0) return;
     const int slot = FindFreeBullet(*s);
     if (slot < 0) return;
-    const double a = (c % 80 / 2) * 0.6981316955555555;  // 2 PI / 9
-    const BossBulletLook look{3, plat::GetRand(9), 0, 255, 1.3, 15, 0};
+    const double a = (c % 80 / 2) * (2 * PI / 9);
+    const BossBulletLook look{.graphic = 3,
+                              .colour = plat::GetRand(9),
+                              .blendKind = 0,
+                              .blendParam = 255,
+                              .scale = 1.3,
+                              .box = 15,
+                              .mode = 0};
     FillBossBullet(s->bullets[slot], boss.x + 40 * std::cos(a), boss.y + 40 * std::sin(a), a, 5, look);
 }
 
@@ -422,11 +490,19 @@ void AttackBeamsUp(BossRecord& boss, int i) {
 void AttackShortFan(BossRecord& boss, int i) {
     BossShooter* s = OwnShooter(boss, i, 20);
     if (s == nullptr || s->counter != 0) return;
-    RequestSe(13);
-    const double start = boss.x >= 320 ? 2.3561944725 : -0.7853981575;
-    constexpr BossBulletLook look{1, 0, 1, 255, 1, 16, 10, 100, false};
+    RequestSe(se::BossB2nss);
+    const double start = boss.x >= 320 ? 3 * PI / 4 : -PI / 4;
+    constexpr BossBulletLook look{.graphic = 1,
+                                  .colour = 0,
+                                  .blendKind = 1,
+                                  .blendParam = 255,
+                                  .scale = 1,
+                                  .box = 16,
+                                  .mode = 10,
+                                  .cullWindow = 100,
+                                  .flash = false};
     for (int n = 0; n < 5; ++n) {
-        SpawnBossBullet(*s, boss.x, boss.y, n * 0.31415926299999997 + start, 3, look);
+        SpawnBossBullet(*s, boss.x, boss.y, n * (PI / 10) + start, 3, look);
     }
 }
 
@@ -435,9 +511,17 @@ void AttackEightWay(BossRecord& boss, int i) {
     BossShooter* s = OwnShooter(boss, i, 21);
     if (s == nullptr) return;
     const int c = s->counter;
-    if (c == 0) RequestSe(26);
+    if (c == 0) RequestSe(se::BossB1yl);
     if (c > 38 || c % 2 != 0 || s->flag != 0) return;
-    constexpr BossBulletLook look{2, 2, 1, 255, 1, 16, 10, 100, false};
+    constexpr BossBulletLook look{.graphic = 2,
+                                  .colour = 2,
+                                  .blendKind = 1,
+                                  .blendParam = 255,
+                                  .scale = 1,
+                                  .box = 16,
+                                  .mode = 10,
+                                  .cullWindow = 100,
+                                  .flash = false};
     for (int k = 0; k < 8; ++k) SpawnBossBullet(*s, boss.x, boss.y, k * kEighthTurn, 3, look);
 }
 

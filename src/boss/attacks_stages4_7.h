@@ -5,13 +5,14 @@
 
 #include "boss/attack.h"
 #include "bullet/effect.h"
+#include "bullet/random_util.h"
 #include "platform/platform.h"
 
 namespace vm::pattern_util {
 
 // Angle steps as the game computes them from its PI.
-constexpr double kTenthTurn = 0.31415926299999997;  // PI / 10
-constexpr double kSpinStep = 0.10471975433333333;   // PI / 30
+constexpr double kTenthTurn = PI / 10;
+constexpr double kSpinStep = PI / 30;
 
 // Visits every active slot in index order as f(bullet, slot). A bullet
 // spawned during the pass into a later slot is visited too.

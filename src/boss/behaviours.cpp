@@ -57,10 +57,10 @@ struct Stage1Row {
 
 constexpr Stage1Row kStage1A = {
     {
-        {0, 599, 60, 0, 0, {4, 480}, kNone, kNone, {}},
-        {680, 1279, 150, 60, kNone, {}, kNone, 0, {5, 300}},
-        {1360, 1959, 60, 0, 1, {4, 480}, kNone, kNone, {}},
-        {2020, 2619, 150, 60, kNone, {}, kNone, kNone, {4, 300}},
+        {0, 599, 60, 0, 0, {attack::AimedShots, 480}, kNone, kNone, {}},
+        {680, 1279, 150, 60, kNone, {}, kNone, 0, {attack::SpiralRings, 300}},
+        {1360, 1959, 60, 0, 1, {attack::AimedShots, 480}, kNone, kNone, {}},
+        {2020, 2619, 150, 60, kNone, {}, kNone, kNone, {attack::AimedShots, 300}},
     },
     {
         {600, 679, Axis::Y, 240},
@@ -72,10 +72,10 @@ constexpr Stage1Row kStage1A = {
 
 constexpr Stage1Row kStage1B = {
     {
-        {0, 599, 60, 0, 1, {6, 600}, 4, kNone, {}},
-        {680, 1279, 150, 60, 0, {6, 600}, kNone, kNone, {}},
-        {1360, 1959, 60, 0, 0, {4, 480}, kNone, kNone, {}},
-        {2020, 2619, 150, 60, kNone, {}, kNone, 1, {21, 300}},
+        {0, 599, 60, 0, 1, {attack::TrailShots, 600}, attack::AimedShots, kNone, {}},
+        {680, 1279, 150, 60, 0, {attack::TrailShots, 600}, kNone, kNone, {}},
+        {1360, 1959, 60, 0, 0, {attack::AimedShots, 480}, kNone, kNone, {}},
+        {2020, 2619, 150, 60, kNone, {}, kNone, 1, {attack::EightWay, 300}},
     },
     {
         {600, 679, Axis::X, 600},
@@ -128,14 +128,15 @@ struct Stage2Row {
     double waveX[2], waveY[2];
 };
 
-constexpr Stage2Row kStage2A = {false, {2, 3}, {-3.7, 3.7}, {2.7, -2.7}};
-constexpr Stage2Row kStage2B = {true, {3, 2}, {3.7, -3.7}, {-2.7, 2.7}};
+constexpr Stage2Row kStage2A = {false, {attack::TorchesUp, attack::TorchesDown}, {-3.7, 3.7}, {2.7, -2.7}};
+constexpr Stage2Row kStage2B = {true, {attack::TorchesDown, attack::TorchesUp}, {3.7, -3.7}, {-2.7, 2.7}};
 
-// The attack of the hop stretch. Boss A draws 20 or 0; boss B then uses 20
-// with A's 20 and 1 with A's 0, so the pair fires matching attacks.
+// The attack of the hop stretch. Boss A draws ShortFan or SidewaysRowsA; boss
+// B then uses ShortFan with A's ShortFan and SidewaysRowsB with A's
+// SidewaysRowsA, so the pair fires matching attacks.
 int Stage2Variant(const Stage2Row& row) {
-    if (row.followsA) return g_bosses[0].scriptInt != 0 ? 20 : 1;
-    return plat::GetRand(1) != 0 ? 20 : 0;
+    if (row.followsA) return g_bosses[0].scriptInt != 0 ? attack::ShortFan : attack::SidewaysRowsB;
+    return plat::GetRand(1) != 0 ? attack::ShortFan : attack::SidewaysRowsA;
 }
 
 template <const Stage2Row& R>
@@ -180,11 +181,11 @@ struct Stage3Row {
     bool returnsUp;  // eases back to y 150 at the end of the cycle
 };
 
-constexpr Stage3Row kStage3A = {false, 50, 22, 50, 8, false};
-constexpr Stage3Row kStage3B = {true, 410, 23, 420, 9, true};
+constexpr Stage3Row kStage3A = {false, 50, attack::BouncingHeadsDown, 50, attack::BeamsDown, false};
+constexpr Stage3Row kStage3B = {true, 410, attack::BouncingHeadsUp, 420, attack::BeamsUp, true};
 
 void Stage3Steps(BossRecord& b, int a) {
-    if (a == 1) Attack(b, 7, 400);
+    if (a == 1) Attack(b, attack::BigFan, 400);
     const double step = Within(a, 1, 159) ? 2 : Within(a, 240, 399) ? -2 : 0;
     if (step == 0) return;
     if (a % 80 == 0) {
@@ -277,7 +278,7 @@ constexpr Stage4Row kStage4A = {
     {0, 100, 300, 500, 700},
     {100, 200, 200, 200, 100},
     true,
-    {{600, 50, 1160, {24, 300}, true}, {600, 240, 1100, {27, 500}, false}},
+    {{600, 50, 1160, {attack::ShortBeamDown, 300}, true}, {600, 240, 1100, {attack::Saucers, 500}, false}},
 };
 
 constexpr Stage4Row kStage4B = {
@@ -285,7 +286,7 @@ constexpr Stage4Row kStage4B = {
     {0, 125, 375, 625, 875},
     {125, 250, 250, 250, 125},
     false,
-    {{600, 400, 1160, {25, 300}, true}, {20, 240, 1100, {26, 500}, false}},
+    {{600, 400, 1160, {attack::ShortBeamUp, 300}, true}, {20, 240, 1100, {attack::HalfRingFans, 500}, false}},
 };
 
 void Stage4Rectangle(BossRecord& b, int a, const Stage4Row& row) {
@@ -326,10 +327,10 @@ void Stage4Finale(BossRecord& b, int a, const Stage4Finish& f) {
 template <const Stage4Row& R>
 void Stage4(BossRecord& b) {
     const int a = b.frame % kStage4Cycle;
-    if (a <= 900 && a % R.streamEvery == 0) Attack(b, 10, 200);
+    if (a <= 900 && a % R.streamEvery == 0) Attack(b, attack::HeadingStream, 200);
     if (a == 0) {
         b.scriptInt = plat::GetRand(1);
-        Attack(b, 11, 800);
+        Attack(b, attack::HeadingSpray, 800);
     }
     Stage4Rectangle(b, a, R);
     if (R.drawsShared && a == 1000) g_sharedVariant = plat::GetRand(1);
@@ -355,8 +356,28 @@ struct Stage5Row {
     Start endAttack;
 };
 
-constexpr Stage5Row kStage5A = {600, 50, true, {28, 1480}, 120, 600, 240, true, 320, 50, {13, 900}};
-constexpr Stage5Row kStage5B = {60, 400, false, {6, 600}, 1320, 50, 240, false, 320, 430, {14, 900}};
+constexpr Stage5Row kStage5A = {.openX = 600,
+                                .openY = 50,
+                                .drawsShared = true,
+                                .variantAttack = {attack::Wheel, 1480},
+                                .variantLast = 120,
+                                .homeX = 600,
+                                .homeY = 240,
+                                .roams = true,
+                                .endX = 320,
+                                .endY = 50,
+                                .endAttack = {attack::FallingBurstsDown, 900}};
+constexpr Stage5Row kStage5B = {.openX = 60,
+                                .openY = 400,
+                                .drawsShared = false,
+                                .variantAttack = {attack::TrailShots, 600},
+                                .variantLast = 1320,
+                                .homeX = 50,
+                                .homeY = 240,
+                                .roams = false,
+                                .endX = 320,
+                                .endY = 430,
+                                .endAttack = {attack::FallingBurstsUp, 900}};
 
 void Stage5Roam(BossRecord& b, int a, const Stage5Row& row) {
     if (Within(a, 240, 899)) {
@@ -380,7 +401,7 @@ void Stage5(BossRecord& b) {
     if (R.drawsShared && a == 60) g_sharedVariant = plat::GetRand(1);
     if (Within(a, 61, 179)) Stop(b);
     if (g_sharedVariant == 0) {
-        if (a == 120) Attack(b, 12, 1480);
+        if (a == 120) Attack(b, attack::FollowRing, 1480);
         if (a == 180) {
             b.vx = Drift(1, 3);
             b.vy = Drift(1, 3);
@@ -457,7 +478,7 @@ void Stage6MiddleA(BossRecord& b, int a) {
         const int t = (a - 200) % 300;
         if (t == 0) {
             b.vy = 0;
-            Attack(b, 15, 220);
+            Attack(b, attack::GreatBeam, 220);
         }
         if (t == 220) StartEase(b, Axis::Y, RandomSymmetric(100), kStage6MoveFrames);
         if (Within(t, 220, 279)) StepEase(b, Axis::Y, kStage6MoveFrames);
@@ -466,7 +487,7 @@ void Stage6MiddleA(BossRecord& b, int a) {
 }
 
 // Boss B: a spinning dash to the opposite edge, then curving pairs on the move.
-constexpr double kSpinStep = 0.6283185259999999;
+constexpr double kDashSpinStep = PI / 5;
 
 void Stage6MiddleB(BossRecord& b, int a) {
     if (Within(a, 60, 199)) {
@@ -474,18 +495,38 @@ void Stage6MiddleB(BossRecord& b, int a) {
     } else if (Within(a, 200, 259)) {
         if (a == 200) StartDiagonal(b, 320 - b.x, (b.y > 240 ? 30 : 430) - b.y, Axis::X, kStage6MoveFrames);
         StepDiagonal(b, Axis::X, kStage6MoveFrames);
-        b.angle += kSpinStep;
+        b.angle += kDashSpinStep;
     } else if (Within(a, 260, 299)) {
         Stop(b);
         b.angle = 0;
     } else if (a == 300) {
-        Attack(b, 17, 1000);
+        Attack(b, attack::CurvingPairs, 1000);
         b.vx = Drift(1, 5);
     }
 }
 
-constexpr Stage6Row kStage6A = {false, 620, 30, Stage6MiddleA, 430, true, {16, 800}, true, 30, 1, {29, 70}};
-constexpr Stage6Row kStage6B = {true, 580, 60, Stage6MiddleB, 50, false, {18, 800}, false, 630, 0, {19, 70}};
+constexpr Stage6Row kStage6A = {.followsA = false,
+                                .rightX = 620,
+                                .leftX = 30,
+                                .middle = Stage6MiddleA,
+                                .gatherY = 430,
+                                .stopsAfterGather = true,
+                                .wideAttack = {attack::ShotsUp, 800},
+                                .sweeps = true,
+                                .edgeX = 30,
+                                .edgeMirror = 1,
+                                .aimedAttack = {attack::SideBeamRight, 70}};
+constexpr Stage6Row kStage6B = {.followsA = true,
+                                .rightX = 580,
+                                .leftX = 60,
+                                .middle = Stage6MiddleB,
+                                .gatherY = 50,
+                                .stopsAfterGather = false,
+                                .wideAttack = {attack::BouncingOrbs, 800},
+                                .sweeps = false,
+                                .edgeX = 630,
+                                .edgeMirror = 0,
+                                .aimedAttack = {attack::SideBeamLeft, 70}};
 
 template <const Stage6Row& R>
 void Stage6(BossRecord& b) {
@@ -540,12 +581,12 @@ void ExtraBoss(BossRecord& b) {
         StartGatherEmitter(b.x, b.y, b.slot);
     } else if (a % 600 == 80) {
         if (plat::GetRand(1) == 0) {
-            Attack(b, 31, 200);
+            Attack(b, attack::DoubleRing, 200);
         } else {
-            Attack(b, 33, 600);
+            Attack(b, attack::Fountain, 600);
         }
     } else if (a % 800 == 0) {
-        Attack(b, 32, 1500);
+        Attack(b, attack::HomingStars, 1500);
     }
 }
 

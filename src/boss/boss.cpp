@@ -15,8 +15,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeBossDeath = 11;  // "dat/se/b_death.wav"
-constexpr int kSeBossHit = 16;    // "dat/se/bdamage.wav"
 
 // The charged shot of the first character, and an anchor of the second,
 // always take this much from a boss.
@@ -102,7 +100,7 @@ void TakeShot(BossRecord& b, PlayerShot& s, int damage) {
     b.hp -= damage;
     s.active = 0;
     SpawnHitSpark(b.x, b.y);
-    RequestSe(kSeBossHit);
+    RequestSe(se::Hit);
 }
 
 // Every shot of the table that overlaps the boss hits it and is used up.
@@ -175,7 +173,7 @@ void UpdateBossDefeats() {
         } else if (b.state == kBossBeaten) {
             if (b.frame == 1) {
                 StartBossExplosion(b.x, b.y);
-                RequestSe(kSeBossDeath);
+                RequestSe(se::BossDeath);
             }
             b.frame += 1;
         }

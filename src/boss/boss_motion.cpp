@@ -13,7 +13,7 @@ constexpr double kFieldWidth = 640;
 constexpr double kFieldHeight = 480;
 
 // 2 PI / 480: one loop of the wave in 480 frames.
-constexpr double kWaveStep = 0.013089969291666666;
+constexpr double kWaveStep = PI / 240;
 constexpr int kWaveLoop = 480;
 constexpr int kWaveHalf = 240;
 constexpr int kWaveQuarter = 120;

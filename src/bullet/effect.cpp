@@ -57,7 +57,7 @@ int SpawnEffect(const Effect& fields) {
 
 void SpawnEnemyExplosion(double x, double y) {
     if (Effect* e = TakeEffect()) {
-        e->kind = 0;
+        e->kind = fx::EnemyExplosion;
         e->imageGroup = 0;
         e->frame = plat::GetRand(7);
         e->blendKind = 2;
@@ -70,7 +70,7 @@ void SpawnEnemyExplosion(double x, double y) {
     for (int ring = 0; ring < 2; ++ring) {
         Effect* e = TakeEffect();
         if (!e) return;
-        e->kind = 1;
+        e->kind = fx::ExplosionRing;
         e->imageGroup = 1;
         e->frame = plat::GetRand(7);
         e->blendKind = 1;
@@ -86,7 +86,7 @@ void SpawnEnemyExplosion(double x, double y) {
 void SpawnHitSpark(double x, double y) {
     Effect* e = TakeEffect();
     if (!e) return;
-    e->kind = 30;
+    e->kind = fx::HitSpark;
     e->imageGroup = 3;
     e->frame = plat::GetRand(8);
     e->blendKind = 1;
@@ -103,7 +103,7 @@ void SpawnHitSpark(double x, double y) {
 void SpawnBulletFlash(double x, double y) {
     Effect* e = TakeEffect();
     if (!e) return;
-    e->kind = 2;
+    e->kind = fx::BulletFlash;
     e->imageGroup = 2;
     e->frame = plat::GetRand(8);
     e->blendKind = 1;
@@ -117,7 +117,7 @@ void SpawnBulletFlash(double x, double y) {
 void SpawnBossAura(double x, double y, int frame, int owner) {
     Effect* e = TakeEffect();
     if (!e) return;
-    e->kind = 3;
+    e->kind = fx::BossAura;
     e->imageGroup = 0;
     e->frame = frame;
     e->blendKind = 1;
@@ -132,7 +132,7 @@ void SpawnBossAura(double x, double y, int frame, int owner) {
 void SpawnEnemyAura(double x, double y, int slot) {
     Effect* e = TakeEffect();
     if (!e) return;
-    e->kind = 4;
+    e->kind = fx::EnemyAura;
     e->imageGroup = 4;
     e->frame = 0;
     e->blendKind = 2;
@@ -147,7 +147,7 @@ void SpawnEnemyAura(double x, double y, int slot) {
 void SpawnDustPuff(double x, double y) {
     Effect* e = TakeEffect();
     if (!e) return;
-    e->kind = 32;
+    e->kind = fx::DustPuff;
     e->imageGroup = 14;
     e->frame = 5;
     e->blendKind = 2;
@@ -165,7 +165,7 @@ void SpawnDebris(double x, double y) {
     for (int piece = 0; piece < 5; ++piece) {
         Effect* e = TakeEffect();
         if (!e) return;
-        e->kind = 33;
+        e->kind = fx::Debris;
         e->imageGroup = 16;
         e->frame = g_game.stageIndex;
         e->blendKind = 2;

@@ -81,7 +81,7 @@ constexpr int kShakeDuration = 60;
 // A ring at the start, sparks flying out every 5 steps and a bloom every 30
 // for two seconds, then the screen shakes (unless a shake is already running).
 void BossExplosion(Emitter& em) {
-    if (em.age == 0) SpawnEffect(EmitterEffect(em, 1, 7, 6, 200, 0.4, 120, em.x, em.y));
+    if (em.age == 0) SpawnEffect(EmitterEffect(em, fx::ExplosionRing, 7, 6, 200, 0.4, 120, em.x, em.y));
     if (em.age < kExplosionEndAge && em.age % kExplosionSparkEvery == 0) {
         for (int i = 0; i < 3; ++i) {
             // The random values are drawn only for a spark that gets a slot.
@@ -89,12 +89,12 @@ void BossExplosion(Emitter& em) {
             const int frame = plat::GetRand(8);
             const double b = RandomAngle();
             const double d = RandomSymmetric(100);
-            SpawnEffect(
-                EmitterEffect(em, 10, 5, frame, 10, 0.4, 30, em.x + d * std::cos(b), em.y + d * std::sin(b)));
+            SpawnEffect(EmitterEffect(em, fx::ExplosionSpark, 5, frame, 10, 0.4, 30, em.x + d * std::cos(b),
+                                      em.y + d * std::sin(b)));
         }
     }
     if (em.age < kExplosionEndAge && em.age % kExplosionBloomEvery == 0) {
-        SpawnEffect(EmitterEffect(em, 27, 8, 1, 255, 0.4, 60, em.x, em.y));
+        SpawnEffect(EmitterEffect(em, fx::ExplosionBloom, 8, 1, 255, 0.4, 60, em.x, em.y));
     }
     if (em.age == kExplosionEndAge) StartShake(kShakeAmplitude, kShakeDuration);
 }
@@ -112,8 +112,16 @@ struct VerticalLaserRow {
     int flashKind;
 };
 
-constexpr VerticalLaserRow kLongLaserRow = {13, 15, 15, 4, 1000, 18, 900, 14};
-constexpr VerticalLaserRow kShortLaserRow = {22, 24, 14, 3, 300, 25, 300, 23};
+constexpr VerticalLaserRow kLongLaserRow = {
+    fx::VerticalLaserWarning, fx::LongVerticalBeam, 15, 4, 1000, fx::LongBeamHead, 900, fx::LaserFlash};
+constexpr VerticalLaserRow kShortLaserRow = {fx::ShortVerticalLaserWarning,
+                                             fx::ShortVerticalBeam,
+                                             14,
+                                             3,
+                                             300,
+                                             fx::ShortBeamHead,
+                                             300,
+                                             fx::ShortLaserFlash};
 
 // At the start: two converging warning bands, the beam (two thin layers that
 // open at age 30) and its glowing head at the emitter; at age 30 the flash.
@@ -160,13 +168,14 @@ void SideLaser(Emitter& em, double direction) {
     const double length = direction * kSideLaserLength;
     if (em.age == 0) {
         for (const double offset : {5.0, -5.0}) {
-            SpawnEffect(EmitterBeam(em, 16, 15, 6, 10, 40, em.x, em.y + offset, length, 100));
+            SpawnEffect(
+                EmitterBeam(em, fx::HorizontalLaserWarning, 15, 6, 10, 40, em.x, em.y + offset, length, 100));
         }
         for (int layer = 0; layer < 2; ++layer) {
-            SpawnEffect(EmitterBeam(em, 17, 15, 7, 0, 840, em.x, em.y, length, 2));
+            SpawnEffect(EmitterBeam(em, fx::HorizontalBeam, 15, 7, 0, 840, em.x, em.y, length, 2));
         }
     }
-    if (em.age == 30) SpawnLaserFlash(em, 14, 0, 30);
+    if (em.age == 30) SpawnLaserFlash(em, fx::LaserFlash, 0, 30);
 }
 
 void SideLaserLeft(Emitter& em) {
@@ -179,7 +188,6 @@ void SideLaserRight(Emitter& em) {
 // ---- kind 8: gathering cue -------------------------------------------------------
 
 constexpr int kGatherEndAge = 80;
-constexpr int kSeGather = 41;  // "dat/se/b6mmc.wav"
 constexpr double kGatherRadius = 250;
 constexpr int kGatherFrames = 30;
 
@@ -192,16 +200,17 @@ constexpr int kGatherFrames = 30;
 // end in the next effect step (kind 29 ends once its boss is beaten); the
 // rings shrink away by themselves.
 void Gather(Emitter& em) {
-    if (em.age == 0) RequestSe(kSeGather);
+    if (em.age == 0) RequestSe(se::Gather);
     if (em.owner < 0 || em.owner >= kBosses) return;
     const BossRecord& boss = g_bosses[em.owner];
-    if (em.age % 20 == 0) SpawnEffect(EmitterEffect(em, 28, 8, 1, 255, 8.0, 40, boss.x, boss.y));
+    if (em.age % 20 == 0)
+        SpawnEffect(EmitterEffect(em, fx::GatheringRing, 8, 1, 255, 8.0, 40, boss.x, boss.y));
     if (em.age % 10 != 0) return;
     for (int i = 0; i < 10; ++i) {
         if (FindFreeEffect() < 0) break;
         const int frame = plat::GetRand(8);
         const double b = RandomAngle();
-        Effect e = EmitterEffect(em, 29, 2, frame, 255, 0.4, kGatherFrames,
+        Effect e = EmitterEffect(em, fx::GatheringGlow, 2, frame, 255, 0.4, kGatherFrames,
                                  boss.x + kGatherRadius * std::cos(b), boss.y + kGatherRadius * std::sin(b));
         e.heading = b;
         e.angle = b;
@@ -222,7 +231,7 @@ void LifeSparkle(Emitter& em) {
     // The random values are drawn only for a sparkle that gets a slot.
     if (FindFreeEffect() < 0) return;
     Effect e{};
-    e.kind = 31;
+    e.kind = fx::LifeSparkle;
     e.imageGroup = 9;
     e.frame = em.owner * 4 + 2;
     e.blendKind = 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ids.h"
+
 namespace vm {
 
 // Bullets and the shooters that own them (operations: bullet/bullet.h).
@@ -115,15 +117,6 @@ struct Emitter {
 constexpr int kEmitterSlots = 16;
 constexpr int kEmitterKinds = 10;
 
-// Kind numbers. 1 is not used by any sequence.
-constexpr int kEmitterBossExplosion = 0;
-constexpr int kEmitterSideLaserLeft = 2;
-constexpr int kEmitterSideLaserRight = 3;
-constexpr int kEmitterLongLaserDown = 4;
-constexpr int kEmitterLongLaserUp = 5;
-constexpr int kEmitterShortLaserDown = 6;
-constexpr int kEmitterShortLaserUp = 7;
-constexpr int kEmitterGather = 8;
-constexpr int kEmitterLifeSparkle = 9;
+// Kind numbers: EmitterKindId in core/ids.h.
 
 }  // namespace vm

@@ -20,8 +20,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeEnemyDeath = 6;  // "dat/se/e_death1.wav"
-constexpr int kSeEnemyHit = 16;   // "dat/se/bdamage.wav"
 
 // The area an enemy may roam; beyond it the enemy is gone without a trace.
 constexpr double kAreaLeft = -200;
@@ -36,7 +34,7 @@ void HitByShots(EnemyRecord& e, PlayerShot (&shots)[N]) {
         if (s.active <= 0 || !BoxesTouch(s, e)) continue;
         e.hitPoints -= s.damage;
         s.active = 0;
-        RequestSe(kSeEnemyHit);
+        RequestSe(se::Hit);
     }
 }
 
@@ -86,7 +84,7 @@ void HitEnemy(int slot) {
         const PlayerShot& c = p.chargedShot;
         if (c.active <= 0 || !BoxesTouch(c, e)) continue;
         e.hitPoints -= c.damage;
-        RequestSe(kSeEnemyHit);
+        RequestSe(se::Hit);
     }
 }
 
@@ -100,7 +98,7 @@ void KillEnemies() {
         e.alive = 0;
         SpawnEnemyExplosion(e.x, e.y);
         DropItem(e.dropItem, e.x, e.y);
-        RequestSe(kSeEnemyDeath);
+        RequestSe(se::EnemyDeath);
         // The shooter is left alone: its bullets fly on.
     }
 }

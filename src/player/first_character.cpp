@@ -17,11 +17,6 @@ namespace vm {
 namespace {
 
 // Sound effects of the first character and of the shared option rules.
-constexpr int kSeShot = 0;
-constexpr int kSeChargedShot = 1;
-constexpr int kSeOptionGained = 4;
-constexpr int kSeCharging = 5;
-constexpr int kSeOptionLost = 21;
 
 // Charge at which the charging sound starts.
 constexpr int kChargeSoundAt = 20;
@@ -83,7 +78,7 @@ void SpawnChargeParticles(const PlayerRecord& r) {
         if (FindFreeEffect() < 0) return;
         Effect e{};
         const double a = plat::GetRand(10000) * 4 * PI / 10000 - 2 * PI;
-        e.kind = 8;
+        e.kind = fx::FirstCharge;
         e.imageGroup = 15;
         e.frame = 1;
         e.lifetime = 67;
@@ -161,12 +156,12 @@ void PlaceCompanion() {
 
 void FireMainShot(PlayerRecord& r) {
     if (r.power < 10) {
-        if (PlaceMainShot(r, 10, r.y)) RequestSe(kSeShot);
+        if (PlaceMainShot(r, 10, r.y)) RequestSe(se::Shot);
         return;
     }
     const bool first = PlaceMainShot(r, 8, r.y - 20);
     PlaceMainShot(r, 8, r.y + 20);
-    if (first) RequestSe(kSeShot);
+    if (first) RequestSe(se::Shot);
 }
 
 void MoveMainShots(PlayerRecord& r) {
@@ -186,7 +181,7 @@ void UpdateCharge(PlayerRecord& r) {
     if (r.lifeState <= 0) return;
     if (ShotCounter(r) > 0) {
         if (r.chargedShot.active == 0) r.charge += 1;
-        if (r.charge == kChargeSoundAt) RequestSe(kSeCharging);
+        if (r.charge == kChargeSoundAt) RequestSe(se::FirstCharging);
         if (r.charge >= kMinCharge) {
             SpawnChargeParticles(r);
             ShowCompanionByCharge(r.charge);
@@ -195,7 +190,7 @@ void UpdateCharge(PlayerRecord& r) {
     }
     // Up (or a broken mapping, which counts as not pressed): every such frame
     // silences the charging sound; a small charge is kept for the next press.
-    plat::StopSoundMem(g_sound.seHandle[kSeCharging]);
+    plat::StopSoundMem(g_sound.seHandle[se::FirstCharging]);
     if (r.charge < kMinCharge) return;
     g_companion.mode = r.charge >= kFullCharge ? 2 : 0;
     g_companion.frame = 0;
@@ -219,7 +214,7 @@ void FireChargedShot(PlayerRecord& r) {
     s.width = 200;
     s.height = 200;
     SetBox(s);
-    RequestSe(kSeChargedShot);
+    RequestSe(se::ChargedShot);
 }
 
 void MoveChargedShot(PlayerRecord& r) {
@@ -244,10 +239,10 @@ void UpdateOptions(PlayerRecord& r) {
             o.angle = 0;
             o.x = r.x;
             o.y = r.y;
-            RequestSe(kSeOptionGained);
+            RequestSe(se::OptionGained);
         } else if (o.active != 0 && r.power < kOptionPower[k]) {
             o.active = 0;
-            if (kOptionRules[pad].lossSound) RequestSe(kSeOptionLost);
+            if (kOptionRules[pad].lossSound) RequestSe(se::OptionLost);
         }
     }
 }

@@ -12,10 +12,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeDeath = 2;
-constexpr int kSeExtraLife = 3;
-constexpr int kSePower = 7;
-constexpr int kSeSpeed = 8;
 
 constexpr double kSpeedStep = 0.5;
 constexpr int kPowerStep = 4;
@@ -41,7 +37,7 @@ void Hit(PlayerRecord& r) {
     r.lifeState = 2;
     r.stateFrame = 0;
     SpawnPlayerDeath(r.x, r.y);
-    RequestSe(kSeDeath);
+    RequestSe(se::PlayerDeath);
 }
 
 void TestEnemies(PlayerRecord& r, const HitBox& box) {
@@ -109,7 +105,7 @@ bool CanBeHit(const PlayerRecord& r) {
 
 void SpawnPlayerDeath(double x, double y) {
     Effect e{};
-    e.kind = 5;
+    e.kind = fx::PlayerDeath;
     e.imageGroup = 5;
     e.frame = 0;
     e.scale = 0.4;
@@ -127,11 +123,11 @@ void PickUpItem(PlayerRecord& r, Item& it) {
     switch (it.kind) {
         case kItemSpeed:
             r.speed += kSpeedStep;
-            RequestSe(kSeSpeed);
+            RequestSe(se::SpeedItem);
             break;
         case kItemPower:
             r.power += kPowerStep;
-            RequestSe(kSePower);
+            RequestSe(se::PowerItem);
             break;
         case kItemLife:
             if (r.lives < kMaxLives) r.lives += 1;
@@ -139,7 +135,7 @@ void PickUpItem(PlayerRecord& r, Item& it) {
             // was already full.
             StartLifeSparkle(r.padIndex * kStatusColumnWidth + r.lives * kLifeMarkStep + kLifeMarkOffset,
                              kLifeMarkY, r.padIndex);
-            RequestSe(kSeExtraLife);
+            RequestSe(se::ExtraLife);
             break;
         default:
             break;

@@ -215,10 +215,10 @@ void FillHistory(const PlayerRecord& r, PositionHistory& h) {
 
 void ResetPlayersForNewGame() {
     InitPlayer(g_players[0], 0, 150);
-    SpawnAura(g_players[0], 6, 0);
+    SpawnAura(g_players[0], fx::FirstPlayerRing, 0);
     if (g_game.playerCount == 2) {
         InitPlayer(g_players[1], 1, 330);
-        SpawnAura(g_players[1], 7, 5);
+        SpawnAura(g_players[1], fx::SecondPlayerRing, 5);
     } else {
         ClearPlayer(g_players[1]);
     }

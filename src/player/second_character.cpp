@@ -16,8 +16,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeCharging = 14;
-constexpr int kSeAnchorsThrown = 15;
 
 // Charge at which the charging sound starts.
 constexpr int kChargeSoundAt = 20;
@@ -47,7 +45,7 @@ void SpawnClosingRing(const PlayerRecord& r, double radius, double phase) {
         // Random values are drawn only for a particle that gets a slot.
         if (FindFreeEffect() < 0) return;
         const double a = 2 * PI * i / 5 + phase;
-        Effect e = ChargeParticle(9, 16, 5, 20, 120, 0.7);
+        Effect e = ChargeParticle(fx::SecondCharge, 16, 5, 20, 120, 0.7);
         e.heading = a;
         e.polarSpeed = 5;
         e.x = r.x - radius * std::cos(a);
@@ -61,7 +59,7 @@ void SpawnClosingRing(const PlayerRecord& r, double radius, double phase) {
 void SpawnFullChargeSparks(const PlayerRecord& r) {
     for (int i = 0; i < 5; ++i) {
         if (FindFreeEffect() < 0) return;
-        Effect e = ChargeParticle(26, 14, 4, 30, 100, 0.1);
+        Effect e = ChargeParticle(fx::SecondChargeSpin, 14, 4, 30, 100, 0.1);
         e.polarSpeed = 0;
         e.heading = RandomAngle();
         e.x = r.x;
@@ -99,12 +97,12 @@ void ThrowAnchor(PlayerRecord& r, int n) {
     s.width = 100;
     s.height = 100;
     SetBox(s);
-    if (n == 0) RequestSe(kSeAnchorsThrown);
+    if (n == 0) RequestSe(se::AnchorsThrown);
 }
 
 void SpawnAnchorTrail(const PlayerShot& s) {
     Effect e{};
-    e.kind = 12;
+    e.kind = fx::SecondFade;
     e.imageGroup = 15;
     e.frame = 3;
     e.lifetime = 10;
@@ -164,13 +162,13 @@ void UpdateCharge2(PlayerRecord& r) {
     if (r.lifeState <= 0) return;
     if (ShotHeld(r)) {
         if (r.chargedShot.active == 0) r.charge += 1;
-        if (r.charge == kChargeSoundAt) RequestSe(kSeCharging);
+        if (r.charge == kChargeSoundAt) RequestSe(se::SecondCharging);
         if (r.charge >= kMinCharge) SpawnChargeParticles2(r);
         return;
     }
     // Up (or a broken mapping, which counts as not pressed): every such frame
     // silences the charging sound; a small charge is kept for the next press.
-    plat::StopSoundMem(g_sound.seHandle[kSeCharging]);
+    plat::StopSoundMem(g_sound.seHandle[se::SecondCharging]);
     if (r.charge < kMinCharge) return;
     const bool full = r.charge >= kFullCharge;
     r.charge = 0;

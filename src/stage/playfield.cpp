@@ -21,16 +21,23 @@ namespace vm {
 namespace {
 
 // Effect layers drawn together at one place in the order.
-constexpr int kMiddleEffectKinds[] = {20, 21, 10, 27, 11, 13, 14, 16, 15, 17, 18, 22, 23, 24, 25, 28, 29, 30};
-constexpr int kUpperEffectKinds[] = {32, 33, 19};
-constexpr int kScreenFlashKind = 19;
-constexpr int kGreatBeamPattern = 15;
-constexpr int kTopEffectKinds[] = {0, 1, 2, 3, 6, 7, 31};
+constexpr int kMiddleEffectKinds[] = {fx::ChargeParticle,   fx::SideBeamGlow,
+                                      fx::ExplosionSpark,   fx::ExplosionBloom,
+                                      fx::BulletTrail,      fx::VerticalLaserWarning,
+                                      fx::LaserFlash,       fx::HorizontalLaserWarning,
+                                      fx::LongVerticalBeam, fx::HorizontalBeam,
+                                      fx::LongBeamHead,     fx::ShortVerticalLaserWarning,
+                                      fx::ShortLaserFlash,  fx::ShortVerticalBeam,
+                                      fx::ShortBeamHead,    fx::GatheringRing,
+                                      fx::GatheringGlow,    fx::HitSpark};
+constexpr int kUpperEffectKinds[] = {fx::DustPuff, fx::Debris, fx::ScreenFlash};
+constexpr int kTopEffectKinds[] = {fx::EnemyExplosion,  fx::ExplosionRing,    fx::BulletFlash, fx::BossAura,
+                                   fx::FirstPlayerRing, fx::SecondPlayerRing, fx::LifeSparkle};
 
 template <int N>
 void DrawEffectLayers(const int (&kinds)[N]) {
     // The full-screen flash is the one the soft-flash option dims.
-    for (int kind : kinds) DrawEffects(kind, kind == kScreenFlashKind ? FlashBlendPercent() : 100);
+    for (int kind : kinds) DrawEffects(kind, kind == fx::ScreenFlash ? FlashBlendPercent() : 100);
 }
 
 // The hit-box marker: a bright frame on the player's 10 x 10 box with a dot
@@ -139,7 +146,7 @@ void DrawBossBullets() {
     for (const BossRecord& boss : g_bosses) {
         for (const BossShooter& shooter : boss.shooters) {
             // The great beam's backdrops and layers are its only bullets.
-            DrawBossShooter(shooter, shooter.pattern == kGreatBeamPattern ? FlashBlendPercent() : 100);
+            DrawBossShooter(shooter, shooter.pattern == attack::GreatBeam ? FlashBlendPercent() : 100);
         }
     }
 }
@@ -189,18 +196,18 @@ void DrawPlayfield() {
     plat::SetDrawBright(bright, bright, bright);
     DrawBackdrop();
     DrawCompanion();
-    DrawEffects(8);
+    DrawEffects(fx::FirstCharge);
     DrawPlayerShots1P();
-    DrawEffects(12);
+    DrawEffects(fx::SecondFade);
     DrawShots2P();
     DrawOptions(g_players[1]);
     DrawOptionShots(g_players[1]);
-    DrawEffects(5);
-    DrawEffects(4);
+    DrawEffects(fx::PlayerDeath);
+    DrawEffects(fx::EnemyAura);
     DrawPlayerSprite(g_players[0]);
     DrawPlayerSprite(g_players[1]);
-    DrawEffects(26);
-    DrawEffects(9);
+    DrawEffects(fx::SecondChargeSpin);
+    DrawEffects(fx::SecondCharge);
     DrawEnemies();
     DrawEnemyBullets();
     DrawBosses();

@@ -17,11 +17,6 @@ constexpr int kPillarStop = 300;
 constexpr double kPillarSpeed = 5.0 / 6.0;  // 200 pixels in 240 frames
 constexpr double kTurretBulletSpeed = 5.0;
 
-constexpr int kSeEnemyDeath = 6;
-constexpr int kSeBlockBreak = 17;
-constexpr int kSeBlockHit = 19;
-constexpr int kSePillarMoves = 23;
-constexpr int kSePillarLands = 24;
 
 template <typename Fn>
 void ForEachCell(const ActiveWindow& w, Fn&& fn) {
@@ -48,14 +43,14 @@ bool ShotTouchesCell(const PlayerShot& s, const BlockCell& cell, double sx, doub
 void StepPillar(BlockCell& cell, double direction, bool withSound) {
     if (cell.frame == kPillarStart) {
         cell.vy = direction * kPillarSpeed;
-        if (withSound) RequestSe(kSePillarMoves);
+        if (withSound) RequestSe(se::PillarMoves);
     }
     if (cell.frame >= kPillarStart && cell.frame < kPillarStop) {
         SpawnDustPuff(cell.centreX - g_scroll.scrollX, cell.centreY - g_scroll.scrollY);
     }
     if (cell.frame == kPillarStop) {
         cell.vy = 0;
-        if (withSound) RequestSe(kSePillarLands);
+        if (withSound) RequestSe(se::PillarLands);
     }
 }
 
@@ -101,7 +96,7 @@ void WearDown(BlockCell& cell, const LiveShots<N>& live, double sx, double sy) {
         cell.hitPoints -= s.damage;
         s.active = 0;
         SpawnHitSpark(s.x, s.y);
-        RequestSe(kSeBlockHit);
+        RequestSe(se::BlockHit);
     }
 }
 
@@ -217,7 +212,7 @@ void HitBlocksWithShots(const ActiveWindow& window) {
                 const PlayerShot& s = p.chargedShot;
                 if (s.active <= 0 || !ShotTouchesCell(s, cell, sx, sy)) continue;
                 cell.hitPoints -= s.damage;
-                RequestSe(kSeBlockHit);
+                RequestSe(se::BlockHit);
             }
         } else {
             // The second character's anchors pass through; charged shots too.
@@ -237,10 +232,10 @@ void DestroyWornBlocks(const ActiveWindow& window) {
         const double x = cell.x - g_scroll.scrollX;
         const double y = cell.y - g_scroll.scrollY;
         if (cell.explodeKind == 1) {
-            RequestSe(kSeEnemyDeath);
+            RequestSe(se::EnemyDeath);
             SpawnEnemyExplosion(x, y);
         } else {
-            RequestSe(kSeBlockBreak);
+            RequestSe(se::BlockBreak);
             SpawnDebris(x, y);
         }
     });
