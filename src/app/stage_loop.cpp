@@ -9,6 +9,7 @@
 #include "enemy/enemy.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "player/character.h"
 #include "player/first_character.h"
 #include "player/lives.h"
 #include "player/player.h"
@@ -30,8 +31,8 @@ constexpr int kAfterBossFrames = 300;
 
 // The players' part of a stage or boss frame: both players, then the lives check.
 void StepPlayers() {
-    StepFirstPlayer();
-    StepSecondPlayer();
+    StepPlayer(0);
+    StepPlayer(1);
     // May store 38, 43 or 44; the rest of the frame still runs.
     LivesCheck();
 }

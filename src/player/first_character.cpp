@@ -8,6 +8,7 @@
 #include "bullet/random_util.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "player/character.h"
 #include "player/player_ops.h"
 #include "player/shot_util.h"
 
@@ -16,17 +17,13 @@ namespace vm {
 
 namespace {
 
-// Sound effects of the first character and of the shared option rules.
-
-// Charge at which the charging sound starts.
-constexpr int kChargeSoundAt = 20;
 // Companion frame at which the charged shot leaves, and at which the attack
 // pose ends.
 constexpr int kCompanionFireFrame = 4;
 constexpr int kCompanionAttackEnd = 20;
 
 // What differs between the two characters in the shared option rules,
-// indexed by the record's pad (0 first character, 1 second).
+// indexed by the record's character (0 first, 1 second).
 struct OptionRules {
     int shotDamage[3];  // by formation
     bool lossSound;     // "option lost" sound when power drops below a threshold
@@ -177,24 +174,14 @@ void MoveMainShots(PlayerRecord& r) {
     }
 }
 
-void UpdateCharge(PlayerRecord& r) {
-    if (r.lifeState <= 0) return;
-    if (ShotCounter(r) > 0) {
-        if (r.chargedShot.active == 0) r.charge += 1;
-        if (r.charge == kChargeSoundAt) RequestSe(se::FirstCharging);
-        if (r.charge >= kMinCharge) {
-            SpawnChargeParticles(r);
-            ShowCompanionByCharge(r.charge);
-        }
-        return;
-    }
-    // Up (or a broken mapping, which counts as not pressed): every such frame
-    // silences the charging sound; a small charge is kept for the next press.
-    plat::StopSoundMem(g_sound.seHandle[se::FirstCharging]);
-    if (r.charge < kMinCharge) return;
-    g_companion.mode = r.charge >= kFullCharge ? 2 : 0;
+void ChargeCompanion(PlayerRecord& r) {
+    SpawnChargeParticles(r);
+    ShowCompanionByCharge(r.charge);
+}
+
+void ReleaseCompanion(PlayerRecord&, bool full) {
+    g_companion.mode = full ? 2 : 0;
     g_companion.frame = 0;
-    r.charge = 0;
 }
 
 void FireChargedShot(PlayerRecord& r) {
@@ -228,13 +215,13 @@ void MoveChargedShot(PlayerRecord& r) {
 }
 
 void UpdateOptions(PlayerRecord& r) {
-    const int pad = PadOf(r);
+    const int character = CharacterOf(r);
     for (int k = 0; k < kOptions; ++k) {
         PlayerOption& o = r.options[k];
         if (o.active == 0 && r.power >= kOptionPower[k]) {
             o.active = 1;
             o.moveFrame = 0;
-            o.image = g_assets.optionImage[pad];
+            o.image = g_assets.optionImage[character];
             o.scale = 1.0;
             o.angle = 0;
             o.x = r.x;
@@ -242,7 +229,7 @@ void UpdateOptions(PlayerRecord& r) {
             RequestSe(se::OptionGained);
         } else if (o.active != 0 && r.power < kOptionPower[k]) {
             o.active = 0;
-            if (kOptionRules[pad].lossSound) RequestSe(se::OptionLost);
+            if (kOptionRules[character].lossSound) RequestSe(se::OptionLost);
         }
     }
 }
@@ -278,9 +265,9 @@ void RunFormation(PlayerRecord& r, PositionHistory& h) {
 void FireOptionShots(PlayerRecord& r) {
     if (ShotCounter(r) != 1) return;
     if (r.formation < 0 || r.formation >= 3) return;
-    const int pad = PadOf(r);
-    const int damage = kOptionRules[pad].shotDamage[r.formation];
-    const int image = g_assets.optionShotImage[pad];
+    const int character = CharacterOf(r);
+    const int damage = kOptionRules[character].shotDamage[r.formation];
+    const int image = g_assets.optionShotImage[character];
     for (int k = 0; k < kOptions; ++k) {
         const PlayerOption& o = r.options[k];
         if (o.active == 0) continue;
@@ -332,23 +319,6 @@ void UpdateCompanion() {
         if (c.frame == kCompanionAttackEnd) c.mode = 0;
     }
     c.animFrame = (c.frame % 20) / 5;
-}
-
-void StepFirstPlayer() {
-    PlayerRecord& p = g_players[0];
-    PositionHistory& h = g_history[0];
-    StepPlayerMotion(p);
-    if (p.lifeState > 0 && ShotCounter(p) == 1) FireMainShot(p);
-    MoveMainShots(p);
-    UpdateCharge(p);
-    MoveChargedShot(p);
-    if (p.chargedShot.active > 0) MoveBox(p.chargedShot);
-    UpdateOptions(p);
-    RunFormation(p, h);
-    RecordHistory(p, h);
-    FireOptionShots(p);
-    MoveOptionShots(p);
-    UpdateCompanion();
 }
 
 }  // namespace vm

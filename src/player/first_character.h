@@ -27,8 +27,11 @@ void PlaceCompanion();
 // One volley to the right: one shot of 10, or from power 10 two shots of 8.
 void FireMainShot(PlayerRecord& record);
 void MoveMainShots(PlayerRecord& record);
-// Charge while the shot button is held, release on letting go (1P record).
-void UpdateCharge(PlayerRecord& record);
+// The first character's charge (its row of kCharacters): particles and the
+// companion's pose while held; a release sets the companion firing (full) or
+// back to rest.
+void ChargeCompanion(PlayerRecord& record);
+void ReleaseCompanion(PlayerRecord& record, bool full);
 // The companion's large shot from the player's position.
 void FireChargedShot(PlayerRecord& record);
 void MoveChargedShot(PlayerRecord& record);
@@ -47,8 +50,5 @@ void MoveOptionShots(PlayerRecord& record);
 
 // Follows the 1P record and fires the charged shot three frames after release.
 void UpdateCompanion();
-
-// The whole first-player part of a stage or boss frame, in its fixed order.
-void StepFirstPlayer();
 
 }  // namespace vm

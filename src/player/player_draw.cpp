@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "bullet/effect.h"
 #include "platform/platform.h"
+#include "player/character.h"
 #include "player/first_character.h"
 
 namespace vm {
@@ -129,9 +130,8 @@ void DrawShots2P() {
 
 void DrawPlayerSprite(const PlayerRecord& r) {
     if (r.lifeState <= 0 || r.blinkCount % 2 != 0) return;
-    const int pad = r.padIndex == 1 ? 1 : 0;
     plat::DrawRotaGraphF(ShakenX(r.x), ShakenY(r.y), r.scale, r.angle,
-                         Entry(g_assets.playerSprite[pad], r.animFrame), 1);
+                         Entry(g_assets.playerSprite[CharacterOf(r)], r.animFrame), 1);
 }
 
 }  // namespace vm

@@ -16,9 +16,6 @@ namespace vm {
 
 namespace {
 
-
-// Charge at which the charging sound starts.
-constexpr int kChargeSoundAt = 20;
 // Anchor ages: trail while flying out, pulled back from kPullFrom, stopped at
 // kStopAt.
 constexpr int kPullFrom = 20;
@@ -28,8 +25,6 @@ constexpr double kAnchorStart = 50;
 constexpr double kAnchorSpeed = 12;
 // The pull closes this fraction of the distance to the player each frame.
 constexpr double kPullDivisor = 20;
-
-bool ShotHeld(const PlayerRecord& r) { return ShotCounter(r) > 0; }
 
 // Fields every charge particle shares.
 Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale) {
@@ -67,12 +62,6 @@ void SpawnFullChargeSparks(const PlayerRecord& r) {
         e.owner = plat::GetRand(1);
         SpawnEffect(e);
     }
-}
-
-void SpawnChargeParticles2(const PlayerRecord& r) {
-    if (r.charge % 20 == 0) SpawnClosingRing(r, 100, 0);
-    if (r.charge % 20 == 10) SpawnClosingRing(r, 90, PI / 5);
-    if (r.charge >= kFullCharge && r.charge % 10 == 0) SpawnFullChargeSparks(r);
 }
 
 // Anchor n of the circle, 50 pixels out from the player in direction n * 2 PI / 10.
@@ -135,7 +124,7 @@ void SteerAnchor(PlayerShot& s, const PlayerRecord& r) {
 
 }  // namespace
 
-void MoveShots2(PlayerRecord& r) {
+void MoveAnchorShots(PlayerRecord& r) {
     const bool pointAlive = r.chargedShot.active != 0;
     for (PlayerShot& s : r.shots) {
         if (s.active != 1) continue;
@@ -144,9 +133,7 @@ void MoveShots2(PlayerRecord& r) {
         s.y += PolarStepY(s);
         if (s.anchored == 1 ? !pointAlive : OutsideShotField(s)) s.active = 0;
     }
-}
-
-void MoveShotBoxes2(PlayerRecord& r) {
+    // The boxes move by the same displacement, in a pass of their own.
     for (PlayerShot& s : r.shots) {
         if (s.active <= 0) continue;
         const double dx = PolarStepX(s);
@@ -158,20 +145,13 @@ void MoveShotBoxes2(PlayerRecord& r) {
     }
 }
 
-void UpdateCharge2(PlayerRecord& r) {
-    if (r.lifeState <= 0) return;
-    if (ShotHeld(r)) {
-        if (r.chargedShot.active == 0) r.charge += 1;
-        if (r.charge == kChargeSoundAt) RequestSe(se::SecondCharging);
-        if (r.charge >= kMinCharge) SpawnChargeParticles2(r);
-        return;
-    }
-    // Up (or a broken mapping, which counts as not pressed): every such frame
-    // silences the charging sound; a small charge is kept for the next press.
-    plat::StopSoundMem(g_sound.seHandle[se::SecondCharging]);
-    if (r.charge < kMinCharge) return;
-    const bool full = r.charge >= kFullCharge;
-    r.charge = 0;
+void SpawnAnchorChargeParticles(PlayerRecord& r) {
+    if (r.charge % 20 == 0) SpawnClosingRing(r, 100, 0);
+    if (r.charge % 20 == 10) SpawnClosingRing(r, 90, PI / 5);
+    if (r.charge >= kFullCharge && r.charge % 10 == 0) SpawnFullChargeSparks(r);
+}
+
+void ReleaseAnchors(PlayerRecord& r, bool full) {
     if (full) ThrowAnchors(r);
 }
 
@@ -200,24 +180,6 @@ void UpdateAnchors(PlayerRecord& r) {
     }
     point.age += 1;
     if (point.age >= kAnchorPointLife) point.active = 0;
-}
-
-void StepSecondPlayer() {
-    PlayerRecord& p = g_players[1];
-    PositionHistory& h = g_history[1];
-    StepPlayerMotion(p);
-    if (p.lifeState > 0 && ShotCounter(p) == 1) FireMainShot(p);
-    MoveShots2(p);
-    MoveShotBoxes2(p);
-    UpdateCharge2(p);
-    UpdateAnchors(p);
-    // The anchor point's box moves with it (its velocity is 0).
-    if (p.chargedShot.active > 0) MoveBox(p.chargedShot);
-    UpdateOptions(p);
-    RunFormation(p, h);
-    RecordHistory(p, h);
-    FireOptionShots(p);
-    MoveOptionShots(p);
 }
 
 }  // namespace vm

@@ -9,6 +9,7 @@
 #include "bullet/effect.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "player/character.h"
 #include "player/first_character.h"
 #include "player/player.h"
 #include "player/player_ops.h"
@@ -33,7 +34,7 @@ class PlayerTest : public ::testing::Test {
     static void FirstPlayerFrame(int shotFrames) {
         ClearSeRequests();
         SetHeld(0, &ButtonMap::shot, shotFrames);
-        StepFirstPlayer();
+        StepPlayer(0);
     }
 
     // Holds the shot button for n frames, then releases it; returns after the

@@ -34,9 +34,8 @@ class SecondCharacter : public PlayerTest {
         SetHeld(1, &ButtonMap::shot, shotFrames);
         PlayerRecord& p = P();
         if (p.lifeState > 0 && shotFrames == 1) FireMainShot(p);
-        MoveShots2(p);
-        MoveShotBoxes2(p);
-        UpdateCharge2(p);
+        MoveAnchorShots(p);
+        UpdateCharge(p);
         UpdateAnchors(p);
     }
 
@@ -102,8 +101,7 @@ TEST_F(SecondCharacter, MainShotsMoveByVelocityPlusPolarPartAndTheirBoxesFollow)
         s.vy = c.vy;
         s.polarSpeed = c.polarSpeed;
         s.heading = c.heading;
-        MoveShots2(P());
-        MoveShotBoxes2(P());
+        MoveAnchorShots(P());
         EXPECT_EQ(s.age, 1);
         EXPECT_NEAR(s.x, 300 + c.dx, 1e-6) << c.polarSpeed << " at " << c.heading;
         EXPECT_NEAR(s.y, 200 + c.dy, 1e-6) << c.polarSpeed << " at " << c.heading;
@@ -135,7 +133,7 @@ TEST_F(SecondCharacter, OnlyUnanchoredShotsAreBoundedAnchorsGoWithTheAnchorPoint
         s.y = 200;
         s.vx = 12;
         P().chargedShot.active = c.pointActive;
-        MoveShots2(P());
+        MoveAnchorShots(P());
         EXPECT_EQ(s.active, c.survives) << c.name;
     }
 }
@@ -229,7 +227,7 @@ TEST_F(SecondCharacter, ChargeParticlesComeInRingsEveryTenFramesWithSparksFromEi
         ClearEffects();
         P().charge = c.charge - 1;
         SetHeld(1, &ButtonMap::shot, 2);
-        UpdateCharge2(P());
+        UpdateCharge(P());
         ASSERT_EQ(P().charge, c.charge);
         EXPECT_EQ(EffectsOfKind(9).size(), c.rings) << "charge " << c.charge;
         EXPECT_EQ(EffectsOfKind(26).size(), c.sparks) << "charge " << c.charge;
@@ -243,7 +241,7 @@ TEST_F(SecondCharacter, ChargeParticlesSearchThePoolBeforeDrawingRandomNumbers) 
     P().charge = 89;  // the next frame spawns a ring and the sparks
     SetHeld(1, &ButtonMap::shot, 2);
     const uint64_t before = plat::GetRandState();
-    UpdateCharge2(P());
+    UpdateCharge(P());
     EXPECT_EQ(P().charge, 90);
     EXPECT_EQ(plat::GetRandState(), before);
 }
@@ -257,7 +255,7 @@ TEST_F(SecondCharacter, ChargeRingsCloseInOnThePlayer) {
         ClearEffects();
         P().charge = c.charge - 1;
         SetHeld(1, &ButtonMap::shot, 2);
-        UpdateCharge2(P());
+        UpdateCharge(P());
         const auto rings = EffectsOfKind(9);
         ASSERT_EQ(rings.size(), 5u);
         for (int i = 0; i < 5; ++i) {
@@ -280,7 +278,7 @@ TEST_F(SecondCharacter, ChargeRingsCloseInOnThePlayer) {
 
     ClearEffects();
     P().charge = 79;
-    UpdateCharge2(P());
+    UpdateCharge(P());
     const auto sparks = EffectsOfKind(26);
     ASSERT_EQ(sparks.size(), 5u);
     for (const Effect* e : sparks) {
