@@ -53,7 +53,7 @@ void BM_DensestBossFrame(benchmark::State& state) {
         for (BossShooter& s : bosses->shooters) {
             StepBossShooterBullets(s, false);
             for (int i = 0; i < kVolley; ++i) {
-                const int slot = FindFreeBullet(s);
+                const int slot = FindFreeSlot(s.bullets);
                 if (slot < 0) continue;
                 SpawnInField(s.bullets[slot]);
             }
@@ -90,7 +90,7 @@ void BM_FindFreeBulletFullBank(benchmark::State& state) {
     auto shooter = std::make_unique<BossShooter>();
     for (Bullet& b : shooter->bullets) b.active = 1;
     for (auto _ : state) {
-        for (int i = 0; i < kVolley; ++i) benchmark::DoNotOptimize(FindFreeBullet(*shooter));
+        for (int i = 0; i < kVolley; ++i) benchmark::DoNotOptimize(FindFreeSlot(shooter->bullets));
     }
 }
 BENCHMARK(BM_FindFreeBulletFullBank);

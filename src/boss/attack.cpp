@@ -72,16 +72,9 @@ BossShooter* OwnShooter(BossRecord& boss, int i, int pattern) {
     return &s;
 }
 
-void CentreBulletBox(Bullet& b) {
-    b.boxX1 = b.x - b.width / 2;
-    b.boxY1 = b.y - b.height / 2;
-    b.boxX2 = b.x + b.width / 2;
-    b.boxY2 = b.y + b.height / 2;
-}
-
 Bullet* SpawnBossBullet(BossShooter& s, double x, double y, double angle, double polarSpeed,
                         const BossBulletLook& look) {
-    const int slot = FindFreeBullet(s);
+    const int slot = FindFreeSlot(s.bullets);
     if (slot < 0) return nullptr;
     FillBossBullet(s.bullets[slot], x, y, angle, polarSpeed, look);
     return &s.bullets[slot];
@@ -107,7 +100,7 @@ void FillBossBullet(Bullet& b, double x, double y, double angle, double polarSpe
     b.scale = look.scale;
     b.width = look.box;
     b.height = look.box;
-    CentreBulletBox(b);
+    CentreBoxOn(b);
     if (look.flash) SpawnBulletFlash(x, y);
 }
 
@@ -138,7 +131,7 @@ void SpawnScreenFlash() {
 
 void SpawnChargeParticle(int toLeft, double x, double y) {
     // The frame is drawn only for a particle that gets a slot.
-    if (FindFreeEffect() < 0) return;
+    if (FindFreeSlot(g_effects) < 0) return;
     Effect* e = TakeAttackEffect(fx::ChargeParticle, 10, plat::GetRand(9), 30, 200, 0.7, x, y);
     e->vx = toLeft ? -5 : 5;
     e->owner = 1;

@@ -45,8 +45,6 @@ Bullet* SpawnBossBullet(BossShooter& s, double x, double y, double angle, double
 void FillBossBullet(Bullet& b, double x, double y, double angle, double polarSpeed,
                     const BossBulletLook& look);
 
-// Re-centres a bullet's box on its position from its width and height.
-void CentreBulletBox(Bullet& b);
 
 // Heading from (fromX, fromY) toward the player that bosses aim at.
 double AimAtTarget(double fromX, double fromY);

@@ -90,7 +90,7 @@ void FallingBursts(BossRecord& boss, int i, const FallingBurstRow& row) {
                 const double r = RandomSymmetric(50);
                 b.x = boss.x + r * std::cos(dir);
                 b.y = boss.y + r * std::sin(dir);
-                CentreBulletBox(b);
+                CentreBoxOn(b);
                 b.colour = plat::GetRand(9);
             });
         }

@@ -65,7 +65,7 @@ void AttackGreatBeam(BossRecord& boss, int i) {
             b->mirrored = boss.mirrored;
             b->width = 800;
             b->height = 150;
-            CentreBulletBox(*b);
+            CentreBoxOn(*b);
         }
     }
     ForEachActive(*s, [&](Bullet& b, int) {
@@ -196,7 +196,7 @@ void SideBeam(BossRecord& boss, int i, const SideBeamRow& row) {
             b.width = 0;
             b.height = 0;
         }
-        CentreBulletBox(b);
+        CentreBoxOn(b);
     });
 }
 

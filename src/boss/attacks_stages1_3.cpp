@@ -53,7 +53,7 @@ void SpawnRowVolley(BossShooter& s, const BossRecord& boss, int i, const Sideway
                               .mode = 0};
     for (int row = 0; row < 2; ++row) {
         for (int dir = 0; dir < 2; ++dir) {
-            const int slot = FindFreeBullet(s);
+            const int slot = FindFreeSlot(s.bullets);
             if (slot < 0) continue;
             const double jitterY = RandomSpan(10) - 5;
             const double firstRow = (p.firstRowFromBoss ? boss.y : 240.0) + step;
@@ -96,7 +96,7 @@ void PlaceTorch(Bullet& torch, const BossRecord& boss) {
     const double reach = torch.mode == 0 ? kTorchReach : -kTorchReach;
     torch.x = boss.x + reach * std::cos(torch.angle);
     torch.y = boss.y + reach * std::sin(torch.angle);
-    CentreBulletBox(torch);
+    CentreBoxOn(torch);
 }
 
 // Two torches facing each other across the boss, each drawn three times on
@@ -254,7 +254,7 @@ void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
         }
     }
     if (c >= 121 && c <= 799 && c % 30 == 0 && s->flag == 0) {
-        const int slot = FindFreeBullet(*s);
+        const int slot = FindFreeSlot(s->bullets);
         if (slot >= 0) {
             // In the bullets' fill order: the colour is drawn before the angle.
             const BossBulletLook look{.graphic = 1,
@@ -331,7 +331,7 @@ void SpawnHeads(BossShooter& s, const BossRecord& boss, const BouncingHeads& p) 
                               .cullWindow = 100,
                               .flash = false};
     for (int h = 0; h < 4; ++h) {
-        const int slot = FindFreeBullet(s);
+        const int slot = FindFreeSlot(s.bullets);
         if (slot < 0) continue;
         const double base = h < 2 ? 5 * PI / 6 : PI / 6;
         const double u = RandomSpan(kEighthTurn) - PI / 8;
@@ -440,7 +440,7 @@ void AttackTrailShots(BossRecord& boss, int i) {
     if (s == nullptr) return;
     const int c = s->counter;
     if (c < 540 && c % 60 == 0 && s->flag == 0) {
-        const int slot = FindFreeBullet(*s);
+        const int slot = FindFreeSlot(s->bullets);
         if (slot >= 0) {
             const double b = RandomSymmetric(2 * PI);
             const double angle = AimAtTarget(boss.x, boss.y) + RandomSymmetric(PI / 3);
@@ -465,7 +465,7 @@ void AttackBigFan(BossRecord& boss, int i) {
     if (c >= 320) return;
     if (c % 80 == 0) RequestSe(se::BossB3nns1);
     if (c % 80 % 2 != 0 || c % 80 > 18 || s->flag != 0) return;
-    const int slot = FindFreeBullet(*s);
+    const int slot = FindFreeSlot(s->bullets);
     if (slot < 0) return;
     const double a = (c % 80 / 2) * (2 * PI / 9);
     const BossBulletLook look{.graphic = 3,

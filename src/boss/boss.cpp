@@ -7,6 +7,7 @@
 #include "assets/sound.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
+#include "core/slots.h"
 #include "player/hits.h"
 #include "player/player.h"
 
@@ -86,10 +87,7 @@ void FillBoss(BossRecord& b, int slot, const BossEntry& e, double size) {
     b.y = e.y;
     b.width = size;
     b.height = size;
-    b.boxX1 = e.x - size / 2;
-    b.boxY1 = e.y - size / 2;
-    b.boxX2 = e.x + size / 2;
-    b.boxY2 = e.y + size / 2;
+    CentreBoxOn(b);
 }
 
 bool Hits(const BossRecord& b, const PlayerShot& s) {

@@ -6,16 +6,10 @@
 #include "assets/assets.h"
 #include "bullet/effect.h"
 #include "bullet/motion.h"
+#include "core/slots.h"
 #include "platform/platform.h"
 
 namespace vm {
-
-int FindFreeBullet(const Bullet* bank, int n) {
-    for (int i = 0; i < n; ++i) {
-        if (bank[i].active == 0) return i;
-    }
-    return -1;
-}
 
 void PlaceBullet(Bullet& b, double x, double y, double width, double height) {
     b.active = 1;
@@ -24,10 +18,7 @@ void PlaceBullet(Bullet& b, double x, double y, double width, double height) {
     b.y = y;
     b.width = width;
     b.height = height;
-    b.boxX1 = x - width / 2;
-    b.boxY1 = y - height / 2;
-    b.boxX2 = x + width / 2;
-    b.boxY2 = y + height / 2;
+    CentreBoxOn(b);
 }
 
 void StepBullet(Bullet& b) {
@@ -51,15 +42,8 @@ bool BossBulletLeftField(const Bullet& b) {
     return b.x >= 700 || b.x < -60 || b.y >= 540 || b.y < -60;
 }
 
-int FindFreeShooter(const BossShooter (&shooters)[kBossShooters]) {
-    for (int i = 0; i < kBossShooters; ++i) {
-        if (shooters[i].state == 0) return i;
-    }
-    return -1;
-}
-
 int StartShooter(BossShooter (&shooters)[kBossShooters], int pattern, int duration) {
-    const int i = FindFreeShooter(shooters);
+    const int i = FindFreeSlot(shooters, ShooterIdle{});
     if (i < 0) return -1;
     BossShooter& s = shooters[i];
     s.state = 1;

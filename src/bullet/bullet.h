@@ -8,27 +8,13 @@
 // it, removes it at the edge and draws it.
 #pragma once
 
+#include "core/slots.h"
 #include "core/world.h"
 
 #include <cstring>
 
 namespace vm {
 
-
-// ------------------------------------------------------------ slot search ---
-
-// Index of the first slot (lowest index) whose active is 0, or -1 when full.
-int FindFreeBullet(const Bullet* bank, int n);
-
-template <int N>
-int FindFreeBullet(const Shooter<N>& shooter) {
-    return FindFreeBullet(shooter.bullets, N);
-}
-
-template <int N>
-int FindFreeBullet(const Bullet (&bank)[N]) {
-    return FindFreeBullet(bank, N);
-}
 
 // Marks a slot in use at (x, y): active 1, age 0, the size and a box of
 // width x height centred on the point. Every other field keeps what the
@@ -56,8 +42,11 @@ void ClearShooter(Shooter<N>& shooter) {
     std::memset(static_cast<void*>(&shooter), 0, sizeof(shooter));
 }
 
-// Index 0..3 of the first boss shooter whose state is 0, or -1.
-int FindFreeShooter(const BossShooter (&shooters)[kBossShooters]);
+// A boss shooter is free while its state is 0.
+struct ShooterIdle {
+    bool operator()(const BossShooter& s) const { return s.state == 0; }
+};
+
 // Starts an attack in the first free boss shooter: state 1, counter 0, flag 0,
 // the duration and the pattern; the bank is left as it is (all inactive,
 // since a shooter is always cleared whole when it ends). Returns the shooter

@@ -19,7 +19,7 @@ namespace {
 // The first free slot, cleared and marked in use with age 0; nullptr when the
 // pool is full. Random values of a spawn are drawn only after this succeeds.
 Effect* TakeEffect() {
-    const int i = FindFreeEffect();
+    const int i = FindFreeSlot(g_effects);
     if (i < 0) return nullptr;
     Effect& e = g_effects[i];
     std::memset(static_cast<void*>(&e), 0, sizeof(e));
@@ -38,15 +38,8 @@ void ClearEffects() {
     std::memset(static_cast<void*>(&g_shake), 0, sizeof(g_shake));
 }
 
-int FindFreeEffect() {
-    for (int i = 0; i < kEffectSlots; ++i) {
-        if (g_effects[i].active == 0) return i;
-    }
-    return -1;
-}
-
 int SpawnEffect(const Effect& fields) {
-    const int i = FindFreeEffect();
+    const int i = FindFreeSlot(g_effects);
     if (i < 0) return -1;
     Effect& e = g_effects[i];
     e = fields;

@@ -8,6 +8,8 @@
 // never hit anything.
 #pragma once
 
+#include "core/slots.h"
+
 #include "core/world.h"
 
 namespace vm {
@@ -18,8 +20,6 @@ inline ShakeState& g_shake = g_world.records.shake;
 
 // Every effect slot and the shake set to zeros (return to the title, new game).
 void ClearEffects();
-// The first slot whose active is 0, or -1 when all are in use.
-int FindFreeEffect();
 // Takes the first free slot, clears it, copies `fields` into it and marks it
 // active with age 0. Returns the slot, or -1 (nothing created) when the pool
 // is full. Used by every part that spawns its own kinds.

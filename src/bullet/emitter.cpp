@@ -24,7 +24,7 @@ static_assert(sizeof(kStepOrder) / sizeof(kStepOrder[0]) == kEmitterKinds - 1,
 
 // Takes the first free slot for a new sequence; false when all 16 run.
 bool StartEmitter(int kind, double x, double y, int owner) {
-    const int i = FindFreeEmitter();
+    const int i = FindFreeSlot(g_emitters);
     if (i < 0) return false;
     Emitter& e = g_emitters[i];
     e.active = 1;
@@ -85,7 +85,7 @@ void BossExplosion(Emitter& em) {
     if (em.age < kExplosionEndAge && em.age % kExplosionSparkEvery == 0) {
         for (int i = 0; i < 3; ++i) {
             // The random values are drawn only for a spark that gets a slot.
-            if (FindFreeEffect() < 0) break;
+            if (FindFreeSlot(g_effects) < 0) break;
             const int frame = plat::GetRand(8);
             const double b = RandomAngle();
             const double d = RandomSymmetric(100);
@@ -207,7 +207,7 @@ void Gather(Emitter& em) {
         SpawnEffect(EmitterEffect(em, fx::GatheringRing, 8, 1, 255, 8.0, 40, boss.x, boss.y));
     if (em.age % 10 != 0) return;
     for (int i = 0; i < 10; ++i) {
-        if (FindFreeEffect() < 0) break;
+        if (FindFreeSlot(g_effects) < 0) break;
         const int frame = plat::GetRand(8);
         const double b = RandomAngle();
         Effect e = EmitterEffect(em, fx::GatheringGlow, 2, frame, 255, 0.4, kGatherFrames,
@@ -229,7 +229,7 @@ constexpr int kSparkleEvery = 5;
 void LifeSparkle(Emitter& em) {
     if (em.age > kSparkleLastSpawnAge || em.age % kSparkleEvery != 0) return;
     // The random values are drawn only for a sparkle that gets a slot.
-    if (FindFreeEffect() < 0) return;
+    if (FindFreeSlot(g_effects) < 0) return;
     Effect e{};
     e.kind = fx::LifeSparkle;
     e.imageGroup = 9;
@@ -266,13 +266,6 @@ static_assert(sizeof(kEmitterKindTable) / sizeof(kEmitterKindTable[0]) == kEmitt
 
 void ClearEmitters() {
     std::memset(static_cast<void*>(g_emitters), 0, sizeof(g_emitters));
-}
-
-int FindFreeEmitter() {
-    for (int i = 0; i < kEmitterSlots; ++i) {
-        if (g_emitters[i].active == 0) return i;
-    }
-    return -1;
 }
 
 void StartLifeSparkle(double x, double y, int owner) {

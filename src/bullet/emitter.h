@@ -5,6 +5,8 @@
 // live on by themselves in the effect pool.
 #pragma once
 
+#include "core/slots.h"
+
 #include "core/world.h"
 
 namespace vm {
@@ -14,8 +16,6 @@ inline Emitter (&g_emitters)[kEmitterSlots] = g_world.records.emitters;
 
 // Every slot to zeros (return to the title, new game).
 void ClearEmitters();
-// The first slot whose active is 0 (lowest index), or -1 when all 16 run.
-int FindFreeEmitter();
 
 // The sparkle over the status strip when an extra life is picked up, at the
 // new life mark, with the player's pad index as owner. Dropped when the pool

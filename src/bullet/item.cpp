@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "bullet/effect.h"
 #include "bullet/random_util.h"
+#include "core/slots.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -27,25 +28,21 @@ constexpr int kItemKinds = 3;
 
 void DropItem(int kind, double x, double y) {
     if (kind == -1) return;
-    for (Item& it : g_items) {
-        if (it.active != 0) continue;
-        it.active = 1;
-        it.age = 0;
-        it.kind = kind;
-        it.scale = 1;
-        it.angle = 0;
-        it.x = x;
-        it.y = y;
-        it.vx = kDriftX;
-        it.vy = 0;
-        it.width = kItemSize;
-        it.height = kItemSize;
-        it.boxX1 = x - kItemSize / 2;
-        it.boxY1 = y - kItemSize / 2;
-        it.boxX2 = x + kItemSize / 2;
-        it.boxY2 = y + kItemSize / 2;
-        return;
-    }
+    const int slot = FindFreeSlot(g_items);
+    if (slot < 0) return;
+    Item& it = g_items[slot];
+    it.active = 1;
+    it.age = 0;
+    it.kind = kind;
+    it.scale = 1;
+    it.angle = 0;
+    it.x = x;
+    it.y = y;
+    it.vx = kDriftX;
+    it.vy = 0;
+    it.width = kItemSize;
+    it.height = kItemSize;
+    CentreBoxOn(it);
 }
 
 void MoveItems() {

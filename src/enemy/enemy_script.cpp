@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/slots.h"
 #include "core/world.h"
 #include "bullet/effect.h"
 #include "enemy/enemy.h"
@@ -184,13 +185,6 @@ void LoadEnemyScript() {
 
 namespace {
 
-int FindFreeEnemy() {
-    for (int i = 0; i < kEnemySlots; ++i) {
-        if (g_enemies[i].alive <= 0) return i;
-    }
-    return -1;
-}
-
 void SpawnEnemy(const EnemyScriptEntry& s, int slot) {
     EnemyRecord& e = g_enemies[slot];
     // The whole record, shooter and bullets included: whatever the slot's
@@ -210,10 +204,7 @@ void SpawnEnemy(const EnemyScriptEntry& s, int slot) {
     e.y = s.y;
     e.width = s.width;
     e.height = s.height;
-    e.boxX1 = e.x - e.width / 2;
-    e.boxY1 = e.y - e.height / 2;
-    e.boxX2 = e.x + e.width / 2;
-    e.boxY2 = e.y + e.height / 2;
+    CentreBoxOn(e);
     SpawnEnemyAura(e.x, e.y, slot);
 }
 
@@ -223,7 +214,7 @@ void SpawnEnemies() {
     for (const EnemyScriptEntry& s : g_enemyScript) {
         if (s.spawnFrame != g_game.stageFrame) continue;
         // No free slot: this enemy is lost for good.
-        const int slot = FindFreeEnemy();
+        const int slot = FindFreeSlot(g_enemies, [](const EnemyRecord& e) { return e.alive <= 0; });
         if (slot >= 0) SpawnEnemy(s, slot);
     }
 }

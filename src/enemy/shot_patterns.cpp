@@ -19,7 +19,7 @@ constexpr double kAimedSpeed = 3;
 // A bullet at the enemy's centre in the shooter's first free slot; nullptr
 // (nothing fired) when all 10 are in flight.
 Bullet* FireBullet(EnemyRecord& e) {
-    const int i = FindFreeBullet(e.shooter);
+    const int i = FindFreeSlot(e.shooter.bullets);
     if (i < 0) return nullptr;
     Bullet& b = e.shooter.bullets[i];
     PlaceBullet(b, e.x, e.y, kBulletSize, kBulletSize);

@@ -45,7 +45,7 @@ constexpr Velocity kOptionShotVelocity[3][2][2] = {
 
 // Places one main shot of the volley; false when every slot is in flight.
 bool PlaceMainShot(PlayerRecord& r, int damage, double y) {
-    const int slot = FindFreeShot(r.shots, kMainShots);
+    const int slot = FindFreeSlot(r.shots, kMainShots);
     if (slot < 0) return false;
     PlayerShot& s = r.shots[slot];
     s = PlayerShot{};
@@ -61,7 +61,7 @@ bool PlaceMainShot(PlayerRecord& r, int damage, double y) {
     s.vy = 0;
     s.width = 32;
     s.height = 16;
-    SetBox(s);
+    CentreBoxOn(s);
     return true;
 }
 
@@ -72,7 +72,7 @@ void SpawnChargeParticles(const PlayerRecord& r) {
     const double cx = r.x - 50;
     const double cy = r.y - 20;
     for (int i = 0; i < 2; ++i) {
-        if (FindFreeEffect() < 0) return;
+        if (FindFreeSlot(g_effects) < 0) return;
         Effect e{};
         const double a = plat::GetRand(10000) * 4 * PI / 10000 - 2 * PI;
         e.kind = fx::FirstCharge;
@@ -200,7 +200,7 @@ void FireChargedShot(PlayerRecord& r) {
     s.vy = 0;
     s.width = 200;
     s.height = 200;
-    SetBox(s);
+    CentreBoxOn(s);
     RequestSe(se::ChargedShot);
 }
 
@@ -272,7 +272,7 @@ void FireOptionShots(PlayerRecord& r) {
         const PlayerOption& o = r.options[k];
         if (o.active == 0) continue;
         for (const Velocity& v : kOptionShotVelocity[r.formation][k < 2 ? 0 : 1]) {
-            const int slot = FindFreeShot(r.optionShots, kOptionShots);
+            const int slot = FindFreeSlot(r.optionShots, kOptionShots);
             if (slot < 0) return;
             PlayerShot& s = r.optionShots[slot];
             s = PlayerShot{};
@@ -289,7 +289,7 @@ void FireOptionShots(PlayerRecord& r) {
             s.vy = v.vy;
             s.width = 30;
             s.height = 30;
-            SetBox(s);
+            CentreBoxOn(s);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/slots.h"
 #include "core/world.h"
 #include "bullet/effect.h"
 #include "input/input.h"
@@ -45,10 +46,7 @@ void SpawnAura(const PlayerRecord& record, int kind, int frame) {
 }  // namespace
 
 void RecomputeHitBox(PlayerRecord& r) {
-    r.hitX1 = r.x - r.hitWidth / 2;
-    r.hitY1 = r.y - r.hitHeight / 2;
-    r.hitX2 = r.x + r.hitWidth / 2;
-    r.hitY2 = r.y + r.hitHeight / 2;
+    CentreBox(r.x, r.y, r.hitWidth, r.hitHeight, r.hitX1, r.hitY1, r.hitX2, r.hitY2);
 }
 
 void InitPlayer(PlayerRecord& r, int padIndex, double startY) {

@@ -38,7 +38,7 @@ Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int ble
 void SpawnClosingRing(const PlayerRecord& r, double radius, double phase) {
     for (int i = 0; i < 5; ++i) {
         // Random values are drawn only for a particle that gets a slot.
-        if (FindFreeEffect() < 0) return;
+        if (FindFreeSlot(g_effects) < 0) return;
         const double a = 2 * PI * i / 5 + phase;
         Effect e = ChargeParticle(fx::SecondCharge, 16, 5, 20, 120, 0.7);
         e.heading = a;
@@ -53,7 +53,7 @@ void SpawnClosingRing(const PlayerRecord& r, double radius, double phase) {
 // Five particles that spin out from just above the player at full charge.
 void SpawnFullChargeSparks(const PlayerRecord& r) {
     for (int i = 0; i < 5; ++i) {
-        if (FindFreeEffect() < 0) return;
+        if (FindFreeSlot(g_effects) < 0) return;
         Effect e = ChargeParticle(fx::SecondChargeSpin, 14, 4, 30, 100, 0.1);
         e.polarSpeed = 0;
         e.heading = RandomAngle();
@@ -66,7 +66,7 @@ void SpawnFullChargeSparks(const PlayerRecord& r) {
 
 // Anchor n of the circle, 50 pixels out from the player in direction n * 2 PI / 10.
 void ThrowAnchor(PlayerRecord& r, int n) {
-    const int slot = FindFreeShot(r.shots, kMainShots);
+    const int slot = FindFreeSlot(r.shots, kMainShots);
     if (slot < 0) return;
     const double a = n * 2 * PI / kAnchorCount;
     PlayerShot& s = r.shots[slot];
@@ -85,7 +85,7 @@ void ThrowAnchor(PlayerRecord& r, int n) {
     s.y = r.y + kAnchorStart * std::sin(a);
     s.width = 100;
     s.height = 100;
-    SetBox(s);
+    CentreBoxOn(s);
     if (n == 0) RequestSe(se::AnchorsThrown);
 }
 
@@ -168,7 +168,7 @@ void ThrowAnchors(PlayerRecord& r) {
     s.y = r.y;
     s.width = 20;
     s.height = 20;
-    SetBox(s);
+    CentreBoxOn(s);
 }
 
 void UpdateAnchors(PlayerRecord& r) {

@@ -153,7 +153,7 @@ void FireTurret(BlockCell& cell) {
 
     Bullet* bank = TurretBullets(cell);
     if (bank == nullptr) return;
-    const int slot = FindFreeBullet(bank, kTurretBulletSlots);
+    const int slot = FindFreeSlot(bank, kTurretBulletSlots);
     if (slot < 0) return;
     Bullet& b = bank[slot];
     const double a = std::atan2(dy, dx);

@@ -138,22 +138,22 @@ TEST(BulletRemoval, OwnerGoneShooterKeepsItsStateWhileABulletFlies) {
 
 // ---- slots and shooters -------------------------------------------------------
 
-TEST(BulletSlots, FindFreeBulletTakesTheLowestFreeSlotOrGivesMinusOne) {
+TEST(BulletSlots, FindFreeSlotTakesTheLowestFreeSlotOrGivesMinusOne) {
     EnemyShooter s;
     ClearShooter(s);
-    EXPECT_EQ(FindFreeBullet(s), 0);
+    EXPECT_EQ(FindFreeSlot(s.bullets), 0);
     s.bullets[0].active = 1;
     s.bullets[1].active = 1;
     s.bullets[3].active = 1;
-    EXPECT_EQ(FindFreeBullet(s), 2);
+    EXPECT_EQ(FindFreeSlot(s.bullets), 2);
     for (Bullet& b : s.bullets) b.active = 1;
-    EXPECT_EQ(FindFreeBullet(s), -1);
+    EXPECT_EQ(FindFreeSlot(s.bullets), -1);
     s.bullets[9].active = 0;
-    EXPECT_EQ(FindFreeBullet(s), 9);
+    EXPECT_EQ(FindFreeSlot(s.bullets), 9);
 
     Bullet turretBank[kTurretBulletSlots] = {};
     turretBank[0].active = 1;
-    EXPECT_EQ(FindFreeBullet(turretBank), 1);
+    EXPECT_EQ(FindFreeSlot(turretBank), 1);
 }
 
 TEST(BulletSlots, PlaceBulletKeepsThePreviousBulletsOtherFields) {
@@ -188,7 +188,7 @@ class BossShooters : public ::testing::Test {
 TEST_F(BossShooters, AFifthAttackIsDroppedAndAFreedShooterIsTakenFirst) {
     auto& s = Shooters();
     for (int i = 0; i < kBossShooters; ++i) EXPECT_EQ(StartShooter(s, 10 + i, 100 * i), i);
-    EXPECT_EQ(FindFreeShooter(s), -1);
+    EXPECT_EQ(FindFreeSlot(s, ShooterIdle{}), -1);
     EXPECT_EQ(StartShooter(s, 33, 999), -1);
     for (int i = 0; i < kBossShooters; ++i) {
         EXPECT_EQ(s[i].state, 1);

@@ -108,7 +108,7 @@ TEST_F(EffectPool, FullPoolCreatesNothingAndDrawsNoRandomNumbers) {
     }
     const uint64_t randBefore = plat::GetRandState();
 
-    EXPECT_EQ(FindFreeEffect(), -1);
+    EXPECT_EQ(FindFreeSlot(g_effects), -1);
     EXPECT_EQ(SpawnEffect(Make(5, 10)), -1);
     SpawnEnemyExplosion(1, 1);
     SpawnHitSpark(1, 1);
@@ -139,7 +139,7 @@ TEST_F(EffectPool, SpawnTakesTheLowestFreeSlotAndSkipsWhatDoesNotFit) {
     EXPECT_EQ(g_effects[7].lifetime, 120);
     EXPECT_EQ(g_effects[300].kind, 1);
     EXPECT_EQ(g_effects[300].blendKind, 1);
-    EXPECT_EQ(FindFreeEffect(), -1);
+    EXPECT_EQ(FindFreeSlot(g_effects), -1);
 }
 
 TEST_F(EffectPool, HitSparkDrawsItsFrameThenTheVerticalThenTheHorizontalJitter) {

@@ -77,7 +77,7 @@ TEST_F(EmitterTest, AnEmitterEndsAfterTheStepOfItsEndAge) {
 TEST_F(EmitterTest, StartsTakeTheLowestFreeSlotAndAFullPoolDropsThem) {
     for (int i = 0; i < kEmitterSlots; ++i) StartLifeSparkle(i, 467, 0);
     EXPECT_EQ(CountActiveEmitters(), kEmitterSlots);
-    EXPECT_EQ(FindFreeEmitter(), -1);
+    EXPECT_EQ(FindFreeSlot(g_emitters), -1);
     StartLifeSparkle(999, 467, 1);
     for (const Emitter& em : g_emitters) EXPECT_NE(em.x, 999);
 
