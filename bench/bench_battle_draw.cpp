@@ -5,17 +5,22 @@
 // start through the first full cycle of the battle's longest script, and
 // every pass (input, scene step, drawing, flip) is timed; the players are
 // kept alive so that the battle goes on. One iteration is the whole cycle;
-// the counters give the heaviest pass and the median in milliseconds, the
-// frame of the heaviest pass, and the renderer's work (screen pixels filled,
-// draws) in the median and the busiest frame, which unlike the time does
-// not change with the load of a shared machine. With VALTMIRE_FRAME_LOG set
-// to a file name, one line per frame goes there (battle, frame, ms, draws,
-// pixels, additive pixels, blend and texture switches, uploads). With
+// the counters give the heaviest pass, the median and the 99th percentile
+// in milliseconds, the passes over 16.7 ms, the frame of the heaviest pass,
+// the most processor time the game's thread took in one pass, and the
+// renderer's work (screen pixels filled, draws) in the median and the
+// busiest frame, which unlike the time does not change with the load of a
+// shared machine. With VALTMIRE_FRAME_LOG set to a file name, one line per
+// frame goes there (battle, frame, ms, draws, pixels, additive pixels,
+// blend and texture switches, uploads, uploaded pixels, then the ms of the
+// step and of the flip, the thread's processor ms and the page faults). With
 // VALTMIRE_SHOT_DIR set, every VALTMIRE_SHOT_EVERY-th frame (default 200)
 // is saved there as battleK_F.bmp, to compare the picture before and after
 // a change to the renderer; VALTMIRE_PLAIN_DRAW draws without the
 // renderer's shortcuts (the picture they must not change).
 #include <SDL.h>
+#include <sys/resource.h>
+#include <time.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -64,18 +69,52 @@ bool StartGame(int stageIndex, benchmark::State& state) {
     return true;
 }
 
-double Pass() {
+struct PassTimes {
+    double ms = 0;       // the whole pass
+    double stepMs = 0;   // input and the scene's step, drawing included
+    double flipMs = 0;   // the flip
+    double cpuMs = 0;    // this thread's processor time
+    long faults = 0;     // page faults taken by the process
+};
+
+double Ms(std::chrono::steady_clock::time_point a, std::chrono::steady_clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+long Faults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+PassTimes Pass() {
+    PassTimes p;
+    const long faults0 = Faults();
+    const double cpu0 = ThreadCpuMs();
     const auto t0 = std::chrono::steady_clock::now();
     plat::ProcessMessage();
     plat::ClearDrawScreen();
     UpdateInput();
     // Nobody dies: the battle, not the continue question, is measured.
-    for (PlayerRecord& p : g_players) {
-        if (p.lifeState > 0) p.lives = 5;
+    for (PlayerRecord& pl : g_players) {
+        if (pl.lifeState > 0) pl.lives = 5;
     }
     StepScene();
+    const auto t1 = std::chrono::steady_clock::now();
     plat::ScreenFlip();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    const auto t2 = std::chrono::steady_clock::now();
+    p.ms = Ms(t0, t2);
+    p.stepMs = Ms(t0, t1);
+    p.flipMs = Ms(t1, t2);
+    p.cpuMs = ThreadCpuMs() - cpu0;
+    p.faults = Faults() - faults0;
+    return p;
 }
 
 // Saves the frame just drawn (still in the off-screen target after the flip).
@@ -95,10 +134,12 @@ void SaveShot(int battle, int frame) {
     SDL_FreeSurface(s);
 }
 
-double Median(std::vector<double> v) {
+// The value that a fraction q of v lies below (q 0.5: the median).
+double Percentile(std::vector<double> v, double q) {
     if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-    return v[v.size() / 2];
+    const size_t at = std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<long>(at), v.end());
+    return v[at];
 }
 
 void BM_BattleCycle(benchmark::State& state) {
@@ -106,7 +147,7 @@ void BM_BattleCycle(benchmark::State& state) {
     if (!StartGame(k, state)) return;
     std::FILE* log = nullptr;
     if (const char* path = std::getenv("VALTMIRE_FRAME_LOG")) log = std::fopen(path, "a");
-    double worst = 0, best = 1e9;
+    double worst = 0, best = 1e9, worstCpu = 0;
     int worstFrame = 0;
     std::vector<double> times, pixels, draws;
     times.reserve(kCycle[k]);
@@ -121,7 +162,8 @@ void BM_BattleCycle(benchmark::State& state) {
         draws.clear();
         for (int f = 0; f < kCycle[k] && g_game.scene == SCENE_BOSS; ++f) {
             plat::detail::ResetDrawStats();
-            const double ms = Pass();
+            const PassTimes pass = Pass();
+            const double ms = pass.ms;
             const plat::detail::DrawStats& st = plat::detail::GetDrawStats();
             SaveShot(k, f);
             times.push_back(ms);
@@ -129,11 +171,13 @@ void BM_BattleCycle(benchmark::State& state) {
             draws.push_back(static_cast<double>(st.draws + st.fills));
             if (st.pixels > busiest.pixels) busiest = st;
             if (log) {
-                std::fprintf(log, "%d %d %.3f %ld %.0f %.0f %ld %ld %ld %.0f\n", k, f, ms,
+                std::fprintf(log, "%d %d %.3f %ld %.0f %.0f %ld %ld %ld %.0f %.3f %.3f %.3f %ld\n", k, f, ms,
                              st.draws + st.fills, st.pixels, st.addPixels, st.blendSwitches,
-                             st.textureSwitches, st.uploads, st.uploadPixels);
+                             st.textureSwitches, st.uploads, st.uploadPixels, pass.stepMs, pass.flipMs,
+                             pass.cpuMs, pass.faults);
             }
             best = std::min(best, ms);
+            worstCpu = std::max(worstCpu, pass.cpuMs);
             if (ms > worst) {
                 worst = ms;
                 worstFrame = f;
@@ -142,15 +186,24 @@ void BM_BattleCycle(benchmark::State& state) {
     }
     if (log) std::fclose(log);
     state.counters["min_ms"] = times.empty() ? 0 : best;
-    state.counters["median_ms"] = Median(times);
+    state.counters["median_ms"] = Percentile(times, 0.5);
+    state.counters["p99_ms"] = Percentile(times, 0.99);
     state.counters["worst_ms"] = worst;
     state.counters["worst_frame"] = worstFrame;
+    // Passes that missed the frame's 16.7 ms.
+    state.counters["over_16.7ms"] =
+        static_cast<double>(std::count_if(times.begin(), times.end(), [](double ms) { return ms > 1000.0 / 60; }));
+    // This thread's processor time in its heaviest pass: the drawing itself
+    // runs on the software GL's threads, so this stays small unless the
+    // thread does work of its own (the GL compiling code for a new state),
+    // and unlike the time it does not grow with the load of the machine.
+    state.counters["worst_cpu_ms"] = worstCpu;
     state.counters["frames"] = static_cast<double>(times.size());
     // The work: screen pixels filled (in thousands) and draws per frame.
-    state.counters["median_kpx"] = Median(pixels) / 1000;
+    state.counters["median_kpx"] = Percentile(pixels, 0.5) / 1000;
     state.counters["max_kpx"] = busiest.pixels / 1000;
     state.counters["max_add_kpx"] = busiest.addPixels / 1000;
-    state.counters["median_draws"] = Median(draws);
+    state.counters["median_draws"] = Percentile(draws, 0.5);
     state.counters["max_draws"] = draws.empty() ? 0 : *std::max_element(draws.begin(), draws.end());
     plat::DxLib_End();
 }

@@ -1136,21 +1136,15 @@ void DestroyAll() {
 
 }  // namespace
 
-// Draws once, off the visible frame, in every blend mode and filtering the
-// game uses, by each path (copies, free quads, boxes). A software GL
-// compiles the code for each such state the first time it is used, which
-// can take tens of milliseconds: better at the start than in the middle of
-// a battle.
-void WarmUp() {
-    SDL_Texture* tex = NewTexture(4, 4, SDL_TEXTUREACCESS_STATIC);
+namespace {
+
+// Draws a 2x2 corner of the current target from a w x h texture, by copy
+// and by free quad, in each of the blend modes and filterings.
+void WarmDraws(int w, int h, std::span<const SDL_BlendMode> modes, std::span<const SDL_ScaleMode> scales) {
+    SDL_Texture* tex = NewTexture(w, h, SDL_TEXTUREACCESS_STATIC);
     if (!tex) return;
     static const Uint32 kPixels[16] = {};
-    SDL_UpdateTexture(tex, nullptr, kPixels, 16);
-    const SDL_BlendMode straight[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
-    const SDL_BlendMode premultiplied[1] = {G.premultipliedBlend};
-    const std::span<const SDL_BlendMode> modes =
-        G.premultiplied ? std::span<const SDL_BlendMode>(premultiplied) : std::span<const SDL_BlendMode>(straight);
-    const SDL_ScaleMode scales[2] = {SDL_ScaleModeNearest, SDL_ScaleModeLinear};
+    SDL_UpdateTexture(tex, nullptr, kPixels, w * 4);
     const SDL_FRect dst{0, 0, 2, 2};
     const SDL_Color c{255, 255, 255, 128};
     const SDL_Vertex v[4] = {
@@ -1167,14 +1161,49 @@ void WarmUp() {
             SDL_SetTextureColorMod(tex, 255, 255, 255);
             SDL_SetTextureAlphaMod(tex, 255);
             SDL_RenderGeometry(G.renderer, tex, v, 4, kIndices, 6);
-            SDL_SetRenderDrawBlendMode(G.renderer, mode);
-            SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 128);
-            const SDL_Rect box{0, 0, 2, 2};
-            SDL_RenderFillRect(G.renderer, &box);
         }
     }
     SDL_RenderFlush(G.renderer);
     SDL_DestroyTexture(tex);
+}
+
+}  // namespace
+
+// Draws once, off the visible frame, in every state the game draws in. A
+// software GL compiles the code for each state the first time it is used,
+// which can take tens of milliseconds: better at the start than in the
+// middle of a battle. A state is the blend mode and filtering, the path
+// (copies, free quads, boxes), whether each side of the texture is a power
+// of two (atlas pages are 2048 wide but only as tall as what they hold;
+// strings and pictures of their own are any size) and the target: the
+// off-screen frame, and the window the frame is copied to at every flip.
+void WarmUp() {
+    const SDL_BlendMode straight[3] = {SDL_BLENDMODE_NONE, SDL_BLENDMODE_BLEND, SDL_BLENDMODE_ADD};
+    const SDL_BlendMode premultiplied[1] = {G.premultipliedBlend};
+    const std::span<const SDL_BlendMode> modes =
+        G.premultiplied ? std::span<const SDL_BlendMode>(premultiplied) : std::span<const SDL_BlendMode>(straight);
+    const SDL_BlendMode unblended[1] = {SDL_BLENDMODE_NONE};
+    const SDL_ScaleMode both[2] = {SDL_ScaleModeNearest, SDL_ScaleModeLinear};
+    // Sides of 4 and 3: a power of two or not, across and down.
+    for (const auto& [w, h] : {std::pair{4, 4}, std::pair{4, 3}, std::pair{3, 4}, std::pair{3, 3}}) {
+        WarmDraws(w, h, modes, both);
+    }
+    for (SDL_BlendMode mode : modes) {
+        SDL_SetRenderDrawBlendMode(G.renderer, mode);
+        SDL_SetRenderDrawColor(G.renderer, 0, 0, 0, 128);
+        const SDL_Rect box{0, 0, 2, 2};
+        SDL_RenderFillRect(G.renderer, &box);
+    }
+    SDL_RenderFlush(G.renderer);
+    if (!G.screen) return;
+    // The frame (640x480: neither side a power of two) copied unblended, as
+    // it is into a picture of the screen and into the window at every flip,
+    // smoothed there when the window is not a whole multiple of it. The
+    // window is cleared before the first frame is shown.
+    WarmDraws(3, 3, unblended, std::span(both).first(1));
+    SDL_SetRenderTarget(G.renderer, nullptr);
+    WarmDraws(3, 3, unblended, both);
+    SDL_SetRenderTarget(G.renderer, G.screen);
 }
 
 // ------------------------------------------------------- backend hooks ----

@@ -515,6 +515,27 @@ class TexturesOnly {
     SDL_Surface* target_;
 };
 
+// Starting a renderer with an off-screen frame draws once in every state
+// (so that a software GL compiles them then, not mid-game), into the frame
+// and into the window. None of it may show, and the game's draws must go
+// to the frame afterwards, not to the window.
+TEST_F(GraphicsTest, StartingAnOffscreenFrameLeavesItBlackAndDrawnInto) {
+    SDL_Renderer* renderer = plat::detail::Renderer();
+    SDL_Surface* target = plat::detail::CpuTarget();
+    plat::detail::DetachRenderer();
+    plat::detail::AttachRenderer(renderer, TexturesOnly::kPage, true, nullptr);
+    SDL_Texture* frame = SDL_GetRenderTarget(renderer);
+    Uint32 corner[16] = {};
+    const SDL_Rect area{0, 0, 4, 4};
+    const int read = SDL_RenderReadPixels(renderer, &area, SDL_PIXELFORMAT_ARGB8888, corner, 16);
+    plat::detail::DetachRenderer();
+    plat::detail::AttachRenderer(renderer, TexturesOnly::kPage, false, target);
+
+    ASSERT_NE(frame, nullptr) << "drawing goes to the window, not the frame";
+    ASSERT_EQ(read, 0) << SDL_GetError();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(corner[i], 0xFF000000u) << "pixel " << i % 4 << "," << i / 4;
+}
+
 TEST_F(GraphicsTest, ImagesLoadedTogetherShareAPageNoTallerThanWhatItHolds) {
     TexturesOnly window;
     // Loaded short ones first, as a catalogue might: packed in that order
