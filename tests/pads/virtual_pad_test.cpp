@@ -9,7 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
-#include <string>
+#include <vector>
 
 #include "app/scene.h"
 #include "core/world.h"
@@ -230,19 +230,40 @@ TEST_F(VirtualPads, APadMovesShootsSwitchesFormationAndPauses) {
         EXPECT_EQ(Sign(step.dy), m.dy);
     }
 
-    EXPECT_EQ(SnapshotPlayer(0).shots, 0);
-    Tap(pad, vp::kA);
-    EXPECT_GT(SnapshotPlayer(0).shots, 0);
+    // The buttons do what the configuration gives them: the shipped map, then
+    // one the configuration screen could set (the rapid-fire button, Y, is
+    // left alone).
+    struct Roles {
+        const char* what;
+        int shot, skip, pause;  // pad input bits in the map
+        int shotButton, skipButton, pauseButton, idleButton;
+    };
+    const Roles roles[] = {
+        {"shipped", 4, 6, 10, vp::kA, vp::kX, vp::kStart, vp::kB},
+        {"rearranged", 5, 8, 11, vp::kB, vp::kLeftShoulder, vp::kBack, vp::kA},
+    };
+    for (const Roles& r : roles) {
+        SCOPED_TRACE(r.what);
+        g_buttonMap[0].shot = r.shot;
+        g_buttonMap[0].skip = r.skip;
+        g_buttonMap[0].pause = r.pause;
+        ASSERT_TRUE(RunUntil([] { return SnapshotPlayer(0).shots == 0; }, 300));
+        const int formation = g_players[0].formation;
+        Tap(pad, r.idleButton);
+        EXPECT_EQ(SnapshotPlayer(0).shots, 0);
+        EXPECT_EQ(g_players[0].formation, formation);
+        EXPECT_EQ(g_game.scene, SCENE_STAGE);
 
-    const int formation = g_players[0].formation;
-    Tap(pad, vp::kX);
-    EXPECT_NE(g_players[0].formation, formation);
-
-    Tap(pad, vp::kStart);
-    EXPECT_EQ(g_game.scene, SCENE_PAUSE_STAGE);
-    EXPECT_FALSE(PadLostFromGame());
-    Tap(pad, vp::kStart);
-    EXPECT_EQ(g_game.scene, SCENE_STAGE);
+        Tap(pad, r.shotButton);
+        EXPECT_GT(SnapshotPlayer(0).shots, 0);
+        Tap(pad, r.skipButton);
+        EXPECT_NE(g_players[0].formation, formation);
+        Tap(pad, r.pauseButton);
+        EXPECT_EQ(g_game.scene, SCENE_PAUSE_STAGE);
+        EXPECT_FALSE(PadLostFromGame());
+        Tap(pad, r.pauseButton);
+        EXPECT_EQ(g_game.scene, SCENE_STAGE);
+    }
 }
 
 TEST_F(VirtualPads, TwoPadsPlayTwoPlayers) {
