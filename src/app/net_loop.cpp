@@ -14,6 +14,7 @@
 #include "core/online.h"
 #include "core/world.h"
 #include "input/input.h"
+#include "input/pad_watch.h"
 #include "platform/platform.h"
 #include "replay/session.h"
 
@@ -227,7 +228,12 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
         const int frame = session.Frame() + 1;
         hooks.BeforeInput(frame);
         const FrameInput local = ReadFrameInput();
-        const uint16_t word = LocalPlayerWord(local, settings.padMap, g_buttonMap[session.LocalPlayer()]);
+        const ButtonMap& gameMap = g_buttonMap[session.LocalPlayer()];
+        uint16_t word = LocalPlayerWord(local, settings.padMap, gameMap);
+        // Either player's pause pauses an online game: so does a local pad pulled out.
+        if (PadLossPauseDue() && gameMap.pause >= 0 && gameMap.pause < 16) {
+            word = static_cast<uint16_t>(word | (1 << gameMap.pause));
+        }
         session.Advance(word, NowMs());
         hooks.AfterStep(frame);
         // In the window, the online game is over once it is back at the title.

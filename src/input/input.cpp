@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/online.h"
+#include "input/pad_watch.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -123,6 +125,11 @@ FrameInput ReadFrameInput() {
     plat::GetHitKeyStateAll(in.keys);
     for (int pad = 0; pad < 2; ++pad) in.pads[pad] = plat::GetJoypadInputState(pad + 1);
     ApplyRapidFire(in.keys, in.pads);
+    // A pad pulled out of the game presses the first player's pause. Online,
+    // the net loop puts it into the local player's word instead.
+    if (WatchPadConnections() && !OnlineGame() && ValidButton(g_buttonMap[0].pause)) {
+        in.pads[0] |= 1 << g_buttonMap[0].pause;
+    }
     if (g_tap) {
         g_tap->Keyboard(in.keys);
         for (int pad = 0; pad < 2; ++pad) in.pads[pad] = g_tap->Pad(pad, in.pads[pad]);
@@ -240,6 +247,7 @@ void SetDefaultButtonMaps() {
 
 void ResetInput() {
     g_input = {};
+    ResetPadWatch();
     g_rapidFireHeld[0] = g_rapidFireHeld[1] = 0;
 }
 

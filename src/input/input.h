@@ -30,7 +30,9 @@ struct FrameInput {
 };
 // Reads the platform's keyboard and pads, turns a held rapid-fire key (C for
 // the first player, F for the second) or pad button into its player's shot
-// key down on every other frame, and passes the result through the tap.
+// key down on every other frame, presses the first player's pause when a
+// playing pad came loose (input/pad_watch.h), and passes the result through
+// the tap.
 FrameInput ReadFrameInput();
 // The pad button (input bit 4..15) each player's rapid fire answers to;
 // kNoButton for none. A value outside 0..15 is taken as none.

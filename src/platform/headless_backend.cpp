@@ -78,6 +78,8 @@ class HeadlessBackend : public BackendImpl {
         return H.pads[pad].Read(H.padBits[pad]);
     }
 
+    bool PadConnected(int pad) override { return pad >= 0 && pad < 2 && H.padConnected[pad]; }
+
     int PadCount() override {
         return static_cast<int>(H.padConnected[0]) + static_cast<int>(H.padConnected[1]);
     }

@@ -98,6 +98,7 @@ class BackendImpl {
     virtual void SetFullscreen(bool fullscreen) = 0;
     virtual int PadState(int pad) = 0;
     virtual int PadCount() = 0;
+    virtual bool PadConnected(int pad) = 0;
     virtual SoundDevice& Sound() = 0;
 };
 

@@ -189,6 +189,10 @@ int GetJoypadNum() {
     return Current() ? Current()->PadCount() : 0;
 }
 
+bool JoypadConnected(int inputType) {
+    return Current() && (inputType == 1 || inputType == 2) && Current()->PadConnected(inputType - 1);
+}
+
 int KeyPressCount() {
     return detail::g_keyPressCount;
 }

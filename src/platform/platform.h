@@ -168,6 +168,9 @@ int GetHitKeyStateAll(char keys[256]);
 int GetJoypadInputState(int inputType);
 // How many pads are connected.
 int GetJoypadNum();
+// Whether pad inputType (1 or 2) is connected. A controller plugged in takes
+// the lowest free pad number and keeps it until it is pulled out.
+bool JoypadConnected(int inputType);
 // The game controller's name of pad input bit 4..15 (buttons 1..12): "A",
 // "B", .. "START", .. "RT"; "?" for any other bit.
 const char* PadButtonName(int bit);

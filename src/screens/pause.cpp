@@ -6,7 +6,9 @@
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
+#include "core/language.h"
 #include "input/input.h"
+#include "input/pad_watch.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_ops.h"
@@ -59,6 +61,11 @@ void DrawPauseMenu(const PauseMenu& menu) {
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
     for (int i = 0; i < kPauseItemCount; ++i)
         DrawCentred(210 + 30 * i, g_assets.fontText, kPauseItems[i], g_assets.fontText);
+    // Below the items while a playing pad is pulled out; it goes once a pad is back.
+    if (PadLostFromGame()) {
+        const char* notice = Pick("コントローラーが外れました", "Controller disconnected");
+        DrawCentred(300, g_assets.fontText, notice, g_assets.fontText);
+    }
 }
 
 void DrawContinueQuestion(const PlayerRecord& asked) {

@@ -167,11 +167,11 @@ TEST(OnlinePlay, TheJoinersFirstPlayerKeysMoveTheSecondPlayerOnBothSides) {
     EXPECT_EQ(first, testjson::Parse(ReadFile(dir + "/alone.json"))["players"][0]["x"].number);
 }
 
-TEST(OnlinePlay, TheJoinersPausePausesTheGameOnBothSides) {
+// The joiner's input script `input` pauses the game on both machines by frame 200.
+void ExpectJoinerPausesBothSides(const std::string& input) {
     const std::string dir = TestDir();
     const int port = FreePort();
-    // Escape is the first player's pause key; on the joiner it is the second player's.
-    WriteFile(dir + "/pause.input", "120 tap ESCAPE\n");
+    WriteFile(dir + "/pause.input", input);
     constexpr int kFrames = 200;
     Peer host = Start(dir, "host", kFrames, {"--net-host", std::to_string(port), "--practice", "stage:0",
                                              "--record", dir + "/host.vrp"});
@@ -184,6 +184,15 @@ TEST(OnlinePlay, TheJoinersPausePausesTheGameOnBothSides) {
     EXPECT_EQ(testjson::Parse(ReadFile(dir + "/host.json"))["scene"].Int(), kPauseStage);
     // Played back alone, the recording pauses too: it keeps the online rules.
     ExpectReplayEndsLike(dir, dir + "/host.vrp", dir + "/host.json");
+}
+
+TEST(OnlinePlay, TheJoinersPausePausesTheGameOnBothSides) {
+    // Escape is the first player's pause key; on the joiner it is the second player's.
+    ExpectJoinerPausesBothSides("120 tap ESCAPE\n");
+}
+
+TEST(OnlinePlay, TheJoinersPadPulledOutPausesTheGameOnBothSides) {
+    ExpectJoinerPausesBothSides("1 connect PAD0\n120 disconnect PAD0\n");
 }
 
 TEST(OnlinePlay, AKilledPeerEndsTheOtherWithFourWithinFifteenSeconds) {

@@ -259,6 +259,7 @@ class WindowBackend : public BackendImpl {
     }
 
     int PadCount() override { return (pads_[0] != nullptr) + (pads_[1] != nullptr); }
+    bool PadConnected(int pad) override { return pad >= 0 && pad < 2 && pads_[pad] != nullptr; }
 
     SoundDevice& Sound() override { return *sound_; }
 
