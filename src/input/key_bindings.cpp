@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "core/language.h"
 #include "assist/assist.h"
+#include "core/language.h"
 #include "platform/platform.h"
 #include "profile/profile.h"
 
@@ -11,7 +11,8 @@ namespace vm {
 
 const KeyBindings kDefaultKeyBindings = {{
     {plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP, plat::KEY_INPUT_RIGHT, plat::KEY_INPUT_DOWN, plat::KEY_INPUT_Z,
-     plat::KEY_INPUT_SPACE, plat::KEY_INPUT_LSHIFT, plat::KEY_INPUT_ESCAPE, plat::KEY_INPUT_X, plat::KEY_INPUT_C},
+     plat::KEY_INPUT_SPACE, plat::KEY_INPUT_LSHIFT, plat::KEY_INPUT_ESCAPE, plat::KEY_INPUT_X,
+     plat::KEY_INPUT_C},
     {plat::KEY_INPUT_J, plat::KEY_INPUT_I, plat::KEY_INPUT_L, plat::KEY_INPUT_K, plat::KEY_INPUT_S,
      plat::KEY_INPUT_W, plat::KEY_INPUT_A, plat::KEY_INPUT_Q, plat::KEY_INPUT_D, plat::KEY_INPUT_F},
 }};
@@ -156,7 +157,7 @@ int CodeOfToken(std::string_view token) {
 }
 
 // Each action's name in keys.cfg, in slot order.
-constexpr const char* kSlotTokens[kKeySlotCount] = {"left", "up",   "right", "down",  "shot",
+constexpr const char* kSlotTokens[kKeySlotCount] = {"left",  "up",   "right", "down",  "shot",
                                                     "shot2", "skip", "pause", "extra", "rapid"};
 constexpr const char* kPlayerTokens[2] = {"1p", "2p"};
 
@@ -244,19 +245,23 @@ const char* KeyLabel(int key) {
 }
 
 const char* KeySlotLabel(int slot) {
-    switch (slot) {
-        case kKeyLeft: return Pick("左", "Left");
-        case kKeyUp: return Pick("上", "Up");
-        case kKeyRight: return Pick("右", "Right");
-        case kKeyDown: return Pick("下", "Down");
-        case kKeyShot: return Pick("ショット", "Shot");
-        case kKeyShot2: return Pick("ショット（予備）", "Shot (second key)");
-        case kKeySkip: return Pick("フォーメーション／スキップ", "Formation / skip");
-        case kKeyPause: return Pick("ポーズ", "Pause");
-        case kKeyExtra: return Pick("ボタン2", "Button 2");
-        case kKeyRapid: return Pick("連射", "Rapid fire");
-        default: return "?";
-    }
+    struct Label {
+        const char* ja;
+        const char* en;
+    };
+    static constexpr Label kSlotLabels[kKeySlotCount] = {
+        {"左", "Left"},
+        {"上", "Up"},
+        {"右", "Right"},
+        {"下", "Down"},
+        {"ショット", "Shot"},
+        {"ショット（予備）", "Shot (second key)"},
+        {"フォーメーション／スキップ", "Formation / skip"},
+        {"ポーズ", "Pause"},
+        {"ボタン2", "Button 2"},
+        {"連射", "Rapid fire"},
+    };
+    return slot >= 0 && slot < kKeySlotCount ? Pick(kSlotLabels[slot].ja, kSlotLabels[slot].en) : "?";
 }
 
 bool KeyBindingsUsable(const KeyBindings& keys) {
@@ -306,7 +311,8 @@ KeyBindings ParseKeyBindings(std::string_view bytes) {
 
 void ReadKeyBindings() {
     std::string bytes;
-    const bool read = PlayerFilesKept() && profile::ReadFile(profile::PathOf(profile::SavedFile::Keys), bytes);
+    const bool read =
+        PlayerFilesKept() && profile::ReadFile(profile::PathOf(profile::SavedFile::Keys), bytes);
     SetKeyBindings(read ? ParseKeyBindings(bytes) : kDefaultKeyBindings);
 }
 

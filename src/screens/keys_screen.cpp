@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "core/language.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
+#include "core/language.h"
 #include "input/input.h"
 #include "input/key_bindings.h"
 #include "platform/platform.h"
@@ -59,7 +59,8 @@ void DrawTable(const KeysScreen& s) {
     plat::DrawFormatStringToHandle(kLabelX, kTitleY, plat::GetColor(255, 232, 176), g_assets.fontBold, "%s",
                                    Pick("キーボードのキー設定", "Keyboard keys"));
     for (int pad = 0; pad < 2; ++pad) {
-        plat::DrawFormatStringToHandle(kColumnX[pad], kTitleY, gold, g_assets.fontBold, "%s", PlayerName(pad));
+        plat::DrawFormatStringToHandle(kColumnX[pad], kTitleY, gold, g_assets.fontBold, "%s",
+                                       PlayerName(pad));
     }
     if (s.cursor < kKeySlotCount) DrawCellHighlight(s.column, s.cursor);
     for (int slot = 0; slot < kKeySlotCount; ++slot) {
@@ -68,7 +69,8 @@ void DrawTable(const KeysScreen& s) {
         for (int pad = 0; pad < 2; ++pad) {
             const bool asking = s.phase == kWaitingForKey && s.cursor == slot && s.column == pad;
             const char* text = asking ? Pick("新しいキーを…", "New key…") : KeyLabel(BoundKey(pad, slot));
-            plat::DrawFormatStringToHandle(kColumnX[pad], y, asking ? gold : white, g_assets.fontSmall, "%s", text);
+            plat::DrawFormatStringToHandle(kColumnX[pad], y, asking ? gold : white, g_assets.fontSmall, "%s",
+                                           text);
         }
     }
 }
@@ -85,7 +87,8 @@ void DrawNote(const KeysScreen& s) {
     } else if (s.noteFrames <= 0) {
         return;
     } else if (s.note == kNoteTaken) {
-        std::snprintf(text, sizeof text, Pick("そのキーは%sの「%s」に使われています", "That key is already %s %s"),
+        std::snprintf(text, sizeof text,
+                      Pick("そのキーは%sの「%s」に使われています", "That key is taken by %s %s"),
                       PlayerName(s.notePad), KeySlotLabel(s.noteSlot));
     } else if (s.note == kNoteReserved) {
         std::snprintf(text, sizeof text, "%s",
@@ -112,7 +115,8 @@ void DrawKeysScreen(const KeysScreen& s) {
     DrawSettingsRow(kSettingsActionRowY[0], Pick("初期設定に戻す", "Restore defaults"), "");
     DrawSettingsRow(kSettingsActionRowY[1], Pick("戻る", "Back"), "");
     DrawNote(s);
-    DrawSettingsHint(Pick("ショットで選んで新しいキーを押す　左右で1P・2P", "Shot, then the new key   Left / right: 1P or 2P"));
+    DrawSettingsHint(Pick("ショットで選んで新しいキーを押す　左右で1P・2P",
+                          "Shot, then the new key   Left / right: 1P or 2P"));
 }
 
 void ShowNote(KeysScreen& s, int note) {

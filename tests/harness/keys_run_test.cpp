@@ -25,13 +25,11 @@ TEST(KeysRun, AHeadlessRunPlaysInTheDefaultLayoutWhateverKeysCfgSays) {
         const std::string dat = MakeDat(run);
         if (withFile) {
             // Read, this would leave Z, Space, S and W no shot at all.
-            WriteFile(dat + "/config/keys.cfg",
-                      "1p.shot=V\n1p.shot2=B\n2p.shot=N\n2p.shot2=M\n1p.skip=Z\n");
+            WriteFile(dat + "/config/keys.cfg", "1p.shot=V\n1p.shot2=B\n2p.shot=N\n2p.shot2=M\n1p.skip=Z\n");
         }
-        const testprog::RunResult r =
-            RunProgram({"--headless", "--frames", "260", "--dat", dat, "--input", dir + "/input.txt", "--trace",
-                        run + "/trace.jsonl"},
-                       run);
+        const testprog::RunResult r = RunProgram({"--headless", "--frames", "260", "--dat", dat, "--input",
+                                                  dir + "/input.txt", "--trace", run + "/trace.jsonl"},
+                                                 run);
         ASSERT_EQ(r.exitCode, 0) << r.err;
         traces[withFile] = ReadFile(run + "/trace.jsonl");
     }

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "core/world.h"
 #include "assist/assist.h"
 #include "autopilot/autopilot.h"
+#include "core/world.h"
 #include "input/input.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
+#include "core/world.h"
 #include "input/input.h"
 #include "input/key_bindings.h"
 #include "platform/headless.h"
@@ -91,7 +91,7 @@ TEST_F(KeysScreenTest, TheNewKeyIsTakenSavedAndWorksAtOnce) {
 TEST_F(KeysScreenTest, AKeyInUseOrKeptByTheGameIsRefusedWithANote) {
     struct Case {
         int key;
-        int note;           // 1 taken, 2 kept by the game
+        int note;  // 1 taken, 2 kept by the game
         int notePad, noteSlot;
     };
     const Case cases[] = {
