@@ -10,11 +10,13 @@
 #include "assets/sound.h"
 #include "input/config.h"
 #include "input/input.h"
+#include "input/key_bindings.h"
 #include "player/player.h"
 #include "screens/assist_screen.h"
 #include "screens/config_screen.h"
 #include "screens/ending.h"
 #include "screens/extras.h"
+#include "screens/keys_screen.h"
 #include "screens/front.h"
 #include "screens/pause.h"
 #include "screens/practice_screen.h"
@@ -62,11 +64,12 @@ std::array<SceneHandler, SCENE_COUNT> MakeSceneTable() {
     t[SCENE_ASSIST_OPTIONS] = AssistOptionsScene;
     t[SCENE_REPLAY_LIST] = ReplayListScene;
     t[SCENE_ONLINE_LOBBY] = OnlineLobbyScene;
+    t[SCENE_KEYS] = KeysScene;
     return t;
 }
 
 const std::array<SceneHandler, SCENE_COUNT> kSceneTable = MakeSceneTable();
-static_assert(std::tuple_size_v<decltype(kSceneTable)> == 50, "one slot per scene number 0..49");
+static_assert(std::tuple_size_v<decltype(kSceneTable)> == 51, "one slot per scene number 0..50");
 
 }  // namespace
 
@@ -104,7 +107,8 @@ void SettleLoadedWorld() {
     ResetConfigScreen();
     ReadConfig();
     ReadRapidFireButtons();
-    // The volumes and the rapid-fire buttons of this machine are its own;
+    ReadKeyBindings();
+    // The volumes, the rapid-fire buttons and the keys of this machine are its own;
     // the buttons in the world are the defaults on both machines of an
     // online game (each maps its own pad into the input words it sends).
     if (OnlineGame()) {

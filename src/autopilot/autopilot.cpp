@@ -2,6 +2,7 @@
 
 #include "core/world.h"
 #include "autopilot/demo.h"
+#include "input/key_bindings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "player/player.h"
@@ -9,18 +10,12 @@
 
 namespace vm::autopilot {
 
-namespace {
-
-constexpr PadKeys kPadKeys[2] = {
-    {plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP, plat::KEY_INPUT_RIGHT, plat::KEY_INPUT_DOWN,
-     plat::KEY_INPUT_Z},
-    {plat::KEY_INPUT_J, plat::KEY_INPUT_I, plat::KEY_INPUT_L, plat::KEY_INPUT_K, plat::KEY_INPUT_S},
-};
-
-}  // namespace
-
-const PadKeys& KeysOf(int pad) {
-    return kPadKeys[pad == 1 ? 1 : 0];
+// The keys the player chose for these actions: the bot presses the same
+// keys a player would, which the input layer reads in the default layout.
+PadKeys KeysOf(int pad) {
+    const int p = pad == 1 ? 1 : 0;
+    return {BoundKey(p, kKeyLeft), BoundKey(p, kKeyUp), BoundKey(p, kKeyRight), BoundKey(p, kKeyDown),
+            BoundKey(p, kKeyShot)};
 }
 
 Autopilot::Autopilot(uint32_t seed) : planner_(seed) {}
@@ -33,7 +28,7 @@ void Autopilot::SetKey(int code, bool down) {
 }
 
 void Autopilot::SetPad(int pad, const Choice& c) {
-    const PadKeys& k = KeysOf(pad);
+    const PadKeys k = KeysOf(pad);
     SetKey(k.left, c.dx < 0);
     SetKey(k.right, c.dx > 0);
     SetKey(k.up, c.dy < 0);

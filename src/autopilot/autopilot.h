@@ -12,11 +12,12 @@
 
 namespace vm::autopilot {
 
-// The keyboard keys of a player's pad (0 = 1P, 1 = 2P).
+// The keyboard keys of a player's pad (0 = 1P, 1 = 2P): the keys chosen for
+// these actions (arrows + Z and IJKL + S unless the player chose others).
 struct PadKeys {
     int left, up, right, down, shot;
 };
-const PadKeys& KeysOf(int pad);
+PadKeys KeysOf(int pad);
 
 // Steers the game through the key-setting seam of the platform.
 class Autopilot {

@@ -41,7 +41,9 @@ enum SceneState : int {
     SCENE_REPLAY_LIST = 47,
     SCENE_ASSIST_OPTIONS = 48,
     SCENE_ONLINE_LOBBY = 49,
-    SCENE_COUNT = 50,
+    // The players' keyboard keys, reached from the configuration screen.
+    SCENE_KEYS = 50,
+    SCENE_COUNT = 51,
 };
 
 enum ClearFlag { CLEAR_EX = 0, CLEAR_S = 1, CLEAR_A = 2 };

@@ -68,4 +68,15 @@ struct AssistScreen {
     int failedFrames = 0;  // how long "保存できませんでした" stays up
 };
 
+// The keyboard keys screen: a cursor over both players' actions, then
+// "restore defaults" and "back".
+struct KeysScreen {
+    int cursor = 0;   // rows: 0..9 the actions, 10 restore defaults, 11 back
+    int column = 0;   // on an action row: 0 the first player, 1 the second
+    int phase = 0;    // 0 choosing, 1 waiting for the new key, 2 waiting for every key to be let go
+    int note = 0;     // the line under the table: 0 none, then see keys_screen.cpp
+    int noteFrames = 0;
+    int notePad = 0, noteSlot = 0;  // for a refused key: whose action has it
+};
+
 }  // namespace vm

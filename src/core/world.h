@@ -51,6 +51,7 @@ struct ScreenStates {
     ConfigScreen configScreen = kDefaultConfigScreen;
     AssistScreen assistScreen;
     LobbyScreen lobby;
+    KeysScreen keysScreen;
 };
 
 // Every fixed-size record of the game.

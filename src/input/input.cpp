@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/online.h"
+#include "input/key_bindings.h"
 #include "input/pad_watch.h"
 #include "platform/platform.h"
 
@@ -12,63 +13,23 @@ namespace {
 
 constexpr int kPadBits = 16;
 
-// A keyboard key of each player and the map entry whose button index it is
-// merged into, in merge order. Space and W are a second fire key: they merge
-// into the configured `shot` index, so they follow whatever the
-// configuration screen assigns to shot.
+// Each action of a player's keys and the map entry whose button index its
+// default key is merged into, in merge order (the keys are read in the
+// default layout: see input/key_bindings.h). Space and W, the second shot
+// keys, merge into the configured `shot` index, so they follow whatever the
+// configuration screen assigns to shot. Rapid fire merges nowhere: it
+// becomes shot presses before the counters.
 struct KeyMerge {
     int ButtonMap::*entry;
-    int key[2];  // pad 0 key, pad 1 key
+    int slot;
 };
 
 constexpr KeyMerge kKeyMerges[] = {
-    {&ButtonMap::left, {plat::KEY_INPUT_LEFT, plat::KEY_INPUT_J}},
-    {&ButtonMap::up, {plat::KEY_INPUT_UP, plat::KEY_INPUT_I}},
-    {&ButtonMap::right, {plat::KEY_INPUT_RIGHT, plat::KEY_INPUT_L}},
-    {&ButtonMap::down, {plat::KEY_INPUT_DOWN, plat::KEY_INPUT_K}},
-    {&ButtonMap::shot, {plat::KEY_INPUT_Z, plat::KEY_INPUT_S}},
-    {&ButtonMap::shot, {plat::KEY_INPUT_SPACE, plat::KEY_INPUT_W}},  // the extraA keys
-    {&ButtonMap::skip, {plat::KEY_INPUT_LSHIFT, plat::KEY_INPUT_A}},
-    {&ButtonMap::pause, {plat::KEY_INPUT_ESCAPE, plat::KEY_INPUT_Q}},
-    {&ButtonMap::extraB, {plat::KEY_INPUT_X, plat::KEY_INPUT_D}},
+    {&ButtonMap::left, kKeyLeft},   {&ButtonMap::up, kKeyUp},       {&ButtonMap::right, kKeyRight},
+    {&ButtonMap::down, kKeyDown},   {&ButtonMap::shot, kKeyShot},   {&ButtonMap::shot, kKeyShot2},
+    {&ButtonMap::skip, kKeySkip},   {&ButtonMap::pause, kKeyPause}, {&ButtonMap::extraB, kKeyExtra},
 };
 static_assert(sizeof(kKeyMerges) / sizeof(kKeyMerges[0]) == 9);
-
-
-// How the merged keys are named to the player (configuration screen).
-struct KeyLabel {
-    int key;
-    const char* label;
-};
-constexpr KeyLabel kKeyLabels[] = {
-    {plat::KEY_INPUT_LEFT, "←"},
-    {plat::KEY_INPUT_UP, "↑"},
-    {plat::KEY_INPUT_RIGHT, "→"},
-    {plat::KEY_INPUT_DOWN, "↓"},
-    {plat::KEY_INPUT_Z, "Z"},
-    {plat::KEY_INPUT_SPACE, "Space"},
-    {plat::KEY_INPUT_LSHIFT, "左Shift"},
-    {plat::KEY_INPUT_ESCAPE, "Esc"},
-    {plat::KEY_INPUT_X, "X"},
-    {plat::KEY_INPUT_J, "J"},
-    {plat::KEY_INPUT_I, "I"},
-    {plat::KEY_INPUT_L, "L"},
-    {plat::KEY_INPUT_K, "K"},
-    {plat::KEY_INPUT_S, "S"},
-    {plat::KEY_INPUT_W, "W"},
-    {plat::KEY_INPUT_A, "A"},
-    {plat::KEY_INPUT_Q, "Q"},
-    {plat::KEY_INPUT_D, "D"},
-    {plat::KEY_INPUT_C, "C"},
-    {plat::KEY_INPUT_F, "F"},
-};
-
-const char* LabelOf(int key) {
-    for (const KeyLabel& k : kKeyLabels) {
-        if (k.key == key) return k.label;
-    }
-    return "?";
-}
 
 InputTap* g_tap = nullptr;
 
@@ -77,10 +38,11 @@ InputTap* g_tap = nullptr;
 // held on. The game and the replay recorder see nothing but shot presses, as
 // from a player tapping fast. Like a finger on the key, this is the input
 // device's state, not the game's: it stays outside the world.
-constexpr int kRapidFireKey[2] = {plat::KEY_INPUT_C, plat::KEY_INPUT_F};
-constexpr int kShotKey[2] = {plat::KEY_INPUT_Z, plat::KEY_INPUT_S};
 int g_rapidFireButton[2] = {kDefaultRapidFireButton, kDefaultRapidFireButton};
 int g_rapidFireHeld[2] = {};  // frames the rapid-fire key or button has been held
+// Frames each key has been held on the keyboard itself, before the players'
+// key choices: the key screen asks it which key was pressed.
+int g_keyboardHeld[256] = {};
 
 bool ValidPad(int pad) {
     return pad == 0 || pad == 1;
@@ -104,18 +66,22 @@ namespace {
 // The configuration screen sees the pads as they are: its rows take
 // whatever button is held, the rapid-fire one too.
 void ApplyRapidFire(char (&keys)[256], int (&pads)[2]) {
-    if (g_game.scene == SCENE_CONFIG) {
+    if (g_game.scene == SCENE_CONFIG || g_game.scene == SCENE_KEYS) {
         g_rapidFireHeld[0] = g_rapidFireHeld[1] = 0;
         return;
     }
     for (int p = 0; p < 2; ++p) {
         const int button = g_rapidFireButton[p];
         const int bit = ValidButton(button) ? 1 << button : 0;
-        const bool held = keys[kRapidFireKey[p]] != 0 || (pads[p] & bit) != 0;
+        const bool held = keys[DefaultKey(p, kKeyRapid)] != 0 || (pads[p] & bit) != 0;
         pads[p] &= ~bit;
         g_rapidFireHeld[p] = held ? g_rapidFireHeld[p] + 1 : 0;
-        if (g_rapidFireHeld[p] % 2 == 1) keys[kShotKey[p]] = 1;
+        if (g_rapidFireHeld[p] % 2 == 1) keys[DefaultKey(p, kKeyShot)] = 1;
     }
+}
+
+void CountKeyboard(const char (&keys)[256]) {
+    for (int i = 0; i < 256; ++i) g_keyboardHeld[i] = keys[i] != 0 ? g_keyboardHeld[i] + 1 : 0;
 }
 
 }  // namespace
@@ -123,6 +89,8 @@ void ApplyRapidFire(char (&keys)[256], int (&pads)[2]) {
 FrameInput ReadFrameInput() {
     FrameInput in{};
     plat::GetHitKeyStateAll(in.keys);
+    CountKeyboard(in.keys);
+    RemapKeyboard(in.keys, CurrentKeyBindings());
     for (int pad = 0; pad < 2; ++pad) in.pads[pad] = plat::GetJoypadInputState(pad + 1);
     ApplyRapidFire(in.keys, in.pads);
     // A pad pulled out of the game presses the first player's pause. Online,
@@ -147,7 +115,21 @@ int RapidFireButton(int pad) {
 }
 
 const char* RapidFireKeyName(int pad) {
-    return ValidPad(pad) ? LabelOf(kRapidFireKey[pad]) : "";
+    return ValidPad(pad) ? KeyLabel(BoundKey(pad, kKeyRapid)) : "";
+}
+
+int KeyboardKeyPressed() {
+    for (int i = 1; i < 256; ++i) {
+        if (g_keyboardHeld[i] == 1) return i;
+    }
+    return 0;
+}
+
+bool KeyboardKeyHeld() {
+    for (int held : g_keyboardHeld) {
+        if (held > 0) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -177,7 +159,7 @@ void CountPad(int pad, int state) {
     for (const KeyMerge& merge : kKeyMerges) {
         const int button = map.*merge.entry;
         if (!ValidButton(button)) continue;
-        const int held = g_input.keyCounter[merge.key[pad]];
+        const int held = g_input.keyCounter[DefaultKey(pad, merge.slot)];
         if (held > counter[button]) counter[button] = held;
     }
 }
@@ -199,7 +181,7 @@ uint16_t LocalPlayerWord(const FrameInput& in, const ButtonMap& padMap, const Bu
         const int from = padMap.*entry;
         bool down = ValidButton(from) && (in.pads[0] & (1 << from)) != 0;
         for (const KeyMerge& merge : kKeyMerges) {
-            if (merge.entry == entry && in.keys[merge.key[0]] != 0) down = true;
+            if (merge.entry == entry && in.keys[DefaultKey(0, merge.slot)] != 0) down = true;
         }
         const int to = gameMap.*entry;
         if (down && ValidButton(to)) word = static_cast<uint16_t>(word | (1 << to));
@@ -234,7 +216,7 @@ void KeyNames(int pad, int ButtonMap::*entry, char* out, int size) {
     for (const KeyMerge& merge : kKeyMerges) {
         if (merge.entry != entry || length >= size) continue;
         const int n = std::snprintf(out + length, static_cast<size_t>(size - length), "%s%s",
-                                    length > 0 ? " / " : "", LabelOf(merge.key[pad]));
+                                    length > 0 ? " / " : "", KeyLabel(BoundKey(pad, merge.slot)));
         if (n < 0) break;
         length += n;
     }
@@ -249,6 +231,7 @@ void ResetInput() {
     g_input = {};
     ResetPadWatch();
     g_rapidFireHeld[0] = g_rapidFireHeld[1] = 0;
+    for (int& held : g_keyboardHeld) held = 0;
 }
 
 }  // namespace vm

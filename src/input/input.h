@@ -28,17 +28,26 @@ struct FrameInput {
     char keys[256];
     int pads[2];
 };
-// Reads the platform's keyboard and pads, turns a held rapid-fire key (C for
-// the first player, F for the second) or pad button into its player's shot
-// key down on every other frame, presses the first player's pause when a
-// playing pad came loose (input/pad_watch.h), and passes the result through
+// Reads the platform's keyboard and pads, reads the keyboard in the default
+// layout (each player's chosen keys as their actions' default keys: see
+// input/key_bindings.h), turns a held rapid-fire key (C for the first player,
+// F for the second, or the keys chosen instead) or pad button into its
+// player's shot key down on every other frame, presses the first player's
+// pause when a playing pad came loose (input/pad_watch.h), and passes the
+// result through
 // the tap.
 FrameInput ReadFrameInput();
+// The keyboard as it was read by the last ReadFrameInput, before the players'
+// key choices and the tap: the lowest scan code that went down in that frame
+// (0 for none), and whether any key is held.
+int KeyboardKeyPressed();
+bool KeyboardKeyHeld();
 // The pad button (input bit 4..15) each player's rapid fire answers to;
 // kNoButton for none. A value outside 0..15 is taken as none.
 void SetRapidFireButton(int pad, int button);
 int RapidFireButton(int pad);
-// The rapid-fire key of a player as the configuration screen names it.
+// The rapid-fire key of a player as the configuration screen names it (the
+// key chosen for it).
 const char* RapidFireKeyName(int pad);
 // Counts one frame of input: every key's hold counter, then pad 0's and pad
 // 1's, into which the keys of their maps merge.
@@ -59,8 +68,8 @@ FrameInput NetFrameInput(const uint16_t (&words)[2]);
 int CheckStatePad(int pad, int button);
 void SetDefaultButtonMaps();
 // The keyboard keys merged into a map entry of a pad, as the configuration
-// screen names them ("Z / Space"); empty when no key merges there. The keys
-// are fixed: they follow whatever button index the entry holds.
+// screen names them ("Z / Space", or the keys chosen instead); empty when no
+// key merges there. The keys follow whatever button index the entry holds.
 void KeyNames(int pad, int ButtonMap::*entry, char* out, int size);
 // Zeroes every counter and the rapid fire's hold (program start, and tests).
 void ResetInput();

@@ -30,6 +30,7 @@ const FilePlace& PlaceOf(SavedFile file) {
         {"assist.cfg", Folder::Config, "config", false},
         {"practice.dat", Folder::Data, "", false},
         {"rapidfire.cfg", Folder::Config, "config", false},
+        {"keys.cfg", Folder::Config, "config", false},
     };
     return places[static_cast<int>(file)];
 }

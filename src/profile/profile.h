@@ -22,6 +22,7 @@ enum class SavedFile {
     Assist,            // assist.cfg
     PracticeProgress,  // practice.dat
     RapidFire,         // rapidfire.cfg: the pad buttons of rapid fire
+    Keys,              // keys.cfg: the players' keyboard keys
 };
 
 // The file's own name, e.g. "sp.cnt".

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -13,13 +14,14 @@ namespace vm {
 
 namespace {
 
-constexpr int kRowCount = 11;
+constexpr int kRowCount = 12;
 constexpr int kLastRow = kRowCount - 1;
 constexpr int kButtonRowCount = 7;
 constexpr int kBgmRow = 7;
 constexpr int kSeRow = 8;
-constexpr int kSaveRow = 9;
-constexpr int kReturnRow = 10;
+constexpr int kKeysRow = 9;
+constexpr int kSaveRow = 10;
+constexpr int kReturnRow = 11;
 constexpr int kVolumeSteps = 5;
 constexpr int kMaxVolumeStep = kVolumeSteps - 1;
 constexpr int kFirstButton = 4;  // button 1; the directions are never assigned
@@ -36,20 +38,31 @@ constexpr int kSeDecide = 9;
 struct RowPlace {
     int x, y;
 };
-// The seven button rows in the upper panel, the volumes, save and return in
-// the lower one.
+// The seven button rows in the upper panel; the volumes, the keyboard keys,
+// save and return in the lower one.
 constexpr RowPlace kRows[kRowCount] = {
-    {35, 44}, {35, 72}, {35, 100}, {35, 128}, {35, 156}, {35, 184}, {35, 212},
-    {35, 285}, {35, 325}, {60, 365}, {60, 405},
+    {35, 44},  {35, 72},  {35, 100}, {35, 128}, {35, 156}, {35, 184},
+    {35, 212}, {35, 283}, {35, 315}, {60, 347}, {60, 379}, {60, 411},
 };
-// Each row's label: one of the label pictures, or text for the rapid-fire rows.
+// Each row's label: one of the label pictures, or text (Japanese, English).
 struct RowLabel {
     int image;  // index into configLabelImage, -1 for text
-    const char* text;
+    const char* japanese;
+    const char* english;
 };
 constexpr RowLabel kLabels[kRowCount] = {
-    {0, nullptr},    {1, nullptr}, {2, nullptr}, {3, nullptr}, {4, nullptr}, {-1, "1P 連射"},
-    {-1, "2P 連射"}, {5, nullptr}, {6, nullptr}, {7, nullptr}, {8, nullptr},
+    {0, nullptr, nullptr},
+    {1, nullptr, nullptr},
+    {2, nullptr, nullptr},
+    {3, nullptr, nullptr},
+    {4, nullptr, nullptr},
+    {-1, "1P 連射", "1P rapid fire"},
+    {-1, "2P 連射", "2P rapid fire"},
+    {5, nullptr, nullptr},
+    {6, nullptr, nullptr},
+    {-1, "キーボードのキー設定", "Keyboard keys"},
+    {7, nullptr, nullptr},
+    {8, nullptr, nullptr},
 };
 
 // The pending values of each pad in swap-test order: shot, skip, pause, rapid fire.
@@ -105,8 +118,9 @@ void DrawVolume(int step, const RowPlace& row) {
     }
 }
 
-// Beside a pad number, the keyboard keys that work as that button. Keys are
-// fixed, so a player changing pad buttons still knows what the keyboard does.
+// Beside a pad number, the keyboard keys that work as that button, so a
+// player changing pad buttons still knows what the keyboard does (the keys
+// themselves change on the keyboard keys screen).
 void DrawRowKeys(const ButtonRow& row, int y) {
     char keys[48];
     if (row.slot == kRapidSlot) {
@@ -130,7 +144,7 @@ void DrawConfigScreen() {
             plat::DrawGraph(kRows[row].x, kRows[row].y, g_assets.configLabelImage[label.image], 1);
         } else {
             plat::DrawFormatStringToHandle(kRows[row].x + 4, kRows[row].y + 3, g_assets.colorWhite,
-                                           g_assets.fontBold, "%s", label.text);
+                                           g_assets.fontBold, "%s", Pick(label.japanese, label.english));
         }
     }
     DrawVolume(g_sound.bgmVolumeStep, kRows[kBgmRow]);
@@ -214,6 +228,12 @@ void RowAction() {
         if (PressedOnEitherPad(&ButtonMap::shot)) {
             RequestSe(kSeDecide);
             ApplySeVolume();
+        }
+    } else if (cursor == kKeysRow) {
+        if (PressedOnEitherPad(&ButtonMap::shot)) {
+            g_game.scene = SCENE_KEYS;
+            g_configScreen.savedFrames = 0;
+            RequestSe(kSeDecide);
         }
     } else if (cursor == kSaveRow) {
         const ButtonMap& p0 = g_buttonMap[0];

@@ -1,5 +1,6 @@
-// The configuration screen: button rows, both volumes, save and return. The
-// file it saves to is input/config.h.
+// The configuration screen: button rows, both volumes, the way to the
+// keyboard keys screen (screens/keys_screen.h), save and return. The file it
+// saves to is input/config.h.
 #pragma once
 
 namespace vm {

@@ -31,8 +31,9 @@ constexpr const char* kRapidFireFile = "config/rapidfire.cfg";
 constexpr int kButtonRows = 7;
 constexpr int kBgmRow = 7;
 constexpr int kSeRow = 8;
-constexpr int kSaveRow = 9;
-constexpr int kReturnRow = 10;
+constexpr int kKeysRow = 9;
+constexpr int kSaveRow = 10;
+constexpr int kReturnRow = 11;
 constexpr const char* kHeader = "/1ショット,1スキップ,2ショット,2スキップ,一時停止,BMG,SE\n";
 
 // The seven stored settings in file order.
@@ -432,6 +433,22 @@ TEST_F(ConfigTest, ReturnRowAppliesWithoutSavingAndGoesToTheMenu) {
     EXPECT_EQ(g_buttonMap[1].shot, 8);
     EXPECT_TRUE(SeRequested(9));
     EXPECT_FALSE(dat_.Exists(kConfigFile));
+}
+
+// The keyboard keys row opens the keys screen on shot only, keeping the
+// pending buttons and the cursor for the way back.
+TEST_F(ConfigTest, KeysRowOpensTheKeysScreenOnShot) {
+    g_configScreen.cursor = kKeysRow;
+    g_configScreen.pendingShot1 = 9;
+    Tap(plat::KEY_INPUT_X);  // button 2: no live entry
+    Tap(plat::KEY_INPUT_RIGHT);
+    ASSERT_EQ(g_game.scene, SCENE_CONFIG);
+    Tap(plat::KEY_INPUT_S);  // the second player's shot
+    EXPECT_EQ(g_game.scene, SCENE_KEYS);
+    EXPECT_TRUE(SeRequested(9));
+    EXPECT_EQ(g_configScreen.cursor, kKeysRow);
+    EXPECT_EQ(g_configScreen.pendingShot1, 9);
+    EXPECT_EQ(g_buttonMap[0].shot, kDefaultShotButton) << "nothing applied on the way";
 }
 
 // A damaged file's values must never index the digit images out of range

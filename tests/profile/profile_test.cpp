@@ -90,11 +90,13 @@ TEST_F(InstalledProfile, EachFileHasItsFolder) {
     EXPECT_EQ(profile::PathOf(SavedFile::ExtraUnlock), Config("extra.cnt"));
     EXPECT_EQ(profile::PathOf(SavedFile::Assist), Config("assist.cfg"));
     EXPECT_EQ(profile::PathOf(SavedFile::RapidFire), Config("rapidfire.cfg"));
+    EXPECT_EQ(profile::PathOf(SavedFile::Keys), Config("keys.cfg"));
     EXPECT_EQ(profile::PathOf(SavedFile::PracticeProgress), data + "/practice.dat");
     EXPECT_EQ(profile::DataPath("replays/last_01.vrp"), data + "/replays/last_01.vrp");
     EXPECT_EQ(profile::ShippedDefaultPath(SavedFile::ClearFlags), root_ / "share/control/sp.cnt");
     EXPECT_EQ(profile::ShippedDefaultPath(SavedFile::Assist), "") << "shipped without a default";
     EXPECT_EQ(profile::ShippedDefaultPath(SavedFile::RapidFire), "") << "shipped without a default";
+    EXPECT_EQ(profile::ShippedDefaultPath(SavedFile::Keys), "") << "shipped without a default";
     EXPECT_FALSE(fs::exists(root_ / "home")) << "naming a file makes no folder";
 
     // No home folder at all: nothing can be named.
@@ -118,6 +120,7 @@ TEST(BuildProfile, EverythingStaysInTheBuildsOwnFolders) {
     EXPECT_EQ(profile::PathOf(SavedFile::ExtraUnlock), d + "/control/extra.cnt");
     EXPECT_EQ(profile::PathOf(SavedFile::Assist), d + "/config/assist.cfg");
     EXPECT_EQ(profile::PathOf(SavedFile::RapidFire), d + "/config/rapidfire.cfg");
+    EXPECT_EQ(profile::PathOf(SavedFile::Keys), d + "/config/keys.cfg");
     EXPECT_EQ(profile::PathOf(SavedFile::PracticeProgress), "/b/practice.dat");
     EXPECT_EQ(profile::ShippedDefaultPath(SavedFile::Config), "") << "a build has one copy only";
     EXPECT_TRUE(profile::SeedDefaults());
