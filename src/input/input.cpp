@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/language.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -37,6 +38,7 @@ static_assert(sizeof(kKeyMerges) / sizeof(kKeyMerges[0]) == 9);
 struct KeyLabel {
     int key;
     const char* label;
+    const char* englishLabel = nullptr;  // where the English name differs
 };
 constexpr KeyLabel kKeyLabels[] = {
     {plat::KEY_INPUT_LEFT, "←"},
@@ -45,7 +47,7 @@ constexpr KeyLabel kKeyLabels[] = {
     {plat::KEY_INPUT_DOWN, "↓"},
     {plat::KEY_INPUT_Z, "Z"},
     {plat::KEY_INPUT_SPACE, "Space"},
-    {plat::KEY_INPUT_LSHIFT, "左Shift"},
+    {plat::KEY_INPUT_LSHIFT, "左Shift", "L-Shift"},
     {plat::KEY_INPUT_ESCAPE, "Esc"},
     {plat::KEY_INPUT_X, "X"},
     {plat::KEY_INPUT_J, "J"},
@@ -63,7 +65,7 @@ constexpr KeyLabel kKeyLabels[] = {
 
 const char* LabelOf(int key) {
     for (const KeyLabel& k : kKeyLabels) {
-        if (k.key == key) return k.label;
+        if (k.key == key) return k.englishLabel != nullptr ? Pick(k.label, k.englishLabel) : k.label;
     }
     return "?";
 }
@@ -213,7 +215,7 @@ void UpdateInput() {
 
 int CheckStatePad(int pad, int button) {
     if (!ValidPad(pad) || !ValidButton(button)) {
-        plat::printfDx("CheckStatePadに渡した値が不正です\n");
+        plat::printfDx("%s", Pick("CheckStatePadに渡した値が不正です\n", "CheckStatePad was given a bad value\n"));
         return -1;
     }
     return g_input.padCounter[pad][button];
