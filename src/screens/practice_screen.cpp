@@ -25,7 +25,7 @@ constexpr int kPowerSteps = static_cast<int>(std::size(kPracticePowers));
 constexpr int kExtraStage = 6;
 
 constexpr Text kTitle = {"練習", "Practice"};
-constexpr Text kWhatLabel = {"練習する場面", "Practise"};
+constexpr Text kWhatLabel = {"練習する場面", "Stage"};
 constexpr Text kPlayersLabel = {"人数", "Players"};
 constexpr Text kPlayersValue = {"%d人", "%d"};
 constexpr Text kPowerLabel = {"パワー", "Power"};

@@ -294,7 +294,7 @@ void GenerateFrontImages(Writer& out) {
         {"img/title/t04.img", {"ふたりで遊ぶ", "Two Players"}},
         {"img/title/t07.img", {"エクストラ", "Extra Stage"}},
         {"img/title/t06.img", {"エンディング", "Endings"}},
-        {"img/title/t05.img", {"設定", "Settings"}},
+        {"img/title/t05.img", {"設定", "Setup"}},
         {"img/title/t09.img", {"練習・リプレイ", "Practice & Replays"}},
         {"img/title/t08.img", {"終了", "Quit"}},
     };

@@ -63,26 +63,27 @@ void ConfigBack(Canvas& c) {
     }
 }
 
-// Latin letters are set closer than the two wide characters of the Japanese title.
-TextStyle ConfigTitleStyle(bool english) {
+TextStyle ConfigTitleStyle() {
     TextStyle t = LabelText(40);
     t.fill2 = Hex(0x90B8FF);
     t.glow = 6;
     t.glowColor = Hex(0x6080FF);
-    t.tracking = english ? 2 : 6;
+    t.tracking = 6;
     return t;
 }
 
 // Kept to the image's right end (screen x 480..600): the rows' key names
-// run from x 300 on the first two rows.
+// run from x 300 on the first two rows, and end before x 450. The longer
+// English word is centred further right, over the same right end.
 constexpr Words kConfigTitle = {"設定", "Setup"};
-constexpr double kConfigTitleRoom = 120;
+constexpr double kConfigTitleRoom = 146;
 
 void ConfigTitle(cairo_t* cr, bool english) {
-    DrawTextCentred(cr, english ? kConfigTitle.english : kConfigTitle.japanese, 220, 24, ConfigTitleStyle(english));
+    const double cx = english ? 280 - 2 - kConfigTitleRoom / 2 : 220;
+    DrawTextCentred(cr, english ? kConfigTitle.english : kConfigTitle.japanese, cx, 24, ConfigTitleStyle());
     TextStyle s = LabelText(14);
     s.tracking = 6;
-    DrawTextCentred(cr, "CONFIG", 220, 54, s);
+    DrawTextCentred(cr, "CONFIG", cx, 54, s);
 }
 
 void Digit(Writer& out, const std::string& file, int value, int w, int h, double size, bool large) {
@@ -379,7 +380,7 @@ void GenerateScreenImages(Writer& out) {
     SaveScreen(out, "img/config/b0.img", ConfigBack);
     SaveSingle(out, "img/config/b1.img", 280, 64, [](cairo_t* cr) { ConfigTitle(cr, false); });
     SaveSingle(out, EnglishPath("img/config/b1.img"), 280, 64, [](cairo_t* cr) { ConfigTitle(cr, true); });
-    CheckFits(out, EnglishPath("img/config/b1.img"), kConfigTitle.english, ConfigTitleStyle(true), kConfigTitleRoom);
+    CheckFits(out, EnglishPath("img/config/b1.img"), kConfigTitle.english, ConfigTitleStyle(), kConfigTitleRoom);
     SaveSingle(out, "img/config/b2.img", 640, 30, [](cairo_t* cr) { Bar(cr, 640, 30, Hex(0x70A0FF)); });
     const struct {
         const char* file;
