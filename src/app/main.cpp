@@ -8,6 +8,7 @@
 
 #include "app/main_loop.h"
 #include "app/online_game.h"
+#include "core/language.h"
 #include "core/online.h"
 #include "assets/sound.h"
 #include "autopilot/autopilot.h"
@@ -43,8 +44,8 @@ int UsageError(const std::string& message) {
 // (drawn in the game's font), so the window opens first and goes full
 // screen afterwards when that is the answer.
 bool AskFullscreen() {
-    const int answer = plat::MessageBoxA("フルスクリーンモードで起動しますか?", "スクリーン設定",
-                                         plat::MB_YESNO | plat::MB_ICONQUESTION);
+    const int answer = plat::MessageBoxA(vm::Pick("フルスクリーンモードで起動しますか?", "Start in full screen?"),
+                                         vm::Pick("スクリーン設定", "Screen"), plat::MB_YESNO | plat::MB_ICONQUESTION);
     return answer == plat::IDYES;
 }
 
@@ -99,6 +100,12 @@ int main(int argc, char** argv) {
         return kUsageError;
     }
 
+    // The language is known before the window opens: its title and the
+    // start-up question are in it. The data folder is named first, so that a
+    // --dat game reads its own settings.
+    if (!options.datDir.empty()) plat::SetDatDir(options.datDir.c_str());
+    vm::SetLanguage(vm::StartLanguage(options));
+
     plat::InitOptions init;
     init.datDir = options.datDir;
     if (options.headless) {
@@ -108,7 +115,7 @@ int main(int argc, char** argv) {
         init.backend = plat::Backend::Window;
         init.fullscreen = options.screen == vm::ScreenChoice::Fullscreen;
         init.scale = options.scale;
-        init.title = "ヴァルトミーレ";
+        init.title = vm::Pick("ヴァルトミーレ", "Valtmire");
     }
     if (plat::DxLib_Init(init) != 0) return -1;
     if (!options.headless && options.screen == vm::ScreenChoice::Ask && AskFullscreen()) {
@@ -191,8 +198,8 @@ int main(int argc, char** argv) {
                       vm::replay::MismatchFrame());
         std::fprintf(stderr, "valtmire: %s: %s\n", options.replayPath.c_str(), text);
         if (!options.headless) {
-            std::snprintf(text, sizeof text, "リプレイが一致しません（フレーム %d）", vm::replay::MismatchFrame());
-            plat::MessageBoxA(text, "リプレイ", plat::MB_OK);
+            std::snprintf(text, sizeof text, vm::replay::kMismatchText.get(), vm::replay::MismatchFrame());
+            plat::MessageBoxA(text, vm::Pick("リプレイ", "Replay"), plat::MB_OK);
         }
         rc = kReplayMismatch;
     }

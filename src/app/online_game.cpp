@@ -8,6 +8,7 @@
 #include "app/scene.h"
 #include "net/link.h"
 #include "platform/platform.h"
+#include "core/language.h"
 #include "core/online.h"
 #include "screens/lobby.h"
 #include "core/world.h"
@@ -120,17 +121,18 @@ std::string EndText(const NetLoopResult& r) {
     switch (r.reason) {
         case net::EndReason::Desync: {
             char text[64];
-            std::snprintf(text, sizeof text, "同期が外れました（フレーム %d）", r.desyncFrame);
+            std::snprintf(text, sizeof text, Pick("同期が外れました（フレーム %d）", "The games fell out of step (frame %d)"),
+                          r.desyncFrame);
             return text;
         }
         case net::EndReason::PeerLost:
-            return "相手との通信が途切れました";
+            return Pick("相手との通信が途切れました", "The connection to the other player was lost");
         case net::EndReason::PeerQuit:
-            return "相手がゲームをやめました";
+            return Pick("相手がゲームをやめました", "The other player left the game");
         case net::EndReason::NoHost:
-            return "ホストにつながりませんでした\n" + r.message;
+            return Pick("ホストにつながりませんでした\n", "Could not reach the host\n") + r.message;
         case net::EndReason::Refused:
-            return "ホストに断られました\n" + r.message;
+            return Pick("ホストに断られました\n", "The host refused\n") + r.message;
         default:
             return "";
     }

@@ -2,6 +2,8 @@
 // once at start-up and kept for the whole run; -1 marks a slot no file fills.
 #pragma once
 
+#include "core/language.h"
+
 namespace vm {
 
 struct Assets {
@@ -83,6 +85,10 @@ void ClearAssets();
 void LoadAllAssets();
 // The ending and gallery images, loaded last.
 void LoadEndingAssets();
+// Switches the language of the texts (SetLanguage) and of the pictures with
+// words in them: their slots show the English copies (dat/en/) or the
+// Japanese pictures from then on. The assets load in the language current then.
+void UseLanguage(Language language);
 // Writes the file that the catalogue loads into a handle slot of g_assets
 // (for diagnostics). False, with an empty text, for a slot no file fills.
 bool CatalogueFileFor(const int* slot, char* out, int size);

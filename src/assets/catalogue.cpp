@@ -5,8 +5,10 @@
 #include <cstring>
 #include <span>
 #include <type_traits>
+#include <utility>
 
 #include "assets/assets.h"
+#include "core/language.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -31,8 +33,20 @@ Assets ClearedAssets() {
 // Starts cleared, so that slots no file fills are invalid rather than handle 0.
 Assets g_assets = ClearedAssets();
 
+namespace {
+
+// The English pictures of the worded slots, kept at the same places in a
+// record of their own; while English is shown the two records have swapped
+// those slots.
+Assets g_otherLanguage = ClearedAssets();
+Language g_shownLanguage = Language::Japanese;
+
+}  // namespace
+
 void ClearAssets() {
     g_assets = ClearedAssets();
+    g_otherLanguage = ClearedAssets();
+    g_shownLanguage = Language::Japanese;
 }
 
 namespace {
@@ -50,6 +64,9 @@ struct ImageEntry {
     int h;
     int first;
     int count;
+    // The picture has words: an English copy of it lies under the same name
+    // below dat/en/, and the slot shows the copy of the current language.
+    bool worded = false;
 };
 
 constexpr ImageEntry Whole(const char* file, int* handle) {
@@ -70,6 +87,11 @@ constexpr ImageEntry Strips(const char* pattern, int first, int count, int* hand
     return {pattern, handles, cells, columns, (cells + columns - 1) / columns, w, h, first, count};
 }
 
+constexpr ImageEntry Worded(ImageEntry e) {
+    e.worded = true;
+    return e;
+}
+
 // Writes `pattern` with its "%d" (if any) replaced by `number`.
 void ExpandName(char* out, size_t size, const char* pattern, int number) {
     const char* mark = std::strstr(pattern, "%d");
@@ -80,18 +102,51 @@ void ExpandName(char* out, size_t size, const char* pattern, int number) {
     std::snprintf(out, size, "%.*s%d%s", static_cast<int>(mark - pattern), pattern, number, mark + 2);
 }
 
-void LoadEntry(const ImageEntry& e) {
-    char path[96];
+int* OtherLanguageSlot(int* slot) {
+    const auto offset = reinterpret_cast<char*>(slot) - reinterpret_cast<char*>(&g_assets);
+    return reinterpret_cast<int*>(reinterpret_cast<char*>(&g_otherLanguage) + offset);
+}
+
+// "dat/img/..." -> "dat/en/img/...".
+void EnglishName(char* out, size_t size, const char* path) {
+    std::snprintf(out, size, "dat/en/%s", std::strncmp(path, "dat/", 4) == 0 ? path + 4 : path);
+}
+
+int SlotCount(const ImageEntry& e) {
+    return e.count * (e.cells == 0 ? 1 : e.cells);
+}
+
+void SwapLanguage(const ImageEntry& e) {
+    if (!e.worded) return;
+    for (int i = 0; i < SlotCount(e); ++i) std::swap(e.handles[i], *OtherLanguageSlot(e.handles + i));
+}
+
+void LoadEntryInto(const ImageEntry& e, int* handles, bool english) {
+    char name[96], path[104];
     const int stride = e.cells == 0 ? 1 : e.cells;
     for (int i = 0; i < e.count; ++i) {
-        ExpandName(path, sizeof path, e.file, e.first + i);
-        int* out = e.handles + i * stride;
+        ExpandName(name, sizeof name, e.file, e.first + i);
+        if (english) {
+            EnglishName(path, sizeof path, name);
+        } else {
+            std::snprintf(path, sizeof path, "%s", name);
+        }
+        int* out = handles + i * stride;
         if (e.cells == 0) {
             *out = plat::LoadGraph(path);
         } else if (plat::LoadDivGraph(path, e.cells, e.columns, e.rows, e.w, e.h, out) != 0) {
             for (int c = 0; c < e.cells; ++c) out[c] = -1;
         }
     }
+}
+
+// Loads the entry's pictures; a worded one's English copies too, and the
+// slots then show those of the language shown.
+void LoadEntry(const ImageEntry& e) {
+    LoadEntryInto(e, e.handles, false);
+    if (!e.worded) return;
+    LoadEntryInto(e, OtherLanguageSlot(e.handles), true);
+    if (g_shownLanguage == Language::English) SwapLanguage(e);
 }
 
 template <size_t N>
@@ -103,35 +158,35 @@ constexpr Assets& A = g_assets;
 
 constexpr ImageEntry kConfigImages[] = {
     Whole("dat/img/config/b0.img", &A.configBackImage),
-    Whole("dat/img/config/b1.img", &A.configTitleImage),
+    Worded(Whole("dat/img/config/b1.img", &A.configTitleImage)),
     Whole("dat/img/config/b2.img", &A.configCursorImage),
-    Whole("dat/img/config/text/1p.img", &A.configLabelImage[0]),
-    Whole("dat/img/config/text/1psub.img", &A.configLabelImage[1]),
-    Whole("dat/img/config/text/2p.img", &A.configLabelImage[2]),
-    Whole("dat/img/config/text/2psub.img", &A.configLabelImage[3]),
-    Whole("dat/img/config/text/stop.img", &A.configLabelImage[4]),
-    Whole("dat/img/config/text/bgm.img", &A.configLabelImage[5]),
-    Whole("dat/img/config/text/se.img", &A.configLabelImage[6]),
-    Whole("dat/img/config/text/save.img", &A.configLabelImage[7]),
-    Whole("dat/img/config/text/return.img", &A.configLabelImage[8]),
+    Worded(Whole("dat/img/config/text/1p.img", &A.configLabelImage[0])),
+    Worded(Whole("dat/img/config/text/1psub.img", &A.configLabelImage[1])),
+    Worded(Whole("dat/img/config/text/2p.img", &A.configLabelImage[2])),
+    Worded(Whole("dat/img/config/text/2psub.img", &A.configLabelImage[3])),
+    Worded(Whole("dat/img/config/text/stop.img", &A.configLabelImage[4])),
+    Worded(Whole("dat/img/config/text/bgm.img", &A.configLabelImage[5])),
+    Worded(Whole("dat/img/config/text/se.img", &A.configLabelImage[6])),
+    Worded(Whole("dat/img/config/text/save.img", &A.configLabelImage[7])),
+    Worded(Whole("dat/img/config/text/return.img", &A.configLabelImage[8])),
     Wholes("dat/img/config/number/small/%d.img", 0, 10, A.smallDigitImage),
     Wholes("dat/img/config/number/large/%d.img", 1, 5, A.largeDigitImage),
 };
 
 constexpr ImageEntry kFrontImages[] = {
-    Whole("dat/img/back/zl00.img", &A.titleImage),
-    Whole("dat/img/back/gameover.img", &A.gameOverImage),
-    Whole("dat/img/title/t01.img", &A.menuBackImage),
+    Worded(Whole("dat/img/back/zl00.img", &A.titleImage)),
+    Worded(Whole("dat/img/back/gameover.img", &A.gameOverImage)),
+    Worded(Whole("dat/img/title/t01.img", &A.menuBackImage)),
     Whole("dat/img/title/t02.img", &A.menuCursorImage),
     // Menu items 0..6: one player, two players, extra stage, gallery,
     // configuration, practice and replays, exit.
-    Whole("dat/img/title/t03.img", &A.menuItemImage[0]),
-    Whole("dat/img/title/t04.img", &A.menuItemImage[1]),
-    Whole("dat/img/title/t07.img", &A.menuItemImage[2]),
-    Whole("dat/img/title/t06.img", &A.menuItemImage[3]),
-    Whole("dat/img/title/t05.img", &A.menuItemImage[4]),
-    Whole("dat/img/title/t09.img", &A.menuItemImage[5]),
-    Whole("dat/img/title/t08.img", &A.menuItemImage[6]),
+    Worded(Whole("dat/img/title/t03.img", &A.menuItemImage[0])),
+    Worded(Whole("dat/img/title/t04.img", &A.menuItemImage[1])),
+    Worded(Whole("dat/img/title/t07.img", &A.menuItemImage[2])),
+    Worded(Whole("dat/img/title/t06.img", &A.menuItemImage[3])),
+    Worded(Whole("dat/img/title/t05.img", &A.menuItemImage[4])),
+    Worded(Whole("dat/img/title/t09.img", &A.menuItemImage[5])),
+    Worded(Whole("dat/img/title/t08.img", &A.menuItemImage[6])),
 };
 
 constexpr ImageEntry kStoryImages[] = {
@@ -140,16 +195,16 @@ constexpr ImageEntry kStoryImages[] = {
     Whole("dat/img/special/large/ed_a.img", &A.storyOverlayImage[2]),
     Whole("dat/img/special/large/ed_s.img", &A.storyOverlayImage[3]),
     Whole("dat/img/special/large/ed_ex.img", &A.storyOverlayImage[4]),
-    Whole("dat/img/adv/barota.img", &A.portraitImage[0]),
-    Whole("dat/img/adv/feluna.img", &A.portraitImage[1]),
-    Whole("dat/img/adv/tepali.img", &A.portraitImage[2]),
-    Whole("dat/img/adv/ruvena.img", &A.portraitImage[3]),
-    Whole("dat/img/adv/pikko.img", &A.portraitImage[4]),
-    Whole("dat/img/adv/dalmer.img", &A.portraitImage[5]),
-    Whole("dat/img/adv/zelim.img", &A.portraitImage[6]),
-    Whole("dat/img/adv/osmara.img", &A.portraitImage[7]),
-    Whole("dat/img/adv/talva.img", &A.portraitImage[8]),
-    Whole("dat/img/adv/kestre.img", &A.portraitImage[9]),
+    Worded(Whole("dat/img/adv/barota.img", &A.portraitImage[0])),
+    Worded(Whole("dat/img/adv/feluna.img", &A.portraitImage[1])),
+    Worded(Whole("dat/img/adv/tepali.img", &A.portraitImage[2])),
+    Worded(Whole("dat/img/adv/ruvena.img", &A.portraitImage[3])),
+    Worded(Whole("dat/img/adv/pikko.img", &A.portraitImage[4])),
+    Worded(Whole("dat/img/adv/dalmer.img", &A.portraitImage[5])),
+    Worded(Whole("dat/img/adv/zelim.img", &A.portraitImage[6])),
+    Worded(Whole("dat/img/adv/osmara.img", &A.portraitImage[7])),
+    Worded(Whole("dat/img/adv/talva.img", &A.portraitImage[8])),
+    Worded(Whole("dat/img/adv/kestre.img", &A.portraitImage[9])),
     Strips("dat/img/adv/back/stage%d.img", 1, 6, &A.storyBackImage[0][0], 4, 4, 640, 480),
 };
 
@@ -167,8 +222,8 @@ constexpr ImageEntry kFirstCharacterImages[] = {
     Wholes("dat/img/state/life/feluna/life%d.img", 1, 2, A.lifeIconImage[1]),
     Strip("dat/img/char/gorrum.img", A.companionImage, 4, 4, 150, 150),
     Strip("dat/img/char/gorrum_at.img", A.companionAttackImage, 4, 4, 150, 150),
-    Wholes("dat/img/state/stage/stage%d.img", 1, 6, A.stageNameImage),
-    Whole("dat/img/state/stage/stageex.img", &A.stageNameImage[6]),
+    Worded(Wholes("dat/img/state/stage/stage%d.img", 1, 6, A.stageNameImage)),
+    Worded(Whole("dat/img/state/stage/stageex.img", &A.stageNameImage[6])),
     // Entry 1 stays empty; the charged shot is drawn from entries 2..5.
     Whole("dat/img/char/b_shot.img", &A.shotImageSet1[0]),
     Strip("dat/img/char/b_t_shot.img", &A.shotImageSet1[2], 4, 4, 300, 110),
@@ -281,16 +336,16 @@ constexpr ImageEntry kTurretImages[] = {
 };
 
 constexpr ImageEntry kEndingImages[] = {
-    Whole("dat/img/special/b0.img", &A.galleryBackImage),
+    Worded(Whole("dat/img/special/b0.img", &A.galleryBackImage)),
     Whole("dat/img/special/b1.img", &A.galleryCursorImage),
-    Whole("dat/img/special/ret.img", &A.galleryReturnImage),
+    Worded(Whole("dat/img/special/ret.img", &A.galleryReturnImage)),
     // Endings in the order EX, S, A.
-    Whole("dat/img/special/end/ex.img", &A.endingEntryImage[0]),
-    Whole("dat/img/special/end/s.img", &A.endingEntryImage[1]),
-    Whole("dat/img/special/end/a.img", &A.endingEntryImage[2]),
-    Whole("dat/img/special/end_secret/ex.img", &A.endingLockedImage[0]),
-    Whole("dat/img/special/end_secret/s.img", &A.endingLockedImage[1]),
-    Whole("dat/img/special/end_secret/a.img", &A.endingLockedImage[2]),
+    Worded(Whole("dat/img/special/end/ex.img", &A.endingEntryImage[0])),
+    Worded(Whole("dat/img/special/end/s.img", &A.endingEntryImage[1])),
+    Worded(Whole("dat/img/special/end/a.img", &A.endingEntryImage[2])),
+    Worded(Whole("dat/img/special/end_secret/ex.img", &A.endingLockedImage[0])),
+    Worded(Whole("dat/img/special/end_secret/s.img", &A.endingLockedImage[1])),
+    Worded(Whole("dat/img/special/end_secret/a.img", &A.endingLockedImage[2])),
     Whole("dat/img/special/small/ed_ex.img", &A.endingSmallImage[0]),
     Whole("dat/img/special/small/ed_s.img", &A.endingSmallImage[1]),
     Whole("dat/img/special/small/ed_a.img", &A.endingSmallImage[2]),
@@ -346,7 +401,13 @@ bool EntryFileFor(const ImageEntry& e, const int* slot, char* out, size_t size) 
     if (at < base || (at - base) % sizeof(int) != 0) return false;
     const size_t index = (at - base) / sizeof(int);
     if (index >= static_cast<size_t>(e.count * stride)) return false;
-    ExpandName(out, size, e.file, e.first + static_cast<int>(index) / stride);
+    char name[96];
+    ExpandName(name, sizeof name, e.file, e.first + static_cast<int>(index) / stride);
+    if (e.worded && g_shownLanguage == Language::English) {
+        EnglishName(out, size, name);
+    } else {
+        std::snprintf(out, size, "%s", name);
+    }
     return true;
 }
 
@@ -365,6 +426,7 @@ void LoadFontsAndColours() {
 }  // namespace
 
 void LoadAllAssets() {
+    g_shownLanguage = CurrentLanguage();
     // The pictures of the screens around the game, of the story and the
     // stage backdrops are read when a screen first shows them (and let go
     // when it is left), so that only what is on screen takes memory.
@@ -394,6 +456,15 @@ void LoadEndingAssets() {
     plat::SetLoadOnDemand(true);
     LoadTable(kEndingImages);
     plat::SetLoadOnDemand(false);
+}
+
+void UseLanguage(Language language) {
+    SetLanguage(language);
+    if (language == g_shownLanguage) return;
+    for (const std::span<const ImageEntry> table : kAllTables) {
+        for (const ImageEntry& e : table) SwapLanguage(e);
+    }
+    g_shownLanguage = language;
 }
 
 bool CatalogueFileFor(const int* slot, char* out, int size) {

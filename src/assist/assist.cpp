@@ -52,6 +52,7 @@ std::string FormatAssistOptions(const AssistOptions& o) {
     text += "softflash=" + std::to_string(o.softFlash ? 1 : 0) + "\n";
     text += "speed=" + std::to_string(o.practiceSpeed) + "\n";
     text += "bossgauge=" + std::to_string(o.bossGauge ? 1 : 0) + "\n";
+    text += std::string("lang=") + LanguageCode(o.language) + "\n";
     return text;
 }
 
@@ -59,6 +60,7 @@ AssistOptions PlayerDefaultOptions() {
     AssistOptions o;
     o.softFlash = true;
     o.bossGauge = true;
+    o.language = LanguageOfEnvironment();
     return o;
 }
 
@@ -87,6 +89,8 @@ AssistOptions ParseAssistOptions(std::string_view bytes, const AssistOptions& de
             ReadSpeed(value, o.practiceSpeed);
         } else if (name == "bossgauge") {
             ReadFlag(value, o.bossGauge);
+        } else if (name == "lang") {
+            ParseLanguageCode(std::string(value).c_str(), o.language);
         }
     }
     return o;
@@ -110,6 +114,13 @@ void LoadAssistOptions() {
     // A missing file is the first start: the defaults.
     g_assist = profile::ReadFile(AssistFilePath(), bytes) ? ParseAssistOptions(bytes, PlayerDefaultOptions())
                                                           : PlayerDefaultOptions();
+}
+
+Language SavedLanguage() {
+    std::string bytes;
+    const AssistOptions defaults = PlayerDefaultOptions();
+    return profile::ReadFile(AssistFilePath(), bytes) ? ParseAssistOptions(bytes, defaults).language
+                                                      : defaults.language;
 }
 
 bool SaveAssistOptions() {

@@ -1,10 +1,12 @@
-// Assist options: display aids that make the game easier to read and a
-// slower frame pace for practice games. They change how frames are drawn and
-// paced, never what happens in them.
+// Assist options: display aids that make the game easier to read, a slower
+// frame pace for practice games, and the language of the texts. They change
+// how frames are drawn and paced, never what happens in them.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "core/language.h"
 
 namespace vm {
 
@@ -14,6 +16,7 @@ struct AssistOptions {
     bool softFlash = false;   // the full-screen flash and the great beam drawn dimmer
     int practiceSpeed = 100;  // percent of the normal frame rate in practice games: 100, 75 or 50
     bool bossGauge = false;   // a thin health gauge per boss at the top of the playfield
+    Language language = Language::Japanese;  // the player's chosen language ("lang=ja|en")
 };
 
 extern AssistOptions g_assist;
@@ -34,8 +37,14 @@ AssistOptions ParseAssistOptions(std::string_view bytes, const AssistOptions& de
 // A player's options before assist.cfg says otherwise: the softer flashes
 // on, since a full-screen flash turns the screen almost white (a risk for
 // players sensitive to light), and the bosses' health gauges on. Scripted runs keep AssistOptions{} (all off)
-// so that their pictures do not depend on this choice.
+// so that their pictures do not depend on this choice. The language is the
+// locale's until the player picks one.
 AssistOptions PlayerDefaultOptions();
+
+// The language a player's assist.cfg asks for (the locale's when it names
+// none or is missing), read whether or not player files are kept: the
+// program needs it before its window opens.
+Language SavedLanguage();
 
 // The real path of "assist.cfg": beside the configuration file (the build's
 // dat/config/, an installed game's config folder). Empty when none.

@@ -1,5 +1,6 @@
 #include "autopilot/demo.h"
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -17,7 +18,7 @@ constexpr int kDemoStages = 6;
 // Music state the story before a stage leaves behind: the stage load starts
 // the stage music from there (as a practice start does).
 constexpr int kMusicAfterFirstStory = 4;
-constexpr const char* kCaption = "デモプレイ";
+constexpr Text kCaption = {"デモプレイ", "Demo"};
 constexpr int kCaptionY = 24;
 
 DemoState& g_demo = g_world.records.demo;
@@ -110,9 +111,9 @@ void DrawDemoCaption() {
     const int bright = g_game.stageBrightness;
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
     plat::SetDrawBright(bright, bright, bright);
-    const int w = plat::GetDrawFormatStringWidthToHandle(g_assets.fontBold, "%s", kCaption);
+    const int w = plat::GetDrawFormatStringWidthToHandle(g_assets.fontBold, "%s", kCaption.get());
     plat::DrawFormatStringToHandle(320 - w / 2, kCaptionY, g_assets.colorWhite, g_assets.fontBold, "%s",
-                                   kCaption);
+                                   kCaption.get());
 }
 
 void ResetDemo() {

@@ -26,20 +26,21 @@ const char* UsageText() {
            "                [--players 1|2] [--autopilot] [--record FILE | --replay FILE]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
-           "                [--assist-boss-gauge]\n"
+           "                [--assist-boss-gauge] [--lang ja|en]\n"
            "       valtmire [--headless --frames N] --net-host PORT [--practice stage:K|boss:K]\n"
-           "                [--seed S] [--net-delay D] [--autopilot | --input FILE]\n"
+           "                [--seed S] [--net-delay D] [--autopilot | --input FILE] [--lang ja|en]\n"
            "       valtmire [--headless --frames N] --net-join HOST:PORT [--net-delay D]\n"
-           "                [--autopilot | --input FILE]\n"
+           "                [--autopilot | --input FILE] [--lang ja|en]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
            "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--record FILE]\n"
            "                [--no-exit] [--sync-test N]\n"
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
-           "                [--assist-boss-gauge]\n"
+           "                [--assist-boss-gauge] [--lang ja|en]\n"
            "       valtmire --headless --replay FILE [--frames N] [--dat DIR]\n"
-           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--sync-test N]\n";
+           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--sync-test N]\n"
+           "                [--lang ja|en]\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -129,6 +130,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
                 return false;
             }
             out.netJoin = value;
+        } else if (name == "--lang") {
+            if (!once(out.languageGiven) || !takeValue()) return false;
+            if (!ParseLanguageCode(std::string(value).c_str(), out.language)) {
+                error = "--lang needs ja or en, not " + Quoted(value);
+                return false;
+            }
         } else if (name == "--net-delay") {
             if (!once(delayGiven) || !takeValue()) return false;
             if (!ParseInt(value, 0, 8, n)) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "practice/practice.h"
 
 namespace vm {
@@ -54,6 +55,10 @@ struct Options {
     int netHostPort = 0;  // 0: not hosting
     std::string netJoin;  // empty: not joining
     int netDelay = 2;
+    // The language of the texts for this run (--lang ja|en); otherwise a
+    // scripted run is Japanese and a played game follows the player's setting.
+    bool languageGiven = false;
+    Language language = Language::Japanese;
     bool Online() const { return netHostPort > 0 || !netJoin.empty(); }
 };
 

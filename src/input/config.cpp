@@ -6,6 +6,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
@@ -55,7 +56,7 @@ void ParseConfig(std::string_view bytes) {
 void ReadConfig() {
     std::string bytes;
     if (!profile::ReadSaved(profile::SavedFile::Config, bytes)) {
-        plat::MessageBoxA("コンフィグファイルが見つかりません", "error", plat::MB_OK);
+        plat::MessageBoxA(Pick("コンフィグファイルが見つかりません", "The configuration file is missing"), "error", plat::MB_OK);
         return;
     }
     ParseConfig(bytes);
@@ -67,7 +68,7 @@ bool WriteConfig() {
                   g_buttonMap[1].shot, g_buttonMap[1].skip, g_buttonMap[0].pause, g_sound.bgmVolumeStep,
                   g_sound.seVolumeStep);
     if (!profile::WriteAtomic(profile::PathOf(profile::SavedFile::Config), std::string(kConfigHeader) + line)) {
-        plat::MessageBoxA("コンフィグファイルが開けません", "error", plat::MB_OK);
+        plat::MessageBoxA(Pick("コンフィグファイルが開けません", "The configuration file cannot be opened"), "error", plat::MB_OK);
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/language.h"
 #include "core/online.h"
 #include "input/key_bindings.h"
 #include "input/pad_watch.h"
@@ -202,7 +203,7 @@ void UpdateInput() {
 
 int CheckStatePad(int pad, int button) {
     if (!ValidPad(pad) || !ValidButton(button)) {
-        plat::printfDx("CheckStatePadに渡した値が不正です\n");
+        plat::printfDx("%s", Pick("CheckStatePadに渡した値が不正です\n", "CheckStatePad was given a bad value\n"));
         return -1;
     }
     return g_input.padCounter[pad][button];

@@ -219,7 +219,7 @@ void PlayStep() {
         s.mismatchFrame = static_cast<int>(s.frame);
         if (s.fromList) {
             char text[96];
-            std::snprintf(text, sizeof text, "リプレイが一致しません（フレーム %d）", s.mismatchFrame);
+            std::snprintf(text, sizeof text, kMismatchText.get(), s.mismatchFrame);
             EndListPlayback(text);
         }
         return;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/language.h"
 #include "practice/practice.h"
 #include "replay/replay_file.h"
 
@@ -56,6 +57,8 @@ bool WatchingFromList();
 bool StopLoop();
 // The replay frame (from 1) whose checksum did not match; 0 when none did.
 int MismatchFrame();
+// What a player is told when a replay stops matching; takes the frame.
+inline constexpr Text kMismatchText = {"リプレイが一致しません（フレーム %d）", "The replay no longer matches (frame %d)"};
 
 // The practice kinds as the file codes them, and back. OnlineCodeOf: the
 // code of an online game's start.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -19,34 +20,62 @@ namespace {
 constexpr int kSeCursor = 18;
 constexpr int kSeDecide = 9;
 
-enum Row { kHitBoxRow, kShakeRow, kFlashRow, kSpeedRow, kBossGaugeRow, kBackRow, kRowCount };
+enum Row { kHitBoxRow, kShakeRow, kFlashRow, kSpeedRow, kBossGaugeRow, kLanguageRow, kBackRow, kRowCount };
 // Five value rows, a little closer together than the other settings screens'
-// four, to stay inside the upper panel.
-constexpr int kRowY[kRowCount] = {78, 110, 142, 174, 206, kSettingsActionRowY[0]};
+// four, to stay inside the upper panel; the language and the way back in the
+// lower one.
+constexpr int kRowY[kRowCount] = {78, 110, 142, 174, 206, kSettingsActionRowY[0], kSettingsActionRowY[1]};
 constexpr int kSpeedCount = static_cast<int>(std::size(kPracticeSpeeds));
+
+constexpr Text kTitle = {"アシスト設定", "Assist & Language"};
+constexpr Text kHitBoxLabel = {"当たり判定の表示", "Show hit box"};
+constexpr Text kShakeLabel = {"画面の揺れ", "Screen shake"};
+constexpr Text kFlashLabel = {"フラッシュ", "Flashes"};
+constexpr Text kSpeedLabel = {"練習の速さ", "Practice speed"};
+constexpr Text kBossGaugeLabel = {"ボスの体力ゲージ", "Boss health gauge"};
+constexpr Text kLanguageLabel = {"言語", "Language"};
+constexpr Text kBackLabel = {"戻る", "Back"};
+constexpr Text kShown = {"表示する", "Shown"};
+constexpr Text kHidden = {"表示しない", "Hidden"};
+constexpr Text kNone = {"なし", "Off"};
+constexpr Text kSome = {"あり", "On"};
+constexpr Text kSoft = {"控えめ", "Soft"};
+constexpr Text kNormal = {"通常", "Normal"};
+constexpr Text kSaveFailed = {"保存できませんでした", "Could not be saved"};
+constexpr Text kSpeedHint = {"練習の速さは練習のときだけ働きます", "The practice speed applies to practice games only"};
+constexpr Text kFlashHint = {"控えめ：画面全体が白く光る演出と大ビームを暗く描きます",
+                             "Soft: full-screen flashes and the great beam are drawn dimmer"};
+constexpr Text kBossGaugeHint = {"ボスごとの残り体力を画面の上に細いゲージで表示します",
+                                 "A thin gauge at the top shows each boss's health"};
+constexpr Text kLanguageHint = {"文字の言語を切り替えます。ゲームの進み方は変わりません",
+                                "The language of every text. The game itself stays the same"};
+// Each language by its own name, the same in both.
+constexpr const char* kLanguageNames[] = {"日本語", "English"};
 
 void DrawAssistScreen() {
     const AssistOptions& o = g_assist;
     const int cursor = g_assistScreen.cursor;
-    DrawSettingsFrame("アシスト設定", kRowY[cursor >= 0 && cursor < kRowCount ? cursor : 0]);
-    DrawSettingsRow(kRowY[kHitBoxRow], "当たり判定の表示", o.hitBoxes ? "表示する" : "表示しない");
-    DrawSettingsRow(kRowY[kShakeRow], "画面の揺れ", o.noShake ? "なし" : "あり");
-    DrawSettingsRow(kRowY[kFlashRow], "フラッシュ", o.softFlash ? "控えめ" : "通常");
+    DrawSettingsFrame(kTitle.get(), kRowY[cursor >= 0 && cursor < kRowCount ? cursor : 0]);
+    DrawSettingsRow(kRowY[kHitBoxRow], kHitBoxLabel.get(), (o.hitBoxes ? kShown : kHidden).get());
+    DrawSettingsRow(kRowY[kShakeRow], kShakeLabel.get(), (o.noShake ? kNone : kSome).get());
+    DrawSettingsRow(kRowY[kFlashRow], kFlashLabel.get(), (o.softFlash ? kSoft : kNormal).get());
     char speed[16];
     std::snprintf(speed, sizeof speed, "%d%%", o.practiceSpeed);
-    DrawSettingsRow(kRowY[kSpeedRow], "練習の速さ", speed);
-    DrawSettingsRow(kRowY[kBossGaugeRow], "ボスの体力ゲージ", o.bossGauge ? "表示する" : "表示しない");
-    DrawSettingsRow(kRowY[kBackRow], "戻る", "");
+    DrawSettingsRow(kRowY[kSpeedRow], kSpeedLabel.get(), speed);
+    DrawSettingsRow(kRowY[kBossGaugeRow], kBossGaugeLabel.get(), (o.bossGauge ? kShown : kHidden).get());
+    DrawSettingsRow(kRowY[kLanguageRow], kLanguageLabel.get(), kLanguageNames[EnglishTexts() ? 1 : 0]);
+    DrawSettingsRow(kRowY[kBackRow], kBackLabel.get(), "");
     if (g_assistScreen.failedFrames > 0) {
         plat::DrawFormatStringToHandle(330, kRowY[kBackRow] + 8, plat::GetColor(255, 140, 120),
-                                       g_assets.fontSmall, "%s", "保存できませんでした");
+                                       g_assets.fontSmall, "%s", kSaveFailed.get());
     }
     // On the flash row, what the option does: it is on from the first start
     // for the players who need it, and a player turning it off should know.
-    const char* hint = "練習の速さは練習のときだけ働きます";
-    if (cursor == kFlashRow) hint = "控えめ：画面全体が白く光る演出と大ビームを暗く描きます";
-    if (cursor == kBossGaugeRow) hint = "ボスごとの残り体力を画面の上に細いゲージで表示します";
-    DrawSettingsHint(hint);
+    const Text* hint = &kSpeedHint;
+    if (cursor == kFlashRow) hint = &kFlashHint;
+    if (cursor == kBossGaugeRow) hint = &kBossGaugeHint;
+    if (cursor == kLanguageRow) hint = &kLanguageHint;
+    DrawSettingsHint(hint->get());
 }
 
 int SpeedIndex(int percent) {
@@ -71,6 +100,13 @@ void ChangeRow(int row, int delta) {
         case kBossGaugeRow:
             o.bossGauge = !o.bossGauge;
             break;
+        case kLanguageRow: {
+            // Either way there are only two; the texts and the label pictures follow at once.
+            const Language next = EnglishTexts() ? Language::Japanese : Language::English;
+            o.language = next;
+            UseLanguage(next);
+            break;
+        }
         case kSpeedRow: {
             const int i = (SpeedIndex(o.practiceSpeed) + delta + kSpeedCount) % kSpeedCount;
             o.practiceSpeed = kPracticeSpeeds[i];

@@ -29,8 +29,10 @@ constexpr int kPadBits = 16;
 
 // How long "保存しました" stays beside the save row: two seconds.
 constexpr int kSavedMessageFrames = 120;
-constexpr const char* kSavedMessage = "保存しました";
-constexpr const char* kNoPadMessage = "パッドが接続されていません（キーボードのキーは右のとおりです）";
+constexpr Text kSavedMessage = {"保存しました", "Saved"};
+constexpr Text kNoPadMessage = {"パッドが接続されていません（キーボードのキーは右のとおりです）",
+                                "No pad connected (the keyboard keys are on the right)"};
+constexpr Text kKeysPrefix = {"キー  %s", "Keys  %s"};
 
 constexpr int kSeCursor = 18;
 constexpr int kSeDecide = 9;
@@ -47,22 +49,21 @@ constexpr RowPlace kRows[kRowCount] = {
 // Each row's label: one of the label pictures, or text (Japanese, English).
 struct RowLabel {
     int image;  // index into configLabelImage, -1 for text
-    const char* japanese;
-    const char* english;
+    Text text;
 };
 constexpr RowLabel kLabels[kRowCount] = {
-    {0, nullptr, nullptr},
-    {1, nullptr, nullptr},
-    {2, nullptr, nullptr},
-    {3, nullptr, nullptr},
-    {4, nullptr, nullptr},
-    {-1, "1P 連射", "1P rapid fire"},
-    {-1, "2P 連射", "2P rapid fire"},
-    {5, nullptr, nullptr},
-    {6, nullptr, nullptr},
-    {-1, "キーボードのキー設定", "Keyboard keys"},
-    {7, nullptr, nullptr},
-    {8, nullptr, nullptr},
+    {0, {}},
+    {1, {}},
+    {2, {}},
+    {3, {}},
+    {4, {}},
+    {-1, {"1P 連射", "1P Rapid"}},
+    {-1, {"2P 連射", "2P Rapid"}},
+    {5, {}},
+    {6, {}},
+    {-1, {"キーボードのキー設定", "Keyboard keys"}},
+    {7, {}},
+    {8, {}},
 };
 
 // The pending values of each pad in swap-test order: shot, skip, pause, rapid fire.
@@ -128,7 +129,7 @@ void DrawRowKeys(const ButtonRow& row, int y) {
     } else {
         KeyNames(row.pad, kSlotEntry[row.slot], keys, sizeof keys);
     }
-    plat::DrawFormatStringToHandle(330, y + 3, plat::GetColor(200, 216, 255), g_assets.fontSmall, "キー  %s",
+    plat::DrawFormatStringToHandle(330, y + 3, plat::GetColor(200, 216, 255), g_assets.fontSmall, kKeysPrefix.get(),
                                    keys);
 }
 
@@ -144,7 +145,7 @@ void DrawConfigScreen() {
             plat::DrawGraph(kRows[row].x, kRows[row].y, g_assets.configLabelImage[label.image], 1);
         } else {
             plat::DrawFormatStringToHandle(kRows[row].x + 4, kRows[row].y + 3, g_assets.colorWhite,
-                                           g_assets.fontBold, "%s", Pick(label.japanese, label.english));
+                                           g_assets.fontBold, "%s", label.text.get());
         }
     }
     DrawVolume(g_sound.bgmVolumeStep, kRows[kBgmRow]);
@@ -158,12 +159,12 @@ void DrawConfigScreen() {
     // leave the player pressing at a row that never answers.
     if (plat::GetJoypadNum() <= 0) {
         plat::DrawFormatStringToHandle(35, 248, plat::GetColor(255, 170, 150), g_assets.fontSmall, "%s",
-                                       kNoPadMessage);
+                                       kNoPadMessage.get());
     }
     if (screen.savedFrames > 0) {
         plat::DrawFormatStringToHandle(kRows[kSaveRow].x + 150, kRows[kSaveRow].y + 5,
                                        plat::GetColor(255, 224, 140), g_assets.fontSmall, "%s",
-                                       kSavedMessage);
+                                       kSavedMessage.get());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "screens/extras.h"
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -17,7 +18,11 @@ namespace {
 
 constexpr int kSeDecide = 9;
 
-constexpr const char* kItems[] = {"練習", "リプレイ", "オンライン対戦", "アシスト設定", "戻る"};
+constexpr Text kTitle = {"練習・リプレイ", "Practice & Replays"};
+constexpr Text kItems[] = {
+    {"練習", "Practice"}, {"リプレイ", "Replays"}, {"オンライン対戦", "Online"}, {"アシスト設定", "Assist & Language"},
+    {"戻る", "Back"},
+};
 constexpr int kItemCount = 5;
 constexpr int kBackItem = 4;
 constexpr int kFirstItemY = 278;
@@ -26,11 +31,11 @@ constexpr int kItemStep = 34;
 void DrawExtrasMenu() {
     plat::SetDrawBright(255, 255, 255);
     plat::DrawGraph(0, 0, g_assets.menuBackImage, 1);
-    DrawTextCentredAt(460, 248, g_assets.fontSmall, "練習・リプレイ", plat::GetColor(200, 216, 255));
+    DrawTextCentredAt(460, 248, g_assets.fontSmall, kTitle.get(), plat::GetColor(200, 216, 255));
     const int cursor = g_extrasMenu.cursor >= 0 && g_extrasMenu.cursor < kItemCount ? g_extrasMenu.cursor : 0;
     plat::DrawGraph(0, kFirstItemY + kItemStep * cursor, g_assets.menuCursorImage, 1);
     for (int i = 0; i < kItemCount; ++i) {
-        DrawTextCentredAt(460, kFirstItemY + kItemStep * i + 5, g_assets.fontBold, kItems[i],
+        DrawTextCentredAt(460, kFirstItemY + kItemStep * i + 5, g_assets.fontBold, kItems[i].get(),
                           g_assets.colorWhite);
     }
 }
@@ -74,6 +79,12 @@ void ExtrasMenuScene() {
         default:
             break;
     }
+}
+
+Language StartLanguage(const Options& options) {
+    if (options.languageGiven) return options.language;
+    if (options.headless) return Language::Japanese;
+    return SavedLanguage();
 }
 
 void SetUpExtras(const Options& options) {

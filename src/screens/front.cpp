@@ -1,5 +1,6 @@
 #include "screens/front.h"
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -67,7 +68,7 @@ void CarryOutMenuItem(int item) {
         case 4: g_game.scene = SCENE_CONFIG; break;
         case 5: g_game.scene = SCENE_EXTRAS_MENU; break;
         case 6: g_game.scene = SCENE_EXIT; break;
-        default: plat::printfDx("不明なメニューが選択されました\n"); break;
+        default: plat::printfDx("%s", Pick("不明なメニューが選択されました\n", "An unknown menu item was chosen\n")); break;
     }
 }
 

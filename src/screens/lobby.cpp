@@ -7,6 +7,7 @@
 
 #include "assets/assets.h"
 #include "assets/sound.h"
+#include "core/language.h"
 #include "core/online.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -66,42 +67,75 @@ void Edit(char (&field)[N], const std::string& typed, bool digitsOnly) {
     }
 }
 
+constexpr Text kTitle = {"オンライン対戦", "Online"};
+constexpr Text kNewGame = {"新しいゲーム", "New game"};
+constexpr Text kGameLabel = {"遊ぶもの", "Play"};
+constexpr Text kDelayValue = {"%d フレーム", "%d frames"};
+constexpr Text kDelayLabel = {"入力の遅れ", "Input delay"};
+constexpr Text kPortLabel = {"ホストのポート", "Host port"};
+constexpr Text kAddressPlaceholder = {"ホスト:ポート", "host:port"};
+constexpr Text kAddressLabel = {"参加先", "Join address"};
+constexpr Text kHostLabel = {"ホストになる", "Host a game"};
+constexpr Text kJoinLabel = {"参加する", "Join"};
+constexpr Text kBackLabel = {"戻る", "Back"};
+constexpr Text kPortErrorText = {"ポートは 1〜65535 の数です", "Port: a number, 1 to 65535"};
+constexpr Text kAddressErrorText = {"参加先は ホスト:ポート の形で", "Address: host:port"};
+constexpr Text kWaitingForPartner = {"2人目を待っています", "Waiting for player 2"};
+constexpr Text kPortRowLabel = {"ポート", "Port"};
+constexpr Text kThisMachine = {"このマシン", "This machine"};
+constexpr Text kConnecting = {"ホストにつないでいます", "Connecting to the host"};
+constexpr Text kHostRowLabel = {"ホスト", "Host"};
+constexpr Text kCancel = {"やめる（Esc）", "Cancel (Esc)"};
+constexpr Text kWaitingHint = {"つながるとすぐに始まります。F3 で通信の様子を表示します",
+                               "The game starts as soon as you are connected. F3 shows the link."};
+
 const char* HintFor(int row) {
+    static constexpr Text kGameHint = {"ホストが遊ぶものを決めます（いつも2人プレイ）",
+                                       "The host chooses what to play (always two players)"};
+    static constexpr Text kDelayHint = {"遅れを増やすと、回線が遠くても巻き戻しが減ります",
+                                        "More delay means fewer rollbacks on a distant link"};
+    static constexpr Text kTypingHint = {"文字を打つか Ctrl+V で貼り付け、Backspace で消します",
+                                         "Type or paste with Ctrl+V; Backspace deletes"};
+    static constexpr Text kJoinHint = {"LAN ならそのまま。インターネットはポート開放か VPN で",
+                                       "Works as is on a LAN; over the internet, open the port or use a VPN"};
+    static constexpr Text kPlayersHint = {"ホストが1人目、参加した人が2人目を操作します",
+                                          "The host plays player 1, the one who joins player 2"};
     switch (row) {
         case kGameRow:
-            return "ホストが遊ぶものを決めます（いつも2人プレイ）";
+            return kGameHint.get();
         case kDelayRow:
-            return "遅れを増やすと、回線が遠くても巻き戻しが減ります";
+            return kDelayHint.get();
         case kPortRow:
         case kAddressRow:
-            return "文字を打つか Ctrl+V で貼り付け、Backspace で消します";
+            return kTypingHint.get();
         case kJoinRow:
-            return "LAN ならそのまま。インターネットはポート開放か VPN で";
+            return kJoinHint.get();
         default:
-            return "ホストが1人目、参加した人が2人目を操作します";
+            return kPlayersHint.get();
     }
 }
 
 void Draw(const PracticeChoice (&offered)[14], int offeredCount) {
     const LobbyScreen& s = g_lobby;
-    DrawSettingsFrame("オンライン対戦", kRowY[s.cursor >= 0 && s.cursor < kRowCount ? s.cursor : 0]);
-    char value[96] = "新しいゲーム";
+    DrawSettingsFrame(kTitle.get(), kRowY[s.cursor >= 0 && s.cursor < kRowCount ? s.cursor : 0]);
+    char value[96];
+    std::snprintf(value, sizeof value, "%s", kNewGame.get());
     if (s.choice > 0 && s.choice <= offeredCount) PracticeChoiceName(offered[s.choice - 1], value, sizeof value);
-    DrawSettingsRow(kRowY[kGameRow], "遊ぶもの", value);
-    std::snprintf(value, sizeof value, "%d フレーム", s.delay);
-    DrawSettingsRow(kRowY[kDelayRow], "入力の遅れ", value);
+    DrawSettingsRow(kRowY[kGameRow], kGameLabel.get(), value);
+    std::snprintf(value, sizeof value, kDelayValue.get(), s.delay);
+    DrawSettingsRow(kRowY[kDelayRow], kDelayLabel.get(), value);
     // The field being typed into shows a caret.
     std::snprintf(value, sizeof value, "%s%s", s.port, s.cursor == kPortRow ? "_" : "");
-    DrawSettingsRow(kRowY[kPortRow], "ホストのポート", value);
+    DrawSettingsRow(kRowY[kPortRow], kPortLabel.get(), value);
     const bool noAddress = s.address[0] == '\0' && s.cursor != kAddressRow;
-    std::snprintf(value, sizeof value, "%s%s", noAddress ? "ホスト:ポート" : s.address,
+    std::snprintf(value, sizeof value, "%s%s", noAddress ? kAddressPlaceholder.get() : s.address,
                   s.cursor == kAddressRow ? "_" : "");
-    DrawSettingsRow(kRowY[kAddressRow], "参加先", value, noAddress);
-    DrawSettingsRow(kRowY[kHostRow], "ホストになる", "");
-    DrawSettingsRow(kRowY[kJoinRow], "参加する", "");
-    DrawSettingsRow(kRowY[kBackRow], "戻る", "");
+    DrawSettingsRow(kRowY[kAddressRow], kAddressLabel.get(), value, noAddress);
+    DrawSettingsRow(kRowY[kHostRow], kHostLabel.get(), "");
+    DrawSettingsRow(kRowY[kJoinRow], kJoinLabel.get(), "");
+    DrawSettingsRow(kRowY[kBackRow], kBackLabel.get(), "");
     if (s.errorFrames > 0) {
-        const char* text = s.error == kPortError ? "ポートは 1〜65535 の数です" : "参加先は ホスト:ポート の形で";
+        const char* text = s.error == kPortError ? kPortErrorText.get() : kAddressErrorText.get();
         plat::DrawFormatStringToHandle(330, kRowY[s.error == kPortError ? kHostRow : kJoinRow] + 8,
                                        plat::GetColor(255, 140, 120), g_assets.fontSmall, "%s", text);
     }
@@ -203,21 +237,21 @@ void OnlineLobbyScene() {
 
 void DrawOnlineWaiting(const OnlineWaiting& waiting) {
     plat::ClearDrawScreen();
-    DrawSettingsFrame("オンライン対戦", kSettingsActionRowY[0]);
+    DrawSettingsFrame(kTitle.get(), kSettingsActionRowY[0]);
     if (waiting.host) {
-        DrawSettingsRow(kSettingsValueRowY[0], "2人目を待っています", "");
-        DrawSettingsRow(kSettingsValueRowY[1], "ポート", waiting.where.c_str());
+        DrawSettingsRow(kSettingsValueRowY[0], kWaitingForPartner.get(), "");
+        DrawSettingsRow(kSettingsValueRowY[1], kPortRowLabel.get(), waiting.where.c_str());
         std::string mine;
         for (size_t i = 0; i < waiting.addresses.size() && i < 3; ++i) {
             mine += (i > 0 ? "  " : "") + waiting.addresses[i];
         }
-        DrawSettingsRow(kSettingsValueRowY[2], "このマシン", mine.c_str());
+        DrawSettingsRow(kSettingsValueRowY[2], kThisMachine.get(), mine.c_str());
     } else {
-        DrawSettingsRow(kSettingsValueRowY[0], "ホストにつないでいます", "");
-        DrawSettingsRow(kSettingsValueRowY[1], "ホスト", waiting.where.c_str());
+        DrawSettingsRow(kSettingsValueRowY[0], kConnecting.get(), "");
+        DrawSettingsRow(kSettingsValueRowY[1], kHostRowLabel.get(), waiting.where.c_str());
     }
-    DrawSettingsRow(kSettingsActionRowY[0], "やめる（Esc）", "");
-    DrawSettingsHint("つながるとすぐに始まります。F3 で通信の様子を表示します");
+    DrawSettingsRow(kSettingsActionRowY[0], kCancel.get(), "");
+    DrawSettingsHint(kWaitingHint.get());
 }
 
 void DrawNetLine(const char* text) {
@@ -229,7 +263,7 @@ void DrawNetLine(const char* text) {
 }
 
 void ShowOnlineEnd(const std::string& message) {
-    plat::MessageBoxA(message.c_str(), "オンライン対戦", plat::MB_OK);
+    plat::MessageBoxA(message.c_str(), kTitle.get(), plat::MB_OK);
 }
 
 }  // namespace vm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/language.h"
 #include "core/online.h"
 #include "core/world.h"
 #include "assets/assets.h"
@@ -21,11 +22,13 @@ namespace {
 // The picture of the frame a pause was asked in (a screen handle).
 int g_pausedFrame = -1;
 
-constexpr const char* kPauseTitle = "一時停止";
-constexpr const char* kPauseItems[] = {"ゲームに戻る", "タイトルへ戻る"};
+constexpr Text kPauseTitle = {"一時停止", "Paused"};
+constexpr Text kPauseItems[] = {{"ゲームに戻る", "Resume"}, {"タイトルへ戻る", "Quit to title"}};
 constexpr int kPauseItemCount = 2;
-constexpr const char* kContinueQuestion = "コンティニューしますか？";
-constexpr const char* kContinueAnswers[] = {"はい", "いいえ"};
+constexpr Text kContinueQuestion = {"コンティニューしますか？", "Continue?"};
+constexpr Text kContinueAnswers[] = {{"はい", "Yes"}, {"いいえ", "No"}};
+constexpr Text kContinuesLeft = {"残り%d回コンティニューできます", "Continues left: %d"};
+constexpr Text kUnknownItem = {"不明なメニューが選択されました\n", "An unknown menu item was chosen\n"};
 // The answer "いいえ" is taken only after the question has been up this long,
 // so a shot button still held from play cannot end the game by accident.
 constexpr int kDeclineAfterFrames = 64;
@@ -50,17 +53,17 @@ void DrawPauseMenu(const PauseMenu& menu) {
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 80);
     plat::DrawBox(0, 0, 640, 480, plat::GetColor(0, 0, 0), 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
-    DrawCentred(160, g_assets.fontBold, kPauseTitle, g_assets.fontBold);
+    DrawCentred(160, g_assets.fontBold, kPauseTitle.get(), g_assets.fontBold);
 
     int widest = 0;
-    for (const char* item : kPauseItems) widest = std::max(widest, TextWidth(g_assets.fontBold, item));
+    for (const Text& item : kPauseItems) widest = std::max(widest, TextWidth(g_assets.fontBold, item.get()));
     const int left = 320 - widest / 2;
     const int cursor = std::clamp(menu.cursor, 0, kPauseItemCount - 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 100);
     plat::DrawBox(left - 10, 210 + 30 * cursor, left + widest + 10, 240 + 30 * cursor, g_assets.colorRed, 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
     for (int i = 0; i < kPauseItemCount; ++i)
-        DrawCentred(210 + 30 * i, g_assets.fontText, kPauseItems[i], g_assets.fontText);
+        DrawCentred(210 + 30 * i, g_assets.fontText, kPauseItems[i].get(), g_assets.fontText);
     // Below the items while a playing pad is pulled out; it goes once a pad is back.
     if (PadLostFromGame()) {
         const char* notice = Pick("コントローラーが外れました", "Controller disconnected");
@@ -69,18 +72,18 @@ void DrawPauseMenu(const PauseMenu& menu) {
 }
 
 void DrawContinueQuestion(const PlayerRecord& asked) {
-    DrawCentred(100, g_assets.fontText, kContinueQuestion, g_assets.fontText);
+    DrawCentred(100, g_assets.fontText, kContinueQuestion.get(), g_assets.fontText);
     // The answers are centred by their width in the small font.
-    DrawCentred(140, g_assets.fontText, kContinueAnswers[0], g_assets.fontSmall);
-    DrawCentred(172, g_assets.fontText, kContinueAnswers[1], g_assets.fontSmall);
+    DrawCentred(140, g_assets.fontText, kContinueAnswers[0].get(), g_assets.fontSmall);
+    DrawCentred(172, g_assets.fontText, kContinueAnswers[1].get(), g_assets.fontSmall);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 80);
     plat::DrawBox(75, 140 + 32 * g_continue.cursor, 91, 156 + 32 * g_continue.cursor, g_assets.colorGreen, 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
     const int left = ContinuesLeftShown(asked);
     const int w =
-        plat::GetDrawFormatStringWidthToHandle(g_assets.fontSmall, "残り%d回コンティニューできます", left);
+        plat::GetDrawFormatStringWidthToHandle(g_assets.fontSmall, kContinuesLeft.get(), left);
     plat::DrawFormatStringToHandle(320 - w / 2, 200, g_assets.colorWhite, g_assets.fontSmall,
-                                   "残り%d回コンティニューできます", left);
+                                   kContinuesLeft.get(), left);
 }
 
 }  // namespace
@@ -116,7 +119,7 @@ void PauseScene(PauseMenu& menu, int resumeScene) {
                 g_game.scene = SCENE_RESET_TO_TITLE;
                 break;
             default:
-                plat::printfDx("不明なメニューが選択されました\n");
+                plat::printfDx("%s", kUnknownItem.get());
                 break;
         }
         menu.cursor = 0;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -23,6 +24,21 @@ constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0], kSettingsValueRowY[1], 
 constexpr int kPowerSteps = static_cast<int>(std::size(kPracticePowers));
 constexpr int kExtraStage = 6;
 
+constexpr Text kTitle = {"練習", "Practice"};
+constexpr Text kWhatLabel = {"練習する場面", "Stage"};
+constexpr Text kPlayersLabel = {"人数", "Players"};
+constexpr Text kPlayersValue = {"%d人", "%d"};
+constexpr Text kPowerLabel = {"パワー", "Power"};
+constexpr Text kLivesLabel = {"残機", "Lives"};
+constexpr Text kStartLabel = {"練習を始める", "Start practice"};
+constexpr Text kBackLabel = {"戻る", "Back"};
+constexpr Text kHint = {"上下で項目、左右で変更、ショットで決定", "Up/Down: choose   Left/Right: change   Shot: confirm"};
+// A choice's name: the part of the stage, then the stage.
+constexpr Text kStagePart = {"道中", "Course"};
+constexpr Text kBossPart = {"ボス", "Boss"};
+constexpr Text kExtraChoice = {"エクストラ %s", "Extra %s"};
+constexpr Text kStageChoice = {"ステージ%d %s", "Stage %d %s"};
+
 // The offered entry the screen stands on, kept inside the list (what is
 // offered may have grown since the last visit, never shrunk below one).
 PracticeChoice CurrentChoice(const PracticeChoice (&list)[14], int count) {
@@ -34,10 +50,11 @@ PracticeChoice CurrentChoice(const PracticeChoice (&list)[14], int count) {
 }  // namespace
 
 void PracticeChoiceName(const PracticeChoice& c, char* out, int size) {
+    const char* part = c.boss ? kBossPart.get() : kStagePart.get();
     if (c.stageIndex == kExtraStage) {
-        std::snprintf(out, size, "エクストラ %s", c.boss ? "ボス" : "道中");
+        std::snprintf(out, size, kExtraChoice.get(), part);
     } else {
-        std::snprintf(out, size, "ステージ%d %s", c.stageIndex + 1, c.boss ? "ボス" : "道中");
+        std::snprintf(out, size, kStageChoice.get(), c.stageIndex + 1, part);
     }
 }
 
@@ -45,20 +62,20 @@ namespace {
 
 void DrawPracticeScreen(const PracticeChoice& c) {
     const PracticeScreen& s = g_practiceScreen;
-    DrawSettingsFrame("練習", kRowY[s.cursor >= 0 && s.cursor < kRowCount ? s.cursor : 0]);
+    DrawSettingsFrame(kTitle.get(), kRowY[s.cursor >= 0 && s.cursor < kRowCount ? s.cursor : 0]);
     char value[64];
     PracticeChoiceName(c, value, sizeof value);
-    DrawSettingsRow(kRowY[kWhatRow], "練習する場面", value);
+    DrawSettingsRow(kRowY[kWhatRow], kWhatLabel.get(), value);
     const bool extra = c.stageIndex == kExtraStage;
-    std::snprintf(value, sizeof value, "%d人", extra ? 2 : s.players);
-    DrawSettingsRow(kRowY[kPlayersRow], "人数", value, extra);
+    std::snprintf(value, sizeof value, kPlayersValue.get(), extra ? 2 : s.players);
+    DrawSettingsRow(kRowY[kPlayersRow], kPlayersLabel.get(), value, extra);
     std::snprintf(value, sizeof value, "%d", kPracticePowers[s.powerStep]);
-    DrawSettingsRow(kRowY[kPowerRow], "パワー", value);
+    DrawSettingsRow(kRowY[kPowerRow], kPowerLabel.get(), value);
     std::snprintf(value, sizeof value, "%d", s.lives);
-    DrawSettingsRow(kRowY[kLivesRow], "残機", value);
-    DrawSettingsRow(kRowY[kStartRow], "練習を始める", "");
-    DrawSettingsRow(kRowY[kBackRow], "戻る", "");
-    DrawSettingsHint("上下で項目、左右で変更、ショットで決定");
+    DrawSettingsRow(kRowY[kLivesRow], kLivesLabel.get(), value);
+    DrawSettingsRow(kRowY[kStartRow], kStartLabel.get(), "");
+    DrawSettingsRow(kRowY[kBackRow], kBackLabel.get(), "");
+    DrawSettingsHint(kHint.get());
 }
 
 // -1, 0 or +1 from left/right this frame.

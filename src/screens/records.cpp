@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/language.h"
 #include "core/online.h"
 #include "core/world.h"
 #include "practice/practice.h"
@@ -24,7 +25,7 @@ void ReportClearFlagsError() {
     std::puts("readError");
 }
 void ReportExtraUnlockError() {
-    plat::MessageBoxA("エクストラファイルが見つかりません", "error", plat::MB_OK);
+    plat::MessageBoxA(Pick("エクストラファイルが見つかりません", "The extra stage record is missing"), "error", plat::MB_OK);
 }
 
 // Consumes one line end (LF or CR LF) at pos; false when there is none.
@@ -54,19 +55,30 @@ bool FlagLineIsSound(const std::string& text, size_t pos, int flags) {
 // The message for a damaged record file: what was done with it, and that
 // the defaults are in use for this session in any case.
 std::string DamageMessage(const char* name, const profile::RepairResult& r) {
-    const std::string file = name;
+    // Each text takes the file's name, then (where it says so) the name it was moved to.
+    static constexpr Text kReset = {"記録ファイル %s が壊れていたので %s に移し、初期状態に戻しました",
+                                    "The record file %s was damaged: it was moved to %s and the records were reset"};
+    static constexpr Text kMovedNotReset = {
+        "記録ファイル %s が壊れていたので %s に移しましたが、初期状態を書き込めませんでした。今回は初期状態で遊びます",
+        "The record file %s was damaged and was moved to %s, but the fresh records could not be written. "
+        "This time you play with fresh records"};
+    static constexpr Text kNotMoved = {
+        "記録ファイル %s が壊れていましたが、移すことができませんでした。今回は初期状態で遊びます",
+        "The record file %s was damaged and could not be moved aside. This time you play with fresh records"};
+    static constexpr Text kLeftInPlace = {"記録ファイル %s が壊れていたので、今回は初期状態で遊びます",
+                                          "The record file %s was damaged. This time you play with fresh records"};
+    const Text* text = nullptr;
     switch (r.repair) {
-        case profile::Repair::Reset:
-            return "記録ファイル " + file + " が壊れていたので " + r.asideName + " に移し、初期状態に戻しました";
-        case profile::Repair::MovedNotReset:
-            return "記録ファイル " + file + " が壊れていたので " + r.asideName +
-                   " に移しましたが、初期状態を書き込めませんでした。今回は初期状態で遊びます";
-        case profile::Repair::NotMoved:
-            return "記録ファイル " + file + " が壊れていましたが、移すことができませんでした。今回は初期状態で遊びます";
-        case profile::Repair::LeftInPlace:
-            return "記録ファイル " + file + " が壊れていたので、今回は初期状態で遊びます";
-        case profile::Repair::Sound:
-            break;
+        case profile::Repair::Reset: text = &kReset; break;
+        case profile::Repair::MovedNotReset: text = &kMovedNotReset; break;
+        case profile::Repair::NotMoved: text = &kNotMoved; break;
+        case profile::Repair::LeftInPlace: text = &kLeftInPlace; break;
+        case profile::Repair::Sound: break;
+    }
+    if (text != nullptr) {
+        char message[512];
+        std::snprintf(message, sizeof message, text->get(), name, r.asideName.c_str());
+        return message;
     }
     return {};
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -20,12 +21,27 @@ namespace {
 // The menu's cursor and decide sounds.
 constexpr int kSeCursor = 18;
 constexpr int kSeDecide = 9;
-constexpr const char* kListTitle = "リプレイ";
-constexpr const char* kEmptyList = "保存されたリプレイはありません";
-constexpr const char* kListHelp = "ショット：再生　左Shift（押し続け）：早送り　Esc：戻る";
-constexpr const char* kKeepQuestion = "リプレイを保存しますか？";
-constexpr const char* kAnswers[] = {"はい", "いいえ"};
-constexpr const char* kKeepFailed = "リプレイを保存できませんでした";
+constexpr Text kListTitle = {"リプレイ", "Replays"};
+constexpr Text kEmptyList = {"保存されたリプレイはありません", "No replays saved yet"};
+constexpr Text kListHelp = {"ショット：再生　左Shift（押し続け）：早送り　Esc：戻る",
+                            "Shot: play   Left Shift (hold): fast forward   Esc: back"};
+constexpr Text kKeepQuestion = {"リプレイを保存しますか？", "Keep the replay?"};
+constexpr Text kAnswers[] = {{"はい", "Yes"}, {"いいえ", "No"}};
+constexpr Text kKeepFailed = {"リプレイを保存できませんでした", "The replay could not be saved"};
+constexpr Text kUnreadable = {"（再生できないリプレイ）", "(cannot be played)"};
+constexpr Text kKept = {"保存", "Kept"};
+// The list's words for how a replay was started and how far it went.
+constexpr Text kPracticeStage = {"練習 ステージ", "Practice"};
+constexpr Text kPracticeBoss = {"練習 ボス", "Boss practice"};
+constexpr Text kOnline = {"オンライン", "Online"};
+constexpr Text kExtra = {"エクストラ", "Extra"};
+constexpr Text kTwoPlayers = {"2人プレイ", "2 players"};
+constexpr Text kOnePlayer = {"1人プレイ", "1 player"};
+constexpr Text kStageNumber = {"ステージ%d", "Stage %d"};
+// Why a replay was refused.
+constexpr Text kOtherVersion = {"別のバージョンのリプレイです", "This replay was made by another version"};
+constexpr Text kNotHere = {"このリプレイはここでは再生できません", "This replay cannot be played here"};
+constexpr Text kDamaged = {"リプレイファイルが壊れています", "The replay file is damaged"};
 constexpr int kRowsShown = 9;
 constexpr int kFirstRowY = 110;
 constexpr int kRowHeight = 30;
@@ -110,9 +126,9 @@ void StepQuestion() {
         RequestSe(kSeCursor);
     }
     DrawBackdrop();
-    DrawCentred(180, g_assets.fontText, kKeepQuestion, g_assets.colorWhite);
+    DrawCentred(180, g_assets.fontText, kKeepQuestion.get(), g_assets.colorWhite);
     for (int i = 0; i < 2; ++i)
-        DrawCentred(230 + 32 * i, g_assets.fontText, kAnswers[i], g_assets.colorWhite);
+        DrawCentred(230 + 32 * i, g_assets.fontText, kAnswers[i].get(), g_assets.colorWhite);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 80);
     const int y = 230 + 32 * g_screen.answer;
     plat::DrawBox(260, y, 276, y + 16, g_assets.colorGreen, 1);
@@ -127,7 +143,7 @@ void StepQuestion() {
     const bool kept = !keep || replay::KeepForGood(g_screen.pending);
     g_screen.pending = replay::ReplayData{};
     if (!kept) {
-        ShowMessage(kKeepFailed, SCENE_RESET_TO_TITLE);
+        ShowMessage(kKeepFailed.get(), SCENE_RESET_TO_TITLE);
         return;
     }
     Leave(SCENE_RESET_TO_TITLE);
@@ -146,11 +162,11 @@ void StepMessage() {
 
 void DrawList() {
     DrawBackdrop();
-    DrawCentred(45, g_assets.fontBold, kListTitle, g_assets.colorWhite);
+    DrawCentred(45, g_assets.fontBold, kListTitle.get(), g_assets.colorWhite);
     plat::DrawFormatStringToHandle(40, 440, plat::GetColor(200, 216, 255), g_assets.fontSmall, "%s",
-                                   kListHelp);
+                                   kListHelp.get());
     if (g_screen.entries.empty()) {
-        DrawCentred(220, g_assets.fontText, kEmptyList, g_assets.colorWhite);
+        DrawCentred(220, g_assets.fontText, kEmptyList.get(), g_assets.colorWhite);
         return;
     }
     const int last = std::min(static_cast<int>(g_screen.entries.size()), g_screen.top + kRowsShown);
@@ -163,7 +179,7 @@ void DrawList() {
         const int y = kFirstRowY + kRowHeight * (i - g_screen.top);
         if (!r.readable) {
             plat::DrawFormatStringToHandle(50, y, plat::GetColor(150, 150, 150), g_assets.fontText, "%s",
-                                           "（再生できないリプレイ）");
+                                           kUnreadable.get());
             continue;
         }
         plat::DrawFormatStringToHandle(50, y, g_assets.colorWhite, g_assets.fontText, "%s",
@@ -173,7 +189,7 @@ void DrawList() {
         plat::DrawFormatStringToHandle(420, y, g_assets.colorWhite, g_assets.fontText, "%s",
                                        ReplayStageText(r.data).c_str());
         if (r.kept)
-            plat::DrawFormatStringToHandle(540, y, g_assets.colorGreen, g_assets.fontText, "%s", "保存");
+            plat::DrawFormatStringToHandle(540, y, g_assets.colorGreen, g_assets.fontText, "%s", kKept.get());
     }
 }
 
@@ -273,30 +289,32 @@ std::string ReplayModeText(const replay::ReplayData& data) {
     const replay::Start& s = data.start;
     switch (s.practice) {
         case replay::PracticeCode::Stage:
-            return "練習 ステージ";
+            return kPracticeStage.get();
         case replay::PracticeCode::Boss:
-            return "練習 ボス";
+            return kPracticeBoss.get();
         case replay::PracticeCode::NewGame:
         case replay::PracticeCode::OnlineStage:
         case replay::PracticeCode::OnlineBoss:
-            return "オンライン";
+            return kOnline.get();
         case replay::PracticeCode::None:
             break;
     }
-    if (s.kind == replay::StartKind::Menu && s.stageIndex == 6) return "エクストラ";
+    if (s.kind == replay::StartKind::Menu && s.stageIndex == 6) return kExtra.get();
     const int players = s.kind == replay::StartKind::Menu ? s.playerCount : s.practicePlayers;
-    return players == 2 ? "2人プレイ" : "1人プレイ";
+    return players == 2 ? kTwoPlayers.get() : kOnePlayer.get();
 }
 
 std::string ReplayStageText(const replay::ReplayData& data) {
-    if (data.stageReached >= 6) return "エクストラ";
-    return "ステージ" + std::to_string(data.stageReached + 1);
+    if (data.stageReached >= 6) return kExtra.get();
+    char text[32];
+    std::snprintf(text, sizeof text, kStageNumber.get(), data.stageReached + 1);
+    return text;
 }
 
 std::string RefusalText(const std::string& error) {
-    if (error.rfind("made by another version", 0) == 0) return "別のバージョンのリプレイです";
-    if (error == "not a game from the menu") return "このリプレイはここでは再生できません";
-    return "リプレイファイルが壊れています";
+    if (error.rfind("made by another version", 0) == 0) return kOtherVersion.get();
+    if (error == "not a game from the menu") return kNotHere.get();
+    return kDamaged.get();
 }
 
 }  // namespace vm

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/language.h"
 #include "core/world.h"
 #include "platform/byte_reader.h"
 #include "platform/memory.h"
@@ -292,7 +293,7 @@ void ReadBlockMap(int stageIndex) {
     std::snprintf(path, sizeof(path), "dat/blockmat/stage%d.map", stageIndex);
     std::string bytes;
     if (!plat::ReadWholeFile(path, bytes)) {
-        plat::MessageBoxA("ステージデータが見つかりません", "error", plat::MB_OK);
+        plat::MessageBoxA(Pick("ステージデータが見つかりません", "The stage data is missing"), "error", plat::MB_OK);
         // An empty map: no rows or columns in use.
         g_blockMap.mapColumns = 0;
         g_blockMap.mapRows = 0;

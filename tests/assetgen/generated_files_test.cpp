@@ -184,6 +184,34 @@ TEST_F(GeneratedFiles, EveryImageLoadsWithItsCatalogueSize) {
     }
 }
 
+// The English copies of the pictures with words (below en/) stand for
+// pictures of the catalogue and meet the same sizes: a copy the game would
+// cut or place differently from its Japanese picture fails here.
+TEST_F(GeneratedFiles, EnglishCopiesHaveTheSizesOfTheirPictures) {
+    std::vector<std::string> copies;
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(kDat / "en")) {
+        if (e.is_regular_file()) copies.push_back(fs::relative(e.path(), kDat / "en").string());
+    }
+    EXPECT_FALSE(copies.empty());
+    const std::vector<ExpectedImage> catalogue = Catalogue();
+    for (const std::string& copy : copies) {
+        SCOPED_TRACE("en/" + copy);
+        auto want = std::find_if(catalogue.begin(), catalogue.end(),
+                                 [&](const ExpectedImage& e) { return e.file == copy; });
+        ASSERT_NE(want, catalogue.end()) << "an English copy of a picture the game does not load";
+        const int handle = plat::LoadGraph(("dat/en/" + copy).c_str());
+        ASSERT_NE(handle, -1);
+        const int original = plat::LoadGraph(("dat/" + copy).c_str());
+        ASSERT_NE(original, -1);
+        int w = 0, h = 0, ow = 0, oh = 0;
+        ASSERT_EQ(0, plat::GetGraphSize(handle, &w, &h));
+        ASSERT_EQ(0, plat::GetGraphSize(original, &ow, &oh));
+        if (want->w) EXPECT_EQ(w, want->w);
+        // A label is as wide as its words, and as high as the Japanese one.
+        EXPECT_EQ(h, want->h ? want->h : oh);
+    }
+}
+
 const char* const kSounds[] = {
     "baro_shot", "baro_t_shot", "ch_death", "it1up",   "ch_pup",   "baro_charge", "e_death1",    "itpup",
     "itsup",     "decide",      "b1s",      "b_death", "b2nss",    "felu_charge", "felu_t_shot", "bdamage",

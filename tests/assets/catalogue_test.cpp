@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "assets/assets.h"
+#include "core/language.h"
 #include "fixture_files.h"
 #include "platform/platform.h"
 
@@ -314,25 +317,102 @@ TEST(CatalogueCoverageTest, EverySlotButTheGapsHasAFile) {
 }
 
 // With the generated content in build/dat, every slot the catalogue names is
-// filled: this catches a file that the generator and the catalogue name or
-// cut differently.
+// filled, in either language: this catches a file that the generator and the
+// catalogue name or cut differently, and a picture with words that has no
+// English copy.
 TEST(GeneratedContentTest, EveryNamedSlotIsFilled) {
     if (!std::filesystem::exists(std::filesystem::path(VALTMIRE_DAT) / "img/char/chmodel.img")) {
         GTEST_SKIP() << "no generated images in " << VALTMIRE_DAT;
     }
     plat::SetDatDir(VALTMIRE_DAT);
     const Assets saved = g_assets;
-    ClearAssets();
-    LoadAllAssets();
-    LoadEndingAssets();
-    const int* words = Words(g_assets);
-    char file[96];
-    for (size_t i = 0; i < kWordCount; ++i) {
-        if (!CatalogueFileFor(&words[i], file, sizeof file)) continue;
-        EXPECT_GE(words[i], 0) << file << " (word " << i << " of Assets) was not loaded";
+    for (Language language : {Language::Japanese, Language::English}) {
+        SetLanguage(language);
+        ClearAssets();
+        LoadAllAssets();
+        LoadEndingAssets();
+        const int* words = Words(g_assets);
+        char file[96];
+        for (size_t i = 0; i < kWordCount; ++i) {
+            if (!CatalogueFileFor(&words[i], file, sizeof file)) continue;
+            EXPECT_GE(words[i], 0) << file << " (word " << i << " of Assets) was not loaded";
+        }
+        EXPECT_GE(g_assets.fontSmall, 0);
     }
-    EXPECT_GE(g_assets.fontSmall, 0);
+    SetLanguage(Language::Japanese);
+    ClearAssets();
     g_assets = saved;
+}
+
+// Pictures with words have English copies under dat/en/; the slots show the
+// copies of the language shown, whether it is chosen before the pictures
+// load or changed afterwards, and the pictures without words stay as they are.
+class CatalogueLanguageTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        dat_ = std::make_unique<fixture::DatDir>("assets_catalogue_language");
+        const fixture::DatDir& d = *dat_;
+        d.Image("dat/img/title/t03.img", 10, 1);  // a menu item
+        d.Image("dat/en/img/title/t03.img", 20, 1);
+        d.Image("dat/img/state/stage/stage2.img", 11, 1);  // a stage name, loaded with the game's own pictures
+        d.Image("dat/en/img/state/stage/stage2.img", 21, 1);
+        d.Image("dat/img/special/end/s.img", 12, 1);  // an ending's name, loaded later
+        d.Image("dat/en/img/special/end/s.img", 22, 1);
+        d.Image("dat/img/title/t02.img", 13, 1);  // the menu cursor: no words
+        d.Image("dat/en/img/title/t02.img", 23, 1);  // a stray copy, never used
+        d.Image("dat/img/title/t04.img", 14, 1);  // a worded picture whose copy is missing
+        d.Use();
+        saved_ = g_assets;
+    }
+    void TearDown() override {
+        UseLanguage(Language::Japanese);
+        ClearAssets();
+        g_assets = saved_;
+        dat_.reset();
+    }
+    // Widths of: menu item 0, stage name 1, ending entry S, the cursor, menu item 1.
+    static std::vector<int> Widths() {
+        std::vector<int> w;
+        for (int handle : {g_assets.menuItemImage[0], g_assets.stageNameImage[1], g_assets.endingEntryImage[1],
+                           g_assets.menuCursorImage, g_assets.menuItemImage[1]}) {
+            w.push_back(SizeOf(handle).w);
+        }
+        return w;
+    }
+    static void Load(Language language) {
+        SetLanguage(language);
+        ClearAssets();
+        LoadAllAssets();
+        LoadEndingAssets();
+    }
+    std::unique_ptr<fixture::DatDir> dat_;
+    Assets saved_;
+};
+
+TEST_F(CatalogueLanguageTest, SlotsShowThePicturesOfTheLanguageShown) {
+    const std::vector<int> japanese = {10, 11, 12, 13, 14};
+    const std::vector<int> english = {20, 21, 22, 13, -1};
+    Load(Language::Japanese);
+    EXPECT_EQ(Widths(), japanese);
+    UseLanguage(Language::English);
+    EXPECT_EQ(CurrentLanguage(), Language::English);
+    EXPECT_EQ(Widths(), english);
+    UseLanguage(Language::English);  // no change: not swapped back
+    EXPECT_EQ(Widths(), english);
+    UseLanguage(Language::Japanese);
+    EXPECT_EQ(Widths(), japanese);
+
+    Load(Language::English);
+    EXPECT_EQ(Widths(), english);
+    char file[96];
+    ASSERT_TRUE(CatalogueFileFor(&g_assets.menuItemImage[0], file, sizeof file));
+    EXPECT_STREQ(file, "dat/en/img/title/t03.img");
+    ASSERT_TRUE(CatalogueFileFor(&g_assets.menuCursorImage, file, sizeof file));
+    EXPECT_STREQ(file, "dat/img/title/t02.img");
+    UseLanguage(Language::Japanese);
+    EXPECT_EQ(Widths(), japanese);
+    ASSERT_TRUE(CatalogueFileFor(&g_assets.menuItemImage[0], file, sizeof file));
+    EXPECT_STREQ(file, "dat/img/title/t03.img");
 }
 
 }  // namespace

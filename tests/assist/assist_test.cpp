@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/world.h"
+#include "assets/assets.h"
 #include "assets/sound.h"
+#include "core/language.h"
+#include "harness/options.h"
+#include "screens/extras.h"
 #include "input/input.h"
 #include "platform/paths.h"
 #include "platform/platform.h"
@@ -27,8 +32,28 @@ using testing::SetHeld;
 std::string Describe(const AssistOptions& o) {
     return "hitbox " + std::to_string(o.hitBoxes) + " noshake " + std::to_string(o.noShake) + " softflash " +
            std::to_string(o.softFlash) + " speed " + std::to_string(o.practiceSpeed) + " bossgauge " +
-           std::to_string(o.bossGauge);
+           std::to_string(o.bossGauge) + " lang " + LanguageCode(o.language);
 }
+
+// Sets LC_ALL for the test's lifetime, and puts back what was there.
+class ScopedLocale {
+   public:
+    explicit ScopedLocale(const char* lcAll) {
+        if (const char* old = std::getenv("LC_ALL")) saved_ = old, had_ = true;
+        setenv("LC_ALL", lcAll, 1);
+    }
+    ~ScopedLocale() {
+        if (had_) {
+            setenv("LC_ALL", saved_.c_str(), 1);
+        } else {
+            unsetenv("LC_ALL");
+        }
+    }
+
+   private:
+    std::string saved_;
+    bool had_ = false;
+};
 
 void ExpectSame(const AssistOptions& got, const AssistOptions& want, const std::string& what) {
     EXPECT_EQ(Describe(got), Describe(want)) << what;
@@ -37,8 +62,11 @@ void ExpectSame(const AssistOptions& got, const AssistOptions& want, const std::
 TEST(AssistFile, ReadsBackEveryCombination) {
     for (int bits = 0; bits < 16; ++bits) {
         for (int speed : {100, 75, 50}) {
-            const AssistOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, speed, (bits & 8) != 0};
-            ExpectSame(ParseAssistOptions(FormatAssistOptions(o)), o, FormatAssistOptions(o));
+            for (Language language : {Language::Japanese, Language::English}) {
+                const AssistOptions o{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, speed, (bits & 8) != 0,
+                                      language};
+                ExpectSame(ParseAssistOptions(FormatAssistOptions(o)), o, FormatAssistOptions(o));
+            }
         }
     }
 }
@@ -63,6 +91,9 @@ TEST(AssistFile, DamagedOrForeignTextGivesValidOptions) {
         {"bossgauge=1\n", {false, false, false, 100, true}},
         {"bossgauge=on\nbossgauge=2\n", defaults},
         {std::string("hitbox=1\0noshake=1\n", 19), defaults},
+        {"lang=en\n", {false, false, false, 100, false, Language::English}},
+        {"lang=en\nlang=fr\nlang=\nlang=EN\n", {false, false, false, 100, false, Language::English}},
+        {"lang=english\nlang=en_US\n", defaults},
     };
     for (const Case& c : cases) ExpectSame(ParseAssistOptions(c.text), c.want, c.text);
 }
@@ -70,6 +101,7 @@ TEST(AssistFile, DamagedOrForeignTextGivesValidOptions) {
 class AssistFiles : public ::testing::Test {
    protected:
     vmtest::TempDatDir dat_;
+    ScopedLocale locale_{"ja_JP.UTF-8"};
     void SetUp() override {
         g_assist = AssistOptions{};
         KeepPlayerFiles(true);
@@ -77,6 +109,7 @@ class AssistFiles : public ::testing::Test {
     void TearDown() override {
         KeepPlayerFiles(false);
         g_assist = AssistOptions{};
+        UseLanguage(Language::Japanese);
     }
 };
 
@@ -110,6 +143,65 @@ TEST_F(AssistFiles, KeptBesideTheConfigurationFileWhichStaysAsItWas) {
     dat_.Write("config/assist.cfg", "hitbox=0\nnoshake=0\nsoftflash=1\nspeed=100\n");
     LoadAssistOptions();
     ExpectSame(g_assist, firstStart, "written before the gauges");
+}
+
+TEST_F(AssistFiles, TheLanguageIsKeptAndAFirstStartFollowsTheLocale) {
+    struct Case {
+        const char* locale;
+        const char* file;  // nullptr: no file
+        Language want;
+    };
+    const Case cases[] = {
+        {"ja_JP.UTF-8", nullptr, Language::Japanese},
+        {"en_US.UTF-8", nullptr, Language::English},
+        {"C", "hitbox=1\n", Language::English},  // a file from before the language: the locale's
+        {"ja_JP.UTF-8", "lang=en\n", Language::English},
+        {"en_US.UTF-8", "lang=ja\n", Language::Japanese},
+        {"ja_JP.UTF-8", "lang=xx\n", Language::Japanese},  // damaged: the locale's
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.locale) + " / " + (c.file ? c.file : "no file"));
+        ScopedLocale locale(c.locale);
+        dat_.Remove("config/assist.cfg");
+        if (c.file != nullptr) dat_.Write("config/assist.cfg", c.file);
+        EXPECT_EQ(SavedLanguage(), c.want);
+        LoadAssistOptions();
+        EXPECT_EQ(g_assist.language, c.want);
+    }
+    // A choice is kept whatever the locale says later.
+    ScopedLocale japanese("ja_JP.UTF-8");
+    g_assist.language = Language::English;
+    ASSERT_TRUE(SaveAssistOptions());
+    EXPECT_NE(dat_.Read("config/assist.cfg").find("lang=en\n"), std::string::npos);
+    g_assist = AssistOptions{};
+    LoadAssistOptions();
+    EXPECT_EQ(g_assist.language, Language::English);
+}
+
+// The language a run starts in: --lang first; a scripted run is Japanese
+// whatever the player's file says; a played game follows the file.
+TEST_F(AssistFiles, StartLanguageTakesTheCommandLineThenTheModeThenTheFile) {
+    dat_.Write("config/assist.cfg", "lang=en\n");
+    struct Case {
+        bool headless;
+        bool given;
+        Language given_language;
+        Language want;
+    };
+    const Case cases[] = {
+        {true, false, Language::Japanese, Language::Japanese},
+        {true, true, Language::English, Language::English},
+        {false, false, Language::Japanese, Language::English},
+        {false, true, Language::Japanese, Language::Japanese},
+    };
+    for (const Case& c : cases) {
+        Options o;
+        o.headless = c.headless;
+        o.languageGiven = c.given;
+        o.language = c.given_language;
+        EXPECT_EQ(StartLanguage(o), c.want) << "headless " << c.headless << " given " << c.given;
+    }
+    EXPECT_EQ(dat_.Read("config/assist.cfg"), "lang=en\n");
 }
 
 TEST_F(AssistFiles, ScriptedRunsNeitherReadNorWriteThePlayersFile) {
@@ -164,7 +256,16 @@ TEST_F(AssistScreenTest, EachRowChangesItsOptionAndLeavingSavesThem) {
     Frame(&ButtonMap::down);
     Frame(&ButtonMap::shot);  // boss gauges on
     EXPECT_EQ(g_sound.seRequest[18].play, 1);
-    ExpectSame(g_assist, {true, true, false, 50, true}, "on the screen");
+    // The language row: English at once, and back and forth with either side.
+    Frame(&ButtonMap::down);
+    Frame(&ButtonMap::shot);
+    EXPECT_EQ(CurrentLanguage(), Language::English);
+    Frame(&ButtonMap::left);
+    EXPECT_EQ(CurrentLanguage(), Language::Japanese);
+    Frame(&ButtonMap::right);
+    EXPECT_EQ(CurrentLanguage(), Language::English);
+    const AssistOptions chosen = {true, true, false, 50, true, Language::English};
+    ExpectSame(g_assist, chosen, "on the screen");
     EXPECT_FALSE(dat_.Exists("config/assist.cfg"));  // saved only on leaving
     EXPECT_EQ(g_game.scene, SCENE_ASSIST_OPTIONS);
 
@@ -172,7 +273,7 @@ TEST_F(AssistScreenTest, EachRowChangesItsOptionAndLeavingSavesThem) {
     Frame(&ButtonMap::shot);
     EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
     EXPECT_EQ(g_sound.seRequest[9].play, 1);
-    ExpectSame(ParseAssistOptions(dat_.Read("config/assist.cfg")), {true, true, false, 50, true}, "saved");
+    ExpectSame(ParseAssistOptions(dat_.Read("config/assist.cfg")), chosen, "saved");
 }
 
 TEST_F(AssistScreenTest, SkipOrPauseLeavesFromAnyRowAndSaves) {

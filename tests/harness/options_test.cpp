@@ -56,6 +56,16 @@ TEST(Options, DefaultsAndWindowChoices) {
     EXPECT_EQ(Parse({"--windowed", "--scale", "8"}).screen, ScreenChoice::Windowed);
     EXPECT_EQ(Parse({"--fullscreen", "--practice", "stage:0"}).screen, ScreenChoice::Fullscreen);
     EXPECT_EQ(Parse({"--windowed", "--scale", "8"}).scale, 8);
+
+    // The language: none given unless --lang says so, in either mode.
+    EXPECT_FALSE(bare.languageGiven);
+    EXPECT_FALSE(headless.languageGiven);
+    const Options english = Parse({"--headless", "--frames", "1", "--lang", "en"});
+    EXPECT_TRUE(english.languageGiven);
+    EXPECT_EQ(english.language, Language::English);
+    const Options japanese = Parse({"--windowed", "--lang=ja"});
+    EXPECT_TRUE(japanese.languageGiven);
+    EXPECT_EQ(japanese.language, Language::Japanese);
 }
 
 struct BadLine {
@@ -94,6 +104,10 @@ TEST(Options, ProgramRefusesBadLinesWithExitTwo) {
         {{"--windowed", "--scale", "0"}, "not '0'"},
         {{"--windowed", "--input", "x.txt"}, "--input and --shot need --headless"},
         {{"--windowed", "--no-exit"}, "--no-exit needs --headless"},
+        {{"--headless", "--frames", "5", "--lang", "fr"}, "--lang needs ja or en, not 'fr'"},
+        {{"--headless", "--frames", "5", "--lang", "EN"}, "not 'EN'"},
+        {{"--headless", "--frames", "5", "--lang"}, "--lang needs a value"},
+        {{"--lang", "en", "--lang", "ja"}, "--lang given twice"},
         {{"--headless", "--frames", "5", "--no-exit=1"}, "--no-exit takes no value"},
         {{"--headless", "--frames", "5", "--dat", "no-such-dir"}, "--dat: 'no-such-dir' is not a directory"},
         // Online play.

@@ -139,8 +139,9 @@ const Vista kGameOverVista = {
     .seed = 903,
 };
 
-// The game's name: large Japanese type with the latin name under it.
-void Logo(cairo_t* cr, double cx, double cy, double scale) {
+// The game's name: large Japanese type with the latin name under it; in the
+// English set the latin name alone, large, over the ornament line.
+void Logo(cairo_t* cr, double cx, double cy, double scale, bool english) {
     TextStyle jp;
     jp.size = 64 * scale;
     jp.fill = Hex(0xFFFBEA);
@@ -151,7 +152,8 @@ void Logo(cairo_t* cr, double cx, double cy, double scale) {
     jp.glow = 10 * scale;
     jp.glowColor = Hex(0xFFC070);
     jp.tracking = 2 * scale;
-    DrawTextCentred(cr, "ヴァルトミーレ", cx, cy, jp);
+    if (english) jp.tracking = 10 * scale;
+    DrawTextCentred(cr, english ? "VALTMIRE" : "ヴァルトミーレ", cx, cy, jp);
     TextStyle latin;
     latin.size = 22 * scale;
     latin.fill = Hex(0xE8E0FF);
@@ -160,10 +162,11 @@ void Logo(cairo_t* cr, double cx, double cy, double scale) {
     latin.outlineWidth = 2 * scale;
     latin.boldness = 0.5 * scale;
     latin.tracking = 14 * scale;
-    DrawTextCentred(cr, "VALTMIRE", cx + 7 * scale, cy + 56 * scale, latin);
-    // Ornament lines either side of the latin name.
+    if (!english) DrawTextCentred(cr, "VALTMIRE", cx + 7 * scale, cy + 56 * scale, latin);
+    // Ornament lines either side of the latin name; one line under the large
+    // name in the English set.
     for (int k = -1; k <= 1; k += 2) {
-        double x0 = cx + k * 140 * scale, x1 = cx + k * 215 * scale, y = cy + 54 * scale;
+        double x0 = cx + k * (english ? 10 : 140) * scale, x1 = cx + k * 215 * scale, y = cy + 54 * scale;
         cairo_move_to(cr, x0, y);
         cairo_line_to(cr, x1, y);
         SetColor(cr, Hex(0xF0C870), 0.8);
@@ -174,12 +177,12 @@ void Logo(cairo_t* cr, double cx, double cy, double scale) {
     }
 }
 
-void Title(Writer& out) {
+void Title(Writer& out, bool english) {
     Canvas c(640, 480);
     PaintVista(c, kTitleVista);
     cairo_t* cr = c.cr();
     Vignette(cr, 640, 480, kTitleVista.vignette);
-    Logo(cr, 320, 112, 1.0);
+    Logo(cr, 320, 112, 1.0, english);
     TextStyle press;
     press.size = 15;
     press.fill = press.fill2 = Hex(0xF0E8FF);
@@ -188,15 +191,16 @@ void Title(Writer& out) {
     press.tracking = 3;
     // Either player's shot starts; the first player's key is named for the keyboard.
     DrawTextCentred(cr, "PRESS SHOT BUTTON / Z KEY", 320, 430, press);
-    out.SaveImage(c, "img/back/zl00.img");
+    const std::string file = "img/back/zl00.img";
+    out.SaveImage(c, english ? EnglishPath(file) : file);
 }
 
-void MenuBack(Writer& out) {
+void MenuBack(Writer& out, bool english) {
     Canvas c(640, 480);
     PaintVista(c, kMenuVista);
     cairo_t* cr = c.cr();
     Vignette(cr, 640, 480, kMenuVista.vignette);
-    Logo(cr, 190, 110, 0.62);
+    Logo(cr, 190, 110, 0.62, english);
     // The panel the menu items stand on (items are centred on x 460, y 248..446).
     RoundedRect(cr, 330, 236, 260, 214, 14);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 236, 0, 450);
@@ -208,7 +212,8 @@ void MenuBack(Writer& out) {
     SetColor(cr, Hex(0xC8B8FF), 0.6);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    out.SaveImage(c, "img/title/t01.img");
+    const std::string file = "img/title/t01.img";
+    out.SaveImage(c, english ? EnglishPath(file) : file);
 }
 
 // Highlight bar under the selected item, inside the menu panel (x 330..590):
@@ -243,7 +248,7 @@ TextStyle MenuText() {
     return t;
 }
 
-void GameOver(Writer& out) {
+void GameOver(Writer& out, bool english) {
     Canvas c(640, 480);
     PaintVista(c, kGameOverVista);
     cairo_t* cr = c.cr();
@@ -265,27 +270,39 @@ void GameOver(Writer& out) {
     sub.outline = Hex(0x200404);
     sub.outlineWidth = 2;
     sub.tracking = 2;
-    DrawTextCentred(cr, "旅はここで途切れた……", 320, 262, sub);
-    out.SaveImage(c, "img/back/gameover.img");
+    const std::string file = "img/back/gameover.img";
+    const char* line = english ? "Your journey ends here…" : "旅はここで途切れた……";
+    if (english) CheckFits(out, EnglishPath(file), line, sub, 600);
+    DrawTextCentred(cr, line, 320, 262, sub);
+    out.SaveImage(c, english ? EnglishPath(file) : file);
 }
 
 }  // namespace
 
 void GenerateFrontImages(Writer& out) {
-    Title(out);
-    MenuBack(out);
+    for (bool english : {false, true}) {
+        Title(out, english);
+        MenuBack(out, english);
+        GameOver(out, english);
+    }
     SaveSingle(out, "img/title/t02.img", 640, 30, MenuCursor);
     const struct {
         const char* file;
-        const char* text;
+        Words text;
     } kItems[] = {
-        {"img/title/t03.img", "ひとりで遊ぶ"}, {"img/title/t04.img", "ふたりで遊ぶ"},
-        {"img/title/t07.img", "エクストラ"},   {"img/title/t06.img", "エンディング"},
-        {"img/title/t05.img", "設定"},         {"img/title/t09.img", "練習・リプレイ"},
-        {"img/title/t08.img", "終了"},
+        {"img/title/t03.img", {"ひとりで遊ぶ", "One Player"}},
+        {"img/title/t04.img", {"ふたりで遊ぶ", "Two Players"}},
+        {"img/title/t07.img", {"エクストラ", "Extra Stage"}},
+        {"img/title/t06.img", {"エンディング", "Endings"}},
+        {"img/title/t05.img", {"設定", "Setup"}},
+        {"img/title/t09.img", {"練習・リプレイ", "Practice & Replays"}},
+        {"img/title/t08.img", {"終了", "Quit"}},
     };
-    for (const auto& item : kItems) SaveLabel(out, item.file, item.text, MenuText(), 30);
-    GameOver(out);
+    for (const auto& item : kItems) {
+        // The panel under the items is 260 wide, its cursor star at its left end.
+        CheckFits(out, EnglishPath(item.file), item.text.english, MenuText(), 220);
+        SaveLabels(out, item.file, item.text, MenuText(), 30);
+    }
 }
 
 }  // namespace assetgen

@@ -63,18 +63,27 @@ void ConfigBack(Canvas& c) {
     }
 }
 
-void ConfigTitle(cairo_t* cr) {
+TextStyle ConfigTitleStyle() {
     TextStyle t = LabelText(40);
     t.fill2 = Hex(0x90B8FF);
     t.glow = 6;
     t.glowColor = Hex(0x6080FF);
     t.tracking = 6;
-    // Kept to the image's right end (screen x 480..600): the rows' key names
-    // run from x 300 on the first two rows.
-    DrawTextCentred(cr, "設定", 220, 24, t);
+    return t;
+}
+
+// Kept to the image's right end (screen x 480..600): the rows' key names
+// run from x 300 on the first two rows, and end before x 450. The longer
+// English word is centred further right, over the same right end.
+constexpr Words kConfigTitle = {"設定", "Setup"};
+constexpr double kConfigTitleRoom = 146;
+
+void ConfigTitle(cairo_t* cr, bool english) {
+    const double cx = english ? 280 - 2 - kConfigTitleRoom / 2 : 220;
+    DrawTextCentred(cr, english ? kConfigTitle.english : kConfigTitle.japanese, cx, 24, ConfigTitleStyle());
     TextStyle s = LabelText(14);
     s.tracking = 6;
-    DrawTextCentred(cr, "CONFIG", 220, 54, s);
+    DrawTextCentred(cr, "CONFIG", cx, 54, s);
 }
 
 void Digit(Writer& out, const std::string& file, int value, int w, int h, double size, bool large) {
@@ -339,7 +348,7 @@ void EndingPicture(Canvas& c, const Ending& e) {
     DrawTextCentred(cr, e.caption, 540, 24, t);
 }
 
-void GalleryBack(Canvas& c) {
+void GalleryBack(Canvas& c, bool english) {
     cairo_t* cr = c.cr();
     ScreenBack(c, Hex(0x0E1C3A), Hex(0x060818), Hex(0xB8D8F0), 962);
     TextStyle t = LabelText(30);
@@ -347,7 +356,7 @@ void GalleryBack(Canvas& c) {
     t.glow = 6;
     t.glowColor = Hex(0x60B8E0);
     t.tracking = 4;
-    DrawTextCentred(cr, "エンディング", 170, 60, t);
+    DrawTextCentred(cr, english ? "Endings" : "エンディング", 170, 60, t);
     TextStyle s = LabelText(13);
     s.tracking = 8;
     DrawTextCentred(cr, "GALLERY", 170, 92, s);
@@ -361,7 +370,7 @@ void GalleryBack(Canvas& c) {
     TextStyle q = LabelText(40);
     q.fill = q.fill2 = Hex(0x3A5068);
     q.outlineWidth = 0;
-    DrawTextCentred(cr, "？", 413, 259, q);
+    DrawTextCentred(cr, english ? "?" : "？", 413, 259, q);
 }
 
 }  // namespace
@@ -369,19 +378,30 @@ void GalleryBack(Canvas& c) {
 void GenerateScreenImages(Writer& out) {
     // Configuration screen.
     SaveScreen(out, "img/config/b0.img", ConfigBack);
-    SaveSingle(out, "img/config/b1.img", 280, 64, ConfigTitle);
+    SaveSingle(out, "img/config/b1.img", 280, 64, [](cairo_t* cr) { ConfigTitle(cr, false); });
+    SaveSingle(out, EnglishPath("img/config/b1.img"), 280, 64, [](cairo_t* cr) { ConfigTitle(cr, true); });
+    CheckFits(out, EnglishPath("img/config/b1.img"), kConfigTitle.english, ConfigTitleStyle(), kConfigTitleRoom);
     SaveSingle(out, "img/config/b2.img", 640, 30, [](cairo_t* cr) { Bar(cr, 640, 30, Hex(0x70A0FF)); });
     const struct {
         const char* file;
-        const char* text;
+        Words text;
     } kRows[] = {
-        {"img/config/text/1p.img", "1P ショット"}, {"img/config/text/1psub.img", "1P スキップ"},
-        {"img/config/text/2p.img", "2P ショット"}, {"img/config/text/2psub.img", "2P スキップ"},
-        {"img/config/text/stop.img", "ポーズ"},    {"img/config/text/bgm.img", "BGM 音量"},
-        {"img/config/text/se.img", "効果音 音量"}, {"img/config/text/save.img", "設定を保存"},
-        {"img/config/text/return.img", "戻る"},
+        {"img/config/text/1p.img", {"1P ショット", "1P Shot"}},
+        {"img/config/text/1psub.img", {"1P スキップ", "1P Skip"}},
+        {"img/config/text/2p.img", {"2P ショット", "2P Shot"}},
+        {"img/config/text/2psub.img", {"2P スキップ", "2P Skip"}},
+        {"img/config/text/stop.img", {"ポーズ", "Pause"}},
+        {"img/config/text/bgm.img", {"BGM 音量", "Music"}},
+        {"img/config/text/se.img", {"効果音 音量", "Sound effects"}},
+        {"img/config/text/save.img", {"設定を保存", "Save settings"}},
+        {"img/config/text/return.img", {"戻る", "Back"}},
     };
-    for (const auto& r : kRows) SaveLabel(out, r.file, r.text, LabelText(20), 28);
+    for (const auto& r : kRows) {
+        // Button rows name their button from x 220, the labels start at x 35;
+        // the volume digits start at x 275.
+        CheckFits(out, EnglishPath(r.file), r.text.english, LabelText(20), 180);
+        SaveLabels(out, r.file, r.text, LabelText(20), 28);
+    }
     for (int d = 0; d <= 9; ++d) {
         Digit(out, "img/config/number/small/" + std::to_string(d) + ".img", d, 20, 28, 20, false);
     }
@@ -390,19 +410,23 @@ void GenerateScreenImages(Writer& out) {
     }
 
     // Endings gallery.
-    SaveScreen(out, "img/special/b0.img", GalleryBack);
+    SaveScreen(out, "img/special/b0.img", [](Canvas& c) { GalleryBack(c, false); });
+    SaveScreen(out, EnglishPath("img/special/b0.img"), [](Canvas& c) { GalleryBack(c, true); });
     // The gallery's bar stays inside the list: the preview panel starts at x 245.
     SaveSingle(out, "img/special/b1.img", 640, 30, [](cairo_t* cr) { Bar(cr, 238, 30, Hex(0x90D8F0)); });
-    SaveLabel(out, "img/special/ret.img", "戻る", LabelText(20), 28);
-    const char* kEntryNames[3] = {"EXエンディング", "Sエンディング", "Aエンディング"};
+    SaveLabels(out, "img/special/ret.img", {"戻る", "Back"}, LabelText(20), 28);
+    const Words kEntryNames[3] = {{"EXエンディング", "Extra Ending"}, {"Sエンディング", "Ending S"},
+                                  {"Aエンディング", "Ending A"}};
     const char* kEntryFiles[3] = {"ex", "s", "a"};
     for (int i = 0; i < 3; ++i) {
-        SaveLabel(out, std::string("img/special/end/") + kEntryFiles[i] + ".img", kEntryNames[i],
-                  LabelText(20), 28);
+        const std::string entry = std::string("img/special/end/") + kEntryFiles[i] + ".img";
+        // The list ends where the preview's frame starts (x 245).
+        CheckFits(out, EnglishPath(entry), kEntryNames[i].english, LabelText(20), 170);
+        SaveLabels(out, entry, kEntryNames[i], LabelText(20), 28);
         TextStyle locked = LabelText(20);
         locked.fill = locked.fill2 = Hex(0x8A80A0);
-        SaveLabel(out, std::string("img/special/end_secret/") + kEntryFiles[i] + ".img", "？？？", locked, 28,
-                  60);
+        SaveLabels(out, std::string("img/special/end_secret/") + kEntryFiles[i] + ".img", {"？？？", "???"}, locked,
+                   28, 60);
     }
     for (const Ending& e : kEndings) {
         Canvas large(640, 480);

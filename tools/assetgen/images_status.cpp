@@ -109,6 +109,16 @@ void ContinueMark(cairo_t* cr, const Player& p) {
     cairo_fill(cr);
 }
 
+TextStyle StageSubtitleStyle(Rgb tint) {
+    TextStyle sub;
+    sub.size = 10;
+    sub.fill = sub.fill2 = Mix(tint, kWhite, 0.6);
+    sub.outline = Hex(0x100818);
+    sub.outlineWidth = 1;
+    sub.boldness = 0.2;
+    return sub;
+}
+
 void StageName(cairo_t* cr, const std::string& title, const std::string& subtitle, Rgb tint) {
     Plate(cr, 0.5, 0.5, 87, 37, tint);
     TextStyle t;
@@ -120,13 +130,7 @@ void StageName(cairo_t* cr, const std::string& title, const std::string& subtitl
     t.boldness = 0.6;
     t.tracking = 0.5;
     DrawTextCentred(cr, title, 44, 13, t);
-    TextStyle sub;
-    sub.size = 10;
-    sub.fill = sub.fill2 = Mix(tint, kWhite, 0.6);
-    sub.outline = Hex(0x100818);
-    sub.outlineWidth = 1;
-    sub.boldness = 0.2;
-    DrawTextCentred(cr, subtitle, 44, 29, sub);
+    DrawTextCentred(cr, subtitle, 44, 29, StageSubtitleStyle(tint));
 }
 
 }  // namespace
@@ -151,20 +155,24 @@ void GenerateStatusImages(Writer& out) {
     const struct {
         const char* file;
         const char* title;
-        const char* subtitle;
+        Words subtitle;
         uint32_t tint;
     } kNames[] = {
-        {"img/state/stage/stage1.img", "STAGE 1", "鳴り潮の入り江", 0xE08A60},
-        {"img/state/stage/stage2.img", "STAGE 2", "鉄くず浅瀬", 0x70B0E8},
-        {"img/state/stage/stage3.img", "STAGE 3", "珊瑚の大通り", 0xD8B070},
-        {"img/state/stage/stage4.img", "STAGE 4", "潮の庭", 0xA8D0FF},
-        {"img/state/stage/stage5.img", "STAGE 5", "沈鐘の塔", 0xFF6040},
-        {"img/state/stage/stage6.img", "STAGE 6", "雲上の鐘楼", 0xB0A0FF},
-        {"img/state/stage/stageex.img", "EXTRA", "海の底", 0xFFD84A},
+        {"img/state/stage/stage1.img", "STAGE 1", {"鳴り潮の入り江", "Ringing Cove"}, 0xE08A60},
+        {"img/state/stage/stage2.img", "STAGE 2", {"鉄くず浅瀬", "Scrap Shallows"}, 0x70B0E8},
+        {"img/state/stage/stage3.img", "STAGE 3", {"珊瑚の大通り", "Coral Avenue"}, 0xD8B070},
+        {"img/state/stage/stage4.img", "STAGE 4", {"潮の庭", "Tide Garden"}, 0xA8D0FF},
+        {"img/state/stage/stage5.img", "STAGE 5", {"沈鐘の塔", "Sunken Belfry"}, 0xFF6040},
+        {"img/state/stage/stage6.img", "STAGE 6", {"雲上の鐘楼", "Sky Belfry"}, 0xB0A0FF},
+        {"img/state/stage/stageex.img", "EXTRA", {"海の底", "The Seabed"}, 0xFFD84A},
     };
     for (const auto& n : kNames) {
         SaveSingle(out, n.file, 88, 38,
-                   [&n](cairo_t* cr) { StageName(cr, n.title, n.subtitle, Hex(n.tint)); });
+                   [&n](cairo_t* cr) { StageName(cr, n.title, n.subtitle.japanese, Hex(n.tint)); });
+        // The plate is 88 wide, its rim a pixel or two of that on each side.
+        CheckFits(out, EnglishPath(n.file), n.subtitle.english, StageSubtitleStyle(Hex(n.tint)), 84);
+        SaveSingle(out, EnglishPath(n.file), 88, 38,
+                   [&n](cairo_t* cr) { StageName(cr, n.title, n.subtitle.english, Hex(n.tint)); });
     }
 }
 

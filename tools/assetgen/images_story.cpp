@@ -58,7 +58,16 @@ const Speaker kSpeakers[10] = {
      Extra::Wings, Extra::None},
 };
 
-void Panel(cairo_t* cr, const Speaker& s) {
+// The speaker's name in the English set: the picture files are named after
+// the speakers, so it is the file name with a capital.
+std::string EnglishName(const Speaker& s) {
+    std::string name = s.file;
+    if (!name.empty() && name[0] >= 'a' && name[0] <= 'z') name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name;
+}
+
+void Panel(cairo_t* cr, const Speaker& s, bool english) {
+    const std::string name = english ? EnglishName(s) : s.name;
     // Inside the player's panel (image 8..632 x 70..218): the speaker's trim.
     RoundedRect(cr, 14, 76, 612, 136, 8);
     SetColor(cr, s.trim, 0.6);
@@ -72,7 +81,7 @@ void Panel(cairo_t* cr, const Speaker& s) {
     t.outline = kInk;
     t.outlineWidth = 2;
     t.boldness = 0.6;
-    double w = TextWidth(s.name, t) + 28;
+    double w = TextWidth(name, t) + 28;
     RoundedRect(cr, 140, 54, w, 28, 8);
     cairo_pattern_t* plate = cairo_pattern_create_linear(0, 54, 0, 82);
     AddStop(plate, 0, Mix(s.outfit, kWhite, 0.2));
@@ -83,7 +92,7 @@ void Panel(cairo_t* cr, const Speaker& s) {
     SetColor(cr, kInk);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    DrawTextCentred(cr, s.name, 140 + w / 2, 68, t);
+    DrawTextCentred(cr, name, 140 + w / 2, 68, t);
 }
 
 void HairBack(cairo_t* cr, const Speaker& s, double cx, double cy) {
@@ -394,8 +403,8 @@ void ExtraFront(cairo_t* cr, const Speaker& s, double cx, double cy) {
     }
 }
 
-void Portrait(cairo_t* cr, const Speaker& s) {
-    Panel(cr, s);
+void Portrait(cairo_t* cr, const Speaker& s, bool english) {
+    Panel(cr, s, english);
     const double cx = 72, cy = 92;
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     ExtraBehind(cr, s, cx, cy);
@@ -430,8 +439,9 @@ void Portrait(cairo_t* cr, const Speaker& s) {
 
 void GenerateStoryImages(Writer& out) {
     for (const Speaker& s : kSpeakers) {
-        SaveSingle(out, std::string("img/adv/") + s.file + ".img", 640, 220,
-                   [&s](cairo_t* cr) { Portrait(cr, s); });
+        const std::string file = std::string("img/adv/") + s.file + ".img";
+        SaveSingle(out, file, 640, 220, [&s](cairo_t* cr) { Portrait(cr, s, false); });
+        SaveSingle(out, EnglishPath(file), 640, 220, [&s](cairo_t* cr) { Portrait(cr, s, true); });
     }
     SaveSingle(out, "img/adv/black.img", 640, 480, [](cairo_t* cr) {
         cairo_set_source_rgb(cr, 0, 0, 0);

@@ -412,4 +412,19 @@ void SaveLabel(Writer& out, const std::string& relPath, const std::string& utf8,
     out.SaveImage(c, relPath);
 }
 
+void SaveLabels(Writer& out, const std::string& relPath, const Words& words, const TextStyle& style, int height,
+                int minWidth) {
+    SaveLabel(out, relPath, words.japanese, style, height, minWidth);
+    SaveLabel(out, EnglishPath(relPath), words.english, style, height, minWidth);
+}
+
+void CheckFits(Writer& out, const std::string& relPath, const std::string& utf8, const TextStyle& style,
+               double room) {
+    const double w = TextWidth(utf8, style);
+    if (w > room) {
+        out.Fail(relPath + ": \"" + utf8 + "\" is " + std::to_string(static_cast<int>(w)) + " px wide, room for " +
+                 std::to_string(static_cast<int>(room)));
+    }
+}
+
 }  // namespace assetgen

@@ -147,4 +147,24 @@ void DrawTextCentred(cairo_t* cr, const std::string& utf8, double cx, double cy,
 void SaveLabel(Writer& out, const std::string& relPath, const std::string& utf8, const TextStyle& style,
                int height, int minWidth = 0);
 
+// ---- the English set ----------------------------------------------------------
+// Every picture with words in it has an English copy of the same size and
+// style, under the same name below "en/"; the game picks one by language.
+
+struct Words {
+    const char* japanese;
+    const char* english;
+};
+
+inline std::string EnglishPath(const std::string& relPath) { return "en/" + relPath; }
+
+// The label in both languages: relPath and its English copy.
+void SaveLabels(Writer& out, const std::string& relPath, const Words& words, const TextStyle& style, int height,
+                int minWidth = 0);
+
+// Records a failure when text set in `style` is wider than `room` pixels: a
+// picture whose words would be cut off or run into what is beside it.
+void CheckFits(Writer& out, const std::string& relPath, const std::string& utf8, const TextStyle& style,
+               double room);
+
 }  // namespace assetgen
