@@ -49,32 +49,26 @@ bool AskFullscreen() {
     return answer == plat::IDYES;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    vm::Options options;
+// What the run reads before it starts: the input script, the replay (which
+// brings the seed and start), the trace file. Returns false after printing
+// the error; `rc` is the exit code then.
+bool ReadRunFiles(vm::Options& options, vm::InputScript& script, vm::replay::ReplayData& replayData,
+                  vm::TraceWriter& trace, int& rc) {
     std::string error;
-    if (!vm::ParseOptions(argc, argv, options, error)) return UsageError(error);
-    if (options.help) {
-        std::fputs(vm::UsageText(), stdout);
-        return 0;
-    }
-
+    rc = kUsageError;
     if (!options.datDir.empty() && !std::filesystem::is_directory(options.datDir)) {
-        return UsageError("--dat: '" + options.datDir + "' is not a directory");
+        rc = UsageError("--dat: '" + options.datDir + "' is not a directory");
+        return false;
     }
-
-    vm::InputScript script;
     if (!options.inputPath.empty() && !vm::LoadInputScript(options.inputPath, script, error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
-        return kUsageError;
+        return false;
     }
     // A replay brings the run's seed and start; without --frames it runs to its end.
-    vm::replay::ReplayData replayData;
     if (!options.replayPath.empty()) {
         if (!vm::replay::ReadReplayFile(options.replayPath, replayData, error)) {
             std::fprintf(stderr, "valtmire: %s: replay refused: %s\n", options.replayPath.c_str(), error.c_str());
-            return kUsageError;
+            return false;
         }
         const vm::replay::Start& start = replayData.start;
         // An online game plays back under the online rules it was played by.
@@ -89,17 +83,22 @@ int main(int argc, char** argv) {
         options.seedGiven = true;
         for (const vm::ShotRequest& shot : options.shots) {
             if (options.frames > 0 && shot.frame > options.frames) {
-                return UsageError("--shot frame " + std::to_string(shot.frame) + " is after the last frame " +
-                                  std::to_string(options.frames) + " of the replay");
+                rc = UsageError("--shot frame " + std::to_string(shot.frame) + " is after the last frame " +
+                                std::to_string(options.frames) + " of the replay");
+                return false;
             }
         }
     }
-    vm::TraceWriter trace;
     if (!options.tracePath.empty() && !trace.Open(options.tracePath, error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
-        return kUsageError;
+        return false;
     }
+    return true;
+}
 
+// Starts the kit (the window, or the headless backend) in the run's
+// language, and the player's settings folder. False when the kit fails.
+bool StartKit(const vm::Options& options) {
     // The language is known before the window opens: its title and the
     // start-up question are in it. The data folder is named first, so that a
     // --dat game reads its own settings.
@@ -117,7 +116,7 @@ int main(int argc, char** argv) {
         init.scale = options.scale;
         init.title = vm::Pick("ヴァルトミーレ", "Valtmire");
     }
-    if (plat::DxLib_Init(init) != 0) return -1;
+    if (plat::DxLib_Init(init) != 0) return false;
     if (!options.headless && options.screen == vm::ScreenChoice::Ask && AskFullscreen()) {
         plat::ChangeWindowMode(0);
     }
@@ -128,7 +127,12 @@ int main(int argc, char** argv) {
                      "valtmire: cannot make the settings folder; settings and records will not be kept\n");
     }
     vm::RepairRecordFiles();
+    return true;
+}
 
+// The game's start: the random seed, the practice choice, and the replay
+// being played back or recorded. Returns the seed.
+uint32_t StartGame(const vm::Options& options, vm::replay::ReplayData& replayData) {
     // Headless runs are reproducible (seed 1 unless given); a played game
     // gets a fresh sequence each start.
     uint32_t seed = options.seed;
@@ -162,31 +166,34 @@ int main(int argc, char** argv) {
         // Every game played from the window's menu is kept as a replay.
         vm::replay::EnableMenuRecording(true);
     }
+    return seed;
+}
 
-    // Online, a frame's trace line is written once the frame is certain.
-    vm::TraceWriter* const traceOut = trace.IsOpen() ? &trace : nullptr;
-    vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
-                        std::move(options.shots), options.Online() ? nullptr : traceOut);
-    harness.SetKeepPlaying(options.noExit);
-    // The bot steers every game with --autopilot, otherwise only the menu's
-    // demo. Its own random sequence follows the seed, also in a window.
-    vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
-    int rc = 0;
+// Plays: the online game, or this machine's own frame loop (and any online
+// game its lobby asks for). Returns the exit code.
+int Play(const vm::Options& options, vm::autopilot::AutopilotHooks& pilot, vm::TraceWriter* traceOut,
+         uint32_t seed) {
     if (options.Online()) {
         pilot.SteerOnly(options.netHostPort > 0 ? 0 : 1);
-        rc = vm::RunOnlineGame(options, pilot, traceOut, seed);
-    } else {
-        vm::LoopSettings loop;
-        loop.timingLog = !options.headless;
-        loop.syncTestDepth = options.syncTest;
-        rc = vm::RunFrameLoop(pilot, loop);
-        // The lobby's online game, then this machine's own game goes on.
-        while (rc == 0 && vm::OnlineGameRequested()) {
-            vm::RunLobbyGame(pilot);
-            rc = vm::RunFrameLoop(pilot, loop);
-        }
+        return vm::RunOnlineGame(options, pilot, traceOut, seed);
     }
+    vm::LoopSettings loop;
+    loop.timingLog = !options.headless;
+    loop.syncTestDepth = options.syncTest;
+    int rc = vm::RunFrameLoop(pilot, loop);
+    // The lobby's online game, then this machine's own game goes on.
+    while (rc == 0 && vm::OnlineGameRequested()) {
+        vm::RunLobbyGame(pilot);
+        rc = vm::RunFrameLoop(pilot, loop);
+    }
+    return rc;
+}
 
+// After the run: the replay check, the recorded replay, the state dump and
+// the trace. False when an output could not be written; `rc` becomes the
+// replay mismatch's code when playback went astray.
+bool FinishRun(const vm::Options& options, const vm::Harness& harness, vm::TraceWriter& trace, int& rc) {
+    std::string error;
     if (options.noExit) {
         std::printf("valtmire: %d frames run; the exit item went back to the title %d time(s)\n",
                     harness.LastFrame(), harness.ExitsTakenBack());
@@ -221,6 +228,38 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
         outputsOk = false;
     }
+    return outputsOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    vm::Options options;
+    std::string error;
+    if (!vm::ParseOptions(argc, argv, options, error)) return UsageError(error);
+    if (options.help) {
+        std::fputs(vm::UsageText(), stdout);
+        return 0;
+    }
+    vm::InputScript script;
+    vm::replay::ReplayData replayData;
+    vm::TraceWriter trace;
+    int rc = 0;
+    if (!ReadRunFiles(options, script, replayData, trace, rc)) return rc;
+    if (!StartKit(options)) return -1;
+    const uint32_t seed = StartGame(options, replayData);
+
+    // Online, a frame's trace line is written once the frame is certain.
+    vm::TraceWriter* const traceOut = trace.IsOpen() ? &trace : nullptr;
+    vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
+                        std::move(options.shots), options.Online() ? nullptr : traceOut);
+    harness.SetKeepPlaying(options.noExit);
+    // The bot steers every game with --autopilot, otherwise only the menu's
+    // demo. Its own random sequence follows the seed, also in a window.
+    vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
+    rc = Play(options, pilot, traceOut, seed);
+
+    const bool outputsOk = FinishRun(options, harness, trace, rc);
     plat::DxLib_End();
     if (rc == 0 && !outputsOk) rc = kOutputError;
     return rc;

@@ -19,6 +19,172 @@ std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
 }
 
+// A whole number option: `needs` is the start of its error message.
+bool Whole(std::string_view value, long long lo, long long hi, const char* needs, int& field, std::string& error) {
+    long long n = 0;
+    if (!ParseInt(value, lo, hi, n)) {
+        error = std::string(needs) + ", not " + Quoted(value);
+        return false;
+    }
+    field = static_cast<int>(n);
+    return true;
+}
+
+// A file or folder option; an empty value is refused with `needs`.
+bool NonEmpty(std::string_view value, const char* needs, std::string& field, std::string& error) {
+    if (value.empty()) {
+        error = needs;
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+enum class Arg {
+    None,      // a switch: "--name" only
+    Once,      // "--name VALUE" or "--name=VALUE", at most once
+    Repeated,  // a value, as often as wanted
+};
+
+// One option: its name, what it takes, and what it sets. `apply` gets the
+// value (empty for a switch) and reports a bad one in `error`.
+struct OptionRow {
+    const char* name;
+    Arg arg;
+    bool (*apply)(std::string_view value, Options& out, std::string& error);
+};
+
+bool PickScreen(ScreenChoice choice, Options& out, std::string& error) {
+    if (out.screen != ScreenChoice::Ask && out.screen != choice) {
+        error = "--windowed and --fullscreen exclude each other";
+        return false;
+    }
+    out.screen = choice;
+    return true;
+}
+
+using V = std::string_view;
+using E = std::string;
+
+const OptionRow kOptionRows[] = {
+    {"--help", Arg::None, [](V, Options& o, E&) { return o.help = true; }},
+    {"-h", Arg::None, [](V, Options& o, E&) { return o.help = true; }},
+    {"--headless", Arg::None, [](V, Options& o, E&) { return o.headless = true; }},
+    {"--windowed", Arg::None, [](V, Options& o, E& e) { return PickScreen(ScreenChoice::Windowed, o, e); }},
+    {"--fullscreen", Arg::None, [](V, Options& o, E& e) { return PickScreen(ScreenChoice::Fullscreen, o, e); }},
+    {"--autopilot", Arg::None, [](V, Options& o, E&) { return o.autopilot = true; }},
+    {"--no-exit", Arg::None, [](V, Options& o, E&) { return o.noExit = true; }},
+    {"--sync-test", Arg::Once,
+     [](V v, Options& o, E& e) { return Whole(v, 1, 8, "--sync-test needs a number of frames from 1 to 8", o.syncTest, e); }},
+    {"--net-host", Arg::Once,
+     [](V v, Options& o, E& e) {
+         return Whole(v, 1, 65535, "--net-host needs a UDP port from 1 to 65535", o.netHostPort, e);
+     }},
+    {"--net-join", Arg::Once,
+     [](V v, Options& o, E& e) {
+         const size_t colon = v.rfind(':');
+         long long port = 0;
+         if (colon == V::npos || colon == 0 || !ParseInt(v.substr(colon + 1), 1, 65535, port)) {
+             e = "--net-join needs HOST:PORT with a port from 1 to 65535, not " + Quoted(v);
+             return false;
+         }
+         o.netJoin = v;
+         return true;
+     }},
+    {"--lang", Arg::Once,
+     [](V v, Options& o, E& e) {
+         o.languageGiven = true;
+         if (ParseLanguageCode(std::string(v).c_str(), o.language)) return true;
+         e = "--lang needs ja or en, not " + Quoted(v);
+         return false;
+     }},
+    {"--net-delay", Arg::Once,
+     [](V v, Options& o, E& e) { return Whole(v, 0, 8, "--net-delay needs a number of frames from 0 to 8", o.netDelay, e); }},
+    {"--frames", Arg::Once,
+     [](V v, Options& o, E& e) {
+         return Whole(v, 1, 100000000, "--frames needs a whole number of frames from 1 up", o.frames, e);
+     }},
+    {"--seed", Arg::Once,
+     [](V v, Options& o, E& e) {
+         long long n = 0;
+         o.seedGiven = true;
+         if (!ParseInt(v, 0, UINT32_MAX, n)) {
+             e = "--seed needs a whole number from 0 to 4294967295, not " + Quoted(v);
+             return false;
+         }
+         o.seed = static_cast<uint32_t>(n);
+         return true;
+     }},
+    {"--dat", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--dat needs a directory", o.datDir, e); }},
+    {"--input", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--input needs a file", o.inputPath, e); }},
+    {"--practice", Arg::Once,
+     [](V v, Options& o, E& e) {
+         const size_t colon = v.find(':');
+         const V kind = v.substr(0, colon);
+         long long n = 0;
+         if (colon == V::npos || (kind != "stage" && kind != "boss") || !ParseInt(v.substr(colon + 1), 0, 6, n)) {
+             e = "--practice needs stage:K or boss:K with K from 0 to 6, not " + Quoted(v);
+             return false;
+         }
+         o.practice = kind == "stage" ? PracticeKind::Stage : PracticeKind::Boss;
+         o.practiceStage = static_cast<int>(n);
+         return true;
+     }},
+    {"--players", Arg::Once,
+     [](V v, Options& o, E& e) {
+         o.playersGiven = true;
+         return Whole(v, 1, 2, "--players needs 1 or 2", o.players, e);
+     }},
+    {"--shot", Arg::Repeated,
+     [](V v, Options& o, E& e) {
+         const size_t colon = v.find(':');
+         long long frame = 0;
+         if (colon == V::npos || colon + 1 >= v.size() || !ParseInt(v.substr(0, colon), 1, 100000000, frame)) {
+             e = "--shot needs F:PATH with a frame from 1 up and a file, not " + Quoted(v);
+             return false;
+         }
+         o.shots.push_back({static_cast<int>(frame), std::string(v.substr(colon + 1))});
+         return true;
+     }},
+    {"--state-out", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--state-out needs a file", o.stateOut, e); }},
+    {"--trace", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--trace needs a file", o.tracePath, e); }},
+    {"--scale", Arg::Once,
+     [](V v, Options& o, E& e) { return Whole(v, 1, 8, "--scale needs a whole number from 1 to 8", o.scale, e); }},
+    // Practice start values and assist options.
+    {"--practice-power", Arg::Once,
+     [](V v, Options& o, E& e) {
+         return Whole(v, 0, 999, "--practice-power needs a whole number from 0 to 999", o.practicePower, e);
+     }},
+    {"--practice-lives", Arg::Once,
+     [](V v, Options& o, E& e) {
+         return Whole(v, 1, 9, "--practice-lives needs a whole number from 1 to 9", o.practiceLives, e);
+     }},
+    {"--assist-hitbox", Arg::None, [](V, Options& o, E&) { return o.assistHitBoxes = true; }},
+    {"--assist-no-shake", Arg::None, [](V, Options& o, E&) { return o.assistNoShake = true; }},
+    {"--assist-soft-flash", Arg::None, [](V, Options& o, E&) { return o.assistSoftFlash = true; }},
+    {"--assist-boss-gauge", Arg::None, [](V, Options& o, E&) { return o.assistBossGauge = true; }},
+    {"--assist-speed", Arg::Once,
+     [](V v, Options& o, E& e) {
+         long long n = 0;
+         if (!ParseInt(v, 50, 100, n) || (n != 100 && n != 75 && n != 50)) {
+             e = "--assist-speed needs 100, 75 or 50, not " + Quoted(v);
+             return false;
+         }
+         o.assistSpeed = static_cast<int>(n);
+         return true;
+     }},
+    {"--record", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--record needs a file", o.recordPath, e); }},
+    {"--replay", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--replay needs a file", o.replayPath, e); }},
+};
+constexpr int kOptionCount = sizeof kOptionRows / sizeof kOptionRows[0];
+
+int RowOf(std::string_view name) {
+    for (int k = 0; k < kOptionCount; ++k) {
+        if (name == kOptionRows[k].name) return k;
+    }
+    return -1;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -45,236 +211,56 @@ const char* UsageText() {
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
     out = Options{};
-    bool framesGiven = false, scaleGiven = false, practiceGiven = false;
-    bool datGiven = false, inputGiven = false, stateGiven = false, traceGiven = false;
-    bool powerGiven = false, livesGiven = false, speedGiven = false;
-    bool recordGiven = false, replayGiven = false, syncGiven = false;
-    bool hostGiven = false, joinGiven = false, delayGiven = false;
+    bool given[kOptionCount] = {};
 
     for (int i = 1; i < argc; ++i) {
-        std::string_view arg = argv[i];
+        const std::string_view arg = argv[i];
         std::string_view name = arg, value;
         bool inlineValue = false;
         if (arg.size() > 2 && arg.substr(0, 2) == "--") {
-            size_t eq = arg.find('=');
+            const size_t eq = arg.find('=');
             if (eq != std::string_view::npos) {
                 name = arg.substr(0, eq);
                 value = arg.substr(eq + 1);
                 inlineValue = true;
             }
         }
-        // Fetches the option's value, from "--name=value" or the next argument.
-        auto takeValue = [&]() -> bool {
-            if (inlineValue) return true;
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
+        const int k = RowOf(name);
+        if (k < 0) {
+            error = arg.size() > 1 && arg[0] == '-' ? "unknown option " + Quoted(name) : "unexpected argument " + Quoted(arg);
+            return false;
+        }
+        const OptionRow& row = kOptionRows[k];
+        if (row.arg == Arg::None) {
+            if (inlineValue) {
+                error = std::string(name) + " takes no value";
                 return false;
             }
-            value = argv[++i];
-            return true;
-        };
-        auto once = [&](bool& given) -> bool {
-            if (given) {
+        } else {
+            if (row.arg == Arg::Once && given[k]) {
                 error = std::string(name) + " given twice";
                 return false;
             }
-            given = true;
-            return true;
-        };
-        auto noValue = [&]() -> bool {
-            if (!inlineValue) return true;
-            error = std::string(name) + " takes no value";
-            return false;
-        };
-
-        long long n = 0;
-        if (name == "--help" || name == "-h") {
-            if (!noValue()) return false;
-            out.help = true;
-        } else if (name == "--headless") {
-            if (!noValue()) return false;
-            out.headless = true;
-        } else if (name == "--windowed" || name == "--fullscreen") {
-            if (!noValue()) return false;
-            ScreenChoice choice = name == "--windowed" ? ScreenChoice::Windowed : ScreenChoice::Fullscreen;
-            if (out.screen != ScreenChoice::Ask && out.screen != choice) {
-                error = "--windowed and --fullscreen exclude each other";
-                return false;
+            // The value comes from "--name=value" or the next argument.
+            if (!inlineValue) {
+                if (i + 1 >= argc) {
+                    error = std::string(name) + " needs a value";
+                    return false;
+                }
+                value = argv[++i];
             }
-            out.screen = choice;
-        } else if (name == "--autopilot") {
-            if (!noValue()) return false;
-            out.autopilot = true;
-        } else if (name == "--no-exit") {
-            if (!noValue()) return false;
-            out.noExit = true;
-        } else if (name == "--sync-test") {
-            if (!once(syncGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 1, 8, n)) {
-                error = "--sync-test needs a number of frames from 1 to 8, not " + Quoted(value);
-                return false;
-            }
-            out.syncTest = static_cast<int>(n);
-        } else if (name == "--net-host") {
-            if (!once(hostGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 1, 65535, n)) {
-                error = "--net-host needs a UDP port from 1 to 65535, not " + Quoted(value);
-                return false;
-            }
-            out.netHostPort = static_cast<int>(n);
-        } else if (name == "--net-join") {
-            if (!once(joinGiven) || !takeValue()) return false;
-            const size_t colon = value.rfind(':');
-            if (colon == std::string_view::npos || colon == 0 || !ParseInt(value.substr(colon + 1), 1, 65535, n)) {
-                error = "--net-join needs HOST:PORT with a port from 1 to 65535, not " + Quoted(value);
-                return false;
-            }
-            out.netJoin = value;
-        } else if (name == "--lang") {
-            if (!once(out.languageGiven) || !takeValue()) return false;
-            if (!ParseLanguageCode(std::string(value).c_str(), out.language)) {
-                error = "--lang needs ja or en, not " + Quoted(value);
-                return false;
-            }
-        } else if (name == "--net-delay") {
-            if (!once(delayGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 0, 8, n)) {
-                error = "--net-delay needs a number of frames from 0 to 8, not " + Quoted(value);
-                return false;
-            }
-            out.netDelay = static_cast<int>(n);
-        } else if (name == "--frames") {
-            if (!once(framesGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 1, 100000000, n)) {
-                error = "--frames needs a whole number of frames from 1 up, not " + Quoted(value);
-                return false;
-            }
-            out.frames = static_cast<int>(n);
-        } else if (name == "--seed") {
-            if (!once(out.seedGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 0, UINT32_MAX, n)) {
-                error = "--seed needs a whole number from 0 to 4294967295, not " + Quoted(value);
-                return false;
-            }
-            out.seed = static_cast<uint32_t>(n);
-        } else if (name == "--dat") {
-            if (!once(datGiven) || !takeValue()) return false;
-            if (value.empty()) {
-                error = "--dat needs a directory";
-                return false;
-            }
-            out.datDir = value;
-        } else if (name == "--input") {
-            if (!once(inputGiven) || !takeValue()) return false;
-            if (value.empty()) {
-                error = "--input needs a file";
-                return false;
-            }
-            out.inputPath = value;
-        } else if (name == "--practice") {
-            if (!once(practiceGiven) || !takeValue()) return false;
-            size_t colon = value.find(':');
-            std::string_view kind = value.substr(0, colon);
-            bool ok = colon != std::string_view::npos && (kind == "stage" || kind == "boss") &&
-                      ParseInt(value.substr(colon + 1), 0, 6, n);
-            if (!ok) {
-                error = "--practice needs stage:K or boss:K with K from 0 to 6, not " + Quoted(value);
-                return false;
-            }
-            out.practice = kind == "stage" ? PracticeKind::Stage : PracticeKind::Boss;
-            out.practiceStage = static_cast<int>(n);
-        } else if (name == "--players") {
-            if (!once(out.playersGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 1, 2, n)) {
-                error = "--players needs 1 or 2, not " + Quoted(value);
-                return false;
-            }
-            out.players = static_cast<int>(n);
-        } else if (name == "--shot") {
-            if (!takeValue()) return false;
-            size_t colon = value.find(':');
-            bool ok = colon != std::string_view::npos && colon + 1 < value.size() &&
-                      ParseInt(value.substr(0, colon), 1, 100000000, n);
-            if (!ok) {
-                error = "--shot needs F:PATH with a frame from 1 up and a file, not " + Quoted(value);
-                return false;
-            }
-            out.shots.push_back({static_cast<int>(n), std::string(value.substr(colon + 1))});
-        } else if (name == "--state-out") {
-            if (!once(stateGiven) || !takeValue()) return false;
-            if (value.empty()) {
-                error = "--state-out needs a file";
-                return false;
-            }
-            out.stateOut = value;
-        } else if (name == "--trace") {
-            if (!once(traceGiven) || !takeValue()) return false;
-            if (value.empty()) {
-                error = "--trace needs a file";
-                return false;
-            }
-            out.tracePath = value;
-        } else if (name == "--scale") {
-            if (!once(scaleGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 1, 8, n)) {
-                error = "--scale needs a whole number from 1 to 8, not " + Quoted(value);
-                return false;
-            }
-            out.scale = static_cast<int>(n);
-        } else if (name == "--practice-power") {  // practice start values and assist options
-            if (!once(powerGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 0, 999, n)) {
-                error = "--practice-power needs a whole number from 0 to 999, not " + Quoted(value);
-                return false;
-            }
-            out.practicePower = static_cast<int>(n);
-        } else if (name == "--practice-lives") {
-            if (!once(livesGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 1, 9, n)) {
-                error = "--practice-lives needs a whole number from 1 to 9, not " + Quoted(value);
-                return false;
-            }
-            out.practiceLives = static_cast<int>(n);
-        } else if (name == "--assist-hitbox") {
-            if (!noValue()) return false;
-            out.assistHitBoxes = true;
-        } else if (name == "--assist-no-shake") {
-            if (!noValue()) return false;
-            out.assistNoShake = true;
-        } else if (name == "--assist-soft-flash") {
-            if (!noValue()) return false;
-            out.assistSoftFlash = true;
-        } else if (name == "--assist-boss-gauge") {
-            if (!noValue()) return false;
-            out.assistBossGauge = true;
-        } else if (name == "--assist-speed") {
-            if (!once(speedGiven) || !takeValue()) return false;
-            if (!ParseInt(value, 50, 100, n) || (n != 100 && n != 75 && n != 50)) {
-                error = "--assist-speed needs 100, 75 or 50, not " + Quoted(value);
-                return false;
-            }
-            out.assistSpeed = static_cast<int>(n);
-        } else if (name == "--record" || name == "--replay") {
-            const bool record = name == "--record";
-            if (!once(record ? recordGiven : replayGiven) || !takeValue()) return false;
-            if (value.empty()) {
-                error = std::string(name) + " needs a file";
-                return false;
-            }
-            (record ? out.recordPath : out.replayPath) = value;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option " + Quoted(name);
-            return false;
-        } else {
-            error = "unexpected argument " + Quoted(arg);
-            return false;
         }
+        given[k] = true;
+        if (!row.apply(value, out, error)) return false;
     }
+    auto was = [&](std::string_view name) { return given[RowOf(name)]; };
 
     if (out.help) return true;
+    const bool replayGiven = was("--replay"), inputGiven = was("--input"), practiceGiven = was("--practice");
+    const bool hostGiven = was("--net-host"), joinGiven = was("--net-join"), syncGiven = was("--sync-test");
     if (replayGiven) {
         // A replay brings its own input, seed and start.
-        if (inputGiven || recordGiven || out.autopilot) {
+        if (inputGiven || was("--record") || out.autopilot) {
             error = "--replay excludes --input, --record and --autopilot";
             return false;
         }
@@ -287,7 +273,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         error = "--net-host and --net-join exclude each other";
         return false;
     }
-    if (delayGiven && !out.Online()) {
+    if (was("--net-delay") && !out.Online()) {
         error = "--net-delay needs --net-host or --net-join";
         return false;
     }
@@ -306,11 +292,11 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
     }
     if (out.headless) {
-        if (!framesGiven && !replayGiven) {
+        if (!was("--frames") && !replayGiven) {
             error = "--headless needs --frames N";
             return false;
         }
-        if (out.screen != ScreenChoice::Ask || scaleGiven) {
+        if (out.screen != ScreenChoice::Ask || was("--scale")) {
             error = "--windowed, --fullscreen and --scale are window options, not for --headless";
             return false;
         }
@@ -342,7 +328,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         error = "--autopilot and --input exclude each other";
         return false;
     }
-    if ((powerGiven || livesGiven) && out.practice == PracticeKind::None) {
+    if ((was("--practice-power") || was("--practice-lives")) && out.practice == PracticeKind::None) {
         error = "--practice-power and --practice-lives need --practice";
         return false;
     }

@@ -17,8 +17,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeCursor = 18;
-constexpr int kSeDecide = 9;
 
 enum Row { kHitBoxRow, kShakeRow, kFlashRow, kSpeedRow, kBossGaugeRow, kLanguageRow, kBackRow, kRowCount };
 // Five value rows, a little closer together than the other settings screens'
@@ -115,13 +113,13 @@ void ChangeRow(int row, int delta) {
         default:
             return;
     }
-    RequestSe(kSeCursor);
+    RequestSe(se::Cursor);
 }
 
 // Saved on the way out; a failed write keeps the screen up with a note, and
 // leaving again (or going without saving by a second press) is up to the player.
 void Leave() {
-    RequestSe(kSeDecide);
+    RequestSe(se::Decide);
     if (!SaveAssistOptions() && g_assistScreen.failedFrames == 0) {
         g_assistScreen.failedFrames = 120;
         return;

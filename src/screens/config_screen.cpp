@@ -34,8 +34,6 @@ constexpr Text kNoPadMessage = {"パッドが接続されていません（キ�
                                 "No pad connected (the keyboard keys are on the right)"};
 constexpr Text kKeysPrefix = {"キー  %s", "Keys  %s"};
 
-constexpr int kSeCursor = 18;
-constexpr int kSeDecide = 9;
 
 struct RowPlace {
     int x, y;
@@ -172,10 +170,10 @@ void MoveCursor() {
     int& cursor = g_configScreen.cursor;
     if (PressedOnEitherPad(&ButtonMap::up)) {
         cursor = cursor > 0 ? cursor - 1 : kLastRow;
-        RequestSe(kSeCursor);
+        RequestSe(se::Cursor);
     } else if (PressedOnEitherPad(&ButtonMap::down)) {
         cursor = cursor < kLastRow ? cursor + 1 : 0;
-        RequestSe(kSeCursor);
+        RequestSe(se::Cursor);
     }
 }
 
@@ -227,14 +225,14 @@ void RowAction() {
     } else if (cursor == kSeRow) {
         VolumeRowStep(g_sound.seVolumeStep);
         if (PressedOnEitherPad(&ButtonMap::shot)) {
-            RequestSe(kSeDecide);
+            RequestSe(se::Decide);
             ApplySeVolume();
         }
     } else if (cursor == kKeysRow) {
         if (PressedOnEitherPad(&ButtonMap::shot)) {
             g_game.scene = SCENE_KEYS;
             g_configScreen.savedFrames = 0;
-            RequestSe(kSeDecide);
+            RequestSe(se::Decide);
         }
     } else if (cursor == kSaveRow) {
         const ButtonMap& p0 = g_buttonMap[0];
@@ -245,13 +243,13 @@ void RowAction() {
             // A failed write has shown its message box; nothing claims it was saved.
             const bool saved = WriteConfig() && WriteRapidFireButtons();
             g_configScreen.savedFrames = saved ? kSavedMessageFrames : 0;
-            RequestSe(kSeDecide);
+            RequestSe(se::Decide);
         }
     } else if (cursor == kReturnRow) {
         if (AnyButtonPressed()) {
             ApplyPending();
             g_game.scene = SCENE_MENU;
-            RequestSe(kSeDecide);
+            RequestSe(se::Decide);
             g_configScreen.cursor = 0;
             g_configScreen.savedFrames = 0;
         }

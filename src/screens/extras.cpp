@@ -16,7 +16,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeDecide = 9;
 
 constexpr Text kTitle = {"練習・リプレイ", "Practice & Replays"};
 constexpr Text kItems[] = {
@@ -42,7 +41,7 @@ void DrawExtrasMenu() {
 
 void LeaveTo(int scene) {
     g_game.scene = scene;
-    RequestSe(kSeDecide);
+    RequestSe(se::Decide);
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ void DrawSettingsHint(const char* text) {
 }
 
 bool StepRowCursor(int& cursor, int rows) {
-    constexpr int kSeCursor = 18;
     if (PressedOnEitherPad(&ButtonMap::up)) {
         cursor = cursor > 0 ? cursor - 1 : rows - 1;
     } else if (PressedOnEitherPad(&ButtonMap::down)) {
@@ -47,7 +46,7 @@ bool StepRowCursor(int& cursor, int rows) {
     } else {
         return false;
     }
-    RequestSe(kSeCursor);
+    RequestSe(se::Cursor);
     return true;
 }
 

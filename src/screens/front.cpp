@@ -20,8 +20,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeCursor = 18;
-constexpr int kSeDecide = 9;
 constexpr int kMenuItems = 7;
 // Seven rows inside the menu panel (y 236..450).
 constexpr int kMenuItemY[kMenuItems] = {248, 276, 304, 332, 360, 388, 416};
@@ -39,7 +37,7 @@ void MoveMenuCursor() {
         } else {
             g_menu.cursor = kMenuItems - 1;
         }
-        RequestSe(kSeCursor);
+        RequestSe(se::Cursor);
     } else if (PressedOnEitherPad(&ButtonMap::down)) {
         if (g_menu.cursor < kMenuItems - 1) {
             g_menu.cursor += 1;
@@ -47,7 +45,7 @@ void MoveMenuCursor() {
         } else {
             g_menu.cursor = 0;
         }
-        RequestSe(kSeCursor);
+        RequestSe(se::Cursor);
     }
 }
 
@@ -115,7 +113,7 @@ void MenuScene() {
             break;
         case 1:
             if (PressedOnEitherPad(&ButtonMap::shot)) {
-                RequestSe(kSeDecide);
+                RequestSe(se::Decide);
                 g_menu.frame = 1;
                 g_menu.phase = 2;
             } else {

@@ -14,8 +14,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeCursor = 18;
-constexpr int kSeDecide = 9;
 
 constexpr int kRestoreRow = kKeySlotCount;
 constexpr int kBackRow = kKeySlotCount + 1;
@@ -139,7 +137,7 @@ void TakeKey(KeysScreen& s, int key) {
             SetKeyBindings(keys);
             s.noteFrames = 0;
             SaveKeys(s);
-            RequestSe(kSeDecide);
+            RequestSe(se::Decide);
             break;
         }
         case KeyVerdict::Unchanged:
@@ -166,7 +164,7 @@ bool AnyPadButtonPressed() {
 }
 
 void Leave(KeysScreen& s) {
-    RequestSe(kSeDecide);
+    RequestSe(se::Decide);
     s = KeysScreen{};
     g_game.scene = SCENE_CONFIG;
 }
@@ -176,7 +174,7 @@ void Choose(KeysScreen& s) {
     if (s.cursor < kKeySlotCount &&
         (PressedOnEitherPad(&ButtonMap::left) || PressedOnEitherPad(&ButtonMap::right))) {
         s.column = 1 - s.column;
-        RequestSe(kSeCursor);
+        RequestSe(se::Cursor);
         return;
     }
     if (PressedOnEitherPad(&ButtonMap::skip) || PressedOnEitherPad(&ButtonMap::pause)) {
@@ -190,11 +188,11 @@ void Choose(KeysScreen& s) {
         SetKeyBindings(kDefaultKeyBindings);
         ShowNote(s, kNoteRestored);
         SaveKeys(s);
-        RequestSe(kSeDecide);
+        RequestSe(se::Decide);
     } else {
         s.phase = kWaitingForKey;
         s.noteFrames = 0;
-        RequestSe(kSeDecide);
+        RequestSe(se::Decide);
     }
 }
 

@@ -18,8 +18,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeCursor = 18;
-constexpr int kSeDecide = 9;
 constexpr int kErrorFrames = 180;
 constexpr int kMaxDelay = 8;
 
@@ -161,7 +159,7 @@ void Host(const PracticeChoice (&offered)[14]) {
         r.practice = c.boss ? 2 : 1;
         r.stage = c.stageIndex;
     }
-    RequestSe(kSeDecide);
+    RequestSe(se::Decide);
     RequestOnlineGame(r);
 }
 
@@ -175,7 +173,7 @@ void Join() {
     r.host = false;
     r.delay = s.delay;
     std::snprintf(r.address, sizeof r.address, "%s", s.address);
-    RequestSe(kSeDecide);
+    RequestSe(se::Decide);
     RequestOnlineGame(r);
 }
 
@@ -196,12 +194,12 @@ void OnlineLobbyScene() {
     if (Pressed(&ButtonMap::pause) || (s.cursor == kBackRow && Pressed(&ButtonMap::shot))) {
         s.cursor = 0;
         g_game.scene = SCENE_EXTRAS_MENU;
-        RequestSe(kSeDecide);
+        RequestSe(se::Decide);
         return;
     }
     if (Pressed(&ButtonMap::up) || Pressed(&ButtonMap::down)) {
         s.cursor = (s.cursor + (Pressed(&ButtonMap::up) ? kRowCount - 1 : 1)) % kRowCount;
-        RequestSe(kSeCursor);
+        RequestSe(se::Cursor);
         return;
     }
     const int step = Pressed(&ButtonMap::left) ? -1 : Pressed(&ButtonMap::right) ? 1 : 0;
@@ -209,13 +207,13 @@ void OnlineLobbyScene() {
         case kGameRow:
             if (step != 0) {
                 s.choice = (s.choice + step + choices) % choices;
-                RequestSe(kSeCursor);
+                RequestSe(se::Cursor);
             }
             break;
         case kDelayRow:
             if (step != 0 && s.delay + step >= 0 && s.delay + step <= kMaxDelay) {
                 s.delay += step;
-                RequestSe(kSeCursor);
+                RequestSe(se::Cursor);
             }
             break;
         case kPortRow:

@@ -15,8 +15,6 @@ namespace vm {
 
 namespace {
 
-constexpr int kSeCursor = 18;
-constexpr int kSeDecide = 9;
 
 enum Row { kWhatRow, kPlayersRow, kPowerRow, kLivesRow, kStartRow, kBackRow, kRowCount };
 constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0], kSettingsValueRowY[1],  kSettingsValueRowY[2],
@@ -111,7 +109,7 @@ void ChangeRow(int row, int delta, int count) {
         default:
             return;
     }
-    RequestSe(kSeCursor);
+    RequestSe(se::Cursor);
 }
 
 }  // namespace
@@ -143,12 +141,12 @@ void PracticeMenuScene() {
         (s.cursor == kBackRow && shot)) {
         s.cursor = 0;
         g_game.scene = SCENE_EXTRAS_MENU;
-        RequestSe(kSeDecide);
+        RequestSe(se::Decide);
         return;
     }
     if (s.cursor == kStartRow && shot) {
         const PracticeChoice c = CurrentChoice(list, count);
-        RequestSe(kSeDecide);
+        RequestSe(se::Decide);
         // The cursor stays on this row: back from the game, a retry is one press.
         StartPracticeGame(c.boss ? PracticeKind::Boss : PracticeKind::Stage, c.stageIndex, s.players,
                           kPracticePowers[s.powerStep], s.lives);

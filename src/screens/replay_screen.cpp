@@ -19,8 +19,6 @@ namespace vm {
 namespace {
 
 // The menu's cursor and decide sounds.
-constexpr int kSeCursor = 18;
-constexpr int kSeDecide = 9;
 constexpr Text kListTitle = {"リプレイ", "Replays"};
 constexpr Text kEmptyList = {"保存されたリプレイはありません", "No replays saved yet"};
 constexpr Text kListHelp = {"ショット：再生　左Shift（押し続け）：早送り　Esc：戻る",
@@ -123,7 +121,7 @@ void StepQuestion() {
     ++g_screen.frame;
     if (PressedOnEitherPad(&ButtonMap::up) || PressedOnEitherPad(&ButtonMap::down)) {
         g_screen.answer = 1 - g_screen.answer;
-        RequestSe(kSeCursor);
+        RequestSe(se::Cursor);
     }
     DrawBackdrop();
     DrawCentred(180, g_assets.fontText, kKeepQuestion.get(), g_assets.colorWhite);
@@ -138,7 +136,7 @@ void StepQuestion() {
     const bool shot = PressedOnEitherPad(&ButtonMap::shot);
     const bool decline = PressedOnEitherPad(&ButtonMap::pause);
     if (!shot && !decline) return;
-    RequestSe(kSeDecide);
+    RequestSe(se::Decide);
     const bool keep = shot && g_screen.answer == 0;
     const bool kept = !keep || replay::KeepForGood(g_screen.pending);
     g_screen.pending = replay::ReplayData{};
@@ -154,7 +152,7 @@ void StepMessage() {
     DrawBackdrop();
     DrawCentred(220, g_assets.fontText, g_screen.message.c_str(), g_assets.colorWhite);
     if (AnyPressed()) {
-        RequestSe(kSeDecide);
+        RequestSe(se::Decide);
         g_screen.view = View::List;
         if (g_screen.afterMessage != SCENE_REPLAY_LIST) Leave(g_screen.afterMessage);
     }
@@ -205,11 +203,11 @@ void StepList() {
     if (count > 0) {
         if (PressedOnEitherPad(&ButtonMap::up)) {
             g_screen.cursor = g_screen.cursor > 0 ? g_screen.cursor - 1 : count - 1;
-            RequestSe(kSeCursor);
+            RequestSe(se::Cursor);
         }
         if (PressedOnEitherPad(&ButtonMap::down)) {
             g_screen.cursor = g_screen.cursor < count - 1 ? g_screen.cursor + 1 : 0;
-            RequestSe(kSeCursor);
+            RequestSe(se::Cursor);
         }
         g_screen.top = std::clamp(g_screen.top, g_screen.cursor - kRowsShown + 1, g_screen.cursor);
     }
@@ -219,12 +217,12 @@ void StepList() {
         return;
     }
     if (PressedOnEitherPad(&ButtonMap::pause) || PressedOnEitherPad(&ButtonMap::skip)) {
-        RequestSe(kSeDecide);
+        RequestSe(se::Decide);
         Leave(SCENE_EXTRAS_MENU);
         return;
     }
     if (count == 0 || !PressedOnEitherPad(&ButtonMap::shot)) return;
-    RequestSe(kSeDecide);
+    RequestSe(se::Decide);
     replay::ListedReplay& chosen = g_screen.entries[static_cast<size_t>(g_screen.cursor)];
     if (!chosen.readable) {
         ShowMessage(RefusalText(chosen.error), SCENE_REPLAY_LIST);
