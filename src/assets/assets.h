@@ -16,6 +16,7 @@ struct Assets {
     int fontSmall;
     int fontText;
     int fontBold;
+    int fontLatin;  // English texts: a Latin face at the text's size
     unsigned colorWhite;
     unsigned colorRed;
     unsigned colorGreen;

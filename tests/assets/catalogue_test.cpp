@@ -235,6 +235,7 @@ TEST_F(CatalogueTest, FontsAndColoursAreMade) {
     EXPECT_GE(g_assets.fontSmall, 0);
     EXPECT_GE(g_assets.fontText, 0);
     EXPECT_GE(g_assets.fontBold, 0);
+    EXPECT_GE(g_assets.fontLatin, 0);  // the Japanese face stands in when the Latin one is missing
     EXPECT_EQ(g_assets.colorWhite, plat::GetColor(255, 255, 255));
     EXPECT_EQ(g_assets.colorRed, plat::GetColor(255, 0, 0));
     EXPECT_EQ(g_assets.colorGreen, plat::GetColor(0, 255, 0));
