@@ -71,32 +71,54 @@ struct PageLayout {
     int rowStep = kRowStep;
 };
 
-bool Fits(const char* text, int begin, int end, int font) {
-    return plat::GetDrawStringWidthToHandle(text + begin, end - begin, font) <= kStoryTextRight - kStoryTextLeft;
+bool Fits(const char* text, int begin, int end, int font, int width) {
+    return plat::GetDrawStringWidthToHandle(text + begin, end - begin, font) <= width;
 }
 
-// Breaks one record's text into lines by words: each line takes as many
-// words as fit; a word wider than a line on its own is cut where it fills it.
-void BreakRecord(int record, const char* text, int firstChar, int font, std::vector<Line>& lines) {
+// Breaks one record's text into lines of at most `width` pixels by words:
+// each line takes as many words as fit; a word wider than a line on its own
+// is cut where it fills it. Returns how many lines were added.
+int BreakGreedily(int record, const char* text, int firstChar, int font, int width, std::vector<Line>& lines) {
     const int length = static_cast<int>(std::strlen(text));
-    int begin = 0;
+    int begin = 0, count = 0;
     while (begin < length) {
         int end = -1;
         for (int i = begin; i <= length; ++i) {
             if (i < length && text[i] != ' ') continue;
-            if (i > begin && !Fits(text, begin, i, font)) break;
+            if (i > begin && !Fits(text, begin, i, font, width)) break;
             end = i;
         }
         if (end <= begin) {
             end = SkipChars(text, begin, length, 1);
-            while (end < length && Fits(text, begin, SkipChars(text, end, length, 1), font)) {
+            while (end < length && Fits(text, begin, SkipChars(text, end, length, 1), font, width)) {
                 end = SkipChars(text, end, length, 1);
             }
         }
         lines.push_back({record, begin, end, firstChar + CountChars(text, 0, begin)});
+        ++count;
         begin = end;
         while (begin < length && text[begin] == ' ') ++begin;
     }
+    return count;
+}
+
+// Breaks a record into as few lines as the row's width allows, made as even
+// as they can be, so that a wrapped record does not leave one word alone on
+// its last line.
+void BreakRecord(int record, const char* text, int firstChar, int font, std::vector<Line>& lines) {
+    const size_t start = lines.size();
+    const int full = kStoryTextRight - kStoryTextLeft;
+    const int count = BreakGreedily(record, text, firstChar, font, full, lines);
+    if (count < 2) return;
+    // The narrowest width that still takes no more lines.
+    int narrow = full / count, wide = full;
+    while (narrow + 1 < wide) {
+        const int mid = (narrow + wide) / 2;
+        lines.resize(start);
+        (BreakGreedily(record, text, firstChar, font, mid, lines) > count ? narrow : wide) = mid;
+    }
+    lines.resize(start);
+    BreakGreedily(record, text, firstChar, font, wide, lines);
 }
 
 const PageLayout& LayOut(const StoryScript& english, const StoryPage& page, int font) {
