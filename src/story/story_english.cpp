@@ -57,9 +57,9 @@ int SkipChars(const char* text, int begin, int end, int chars) {
 }
 
 struct Line {
-    int record;     // whose text
+    int record;      // whose text
     int begin, end;  // bytes of that text
-    int firstChar;  // its first character's place in the page's text
+    int firstChar;   // its first character's place in the page's text
 };
 
 struct PageLayout {
