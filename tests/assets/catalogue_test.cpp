@@ -262,7 +262,7 @@ TEST(CatalogueClearTest, ClearAssetsInvalidatesEveryHandle) {
 // fonts and the colours.
 std::set<const void*> SlotsWithoutFile(const Assets& a) {
     std::set<const void*> none = {
-        &a.storyOverlayImage[0], &a.shotImageSet1[1], &a.fontSmall, &a.fontText, &a.fontBold,
+        &a.storyOverlayImage[0], &a.shotImageSet1[1], &a.fontSmall, &a.fontText, &a.fontBold, &a.fontLatin,
         &a.colorWhite,           &a.colorRed,         &a.colorGreen};
     for (int c = 3; c <= 5; ++c) none.insert(&a.bulletImage[6][c]);
     for (int row : {0, 1, 4, 7, 8}) {
