@@ -18,6 +18,7 @@ struct Assets {
     int fontSmall;
     int fontText;
     int fontBold;
+    int fontLatin;  // English texts: a Latin face at the text's size
     unsigned colorWhite;
     unsigned colorRed;
     unsigned colorGreen;

@@ -415,9 +415,14 @@ void LoadFontsAndColours() {
     // "HGPｺﾞｼｯｸE" is the face the text was laid out for; the kit falls back
     // to the bundled Japanese gothic face when it is not installed.
     static const char kFace[] = "HGPｺﾞｼｯｸE";
+    static const char kLatinFace[] = "DejaVu Sans Condensed";
     A.fontSmall = plat::CreateFontToHandle(kFace, 15, 2, 3);
     A.fontText = plat::CreateFontToHandle(kFace, 18, 2, 3);
     A.fontBold = plat::CreateFontToHandle(kFace, 18, 3, 3);
+    // The Japanese face sets quotes and apostrophes full width, which
+    // reads badly in English; a condensed Latin face also fits an English
+    // page into the panel. Without it the Japanese face is used.
+    A.fontLatin = plat::CreateFontToHandle(kLatinFace, 18, 2, 3);
     A.colorWhite = plat::GetColor(255, 255, 255);
     A.colorRed = plat::GetColor(255, 0, 0);
     A.colorGreen = plat::GetColor(0, 255, 0);

@@ -2,6 +2,9 @@
 // Only meaningful after DxLib_Init with Backend::Headless.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace plat::headless {
 
 // Keyboard: scan code (see plat::KeyCode) held down or released. As in the
@@ -25,6 +28,10 @@ bool DrawingEnabled();
 // Writes the back buffer as drawn so far in this frame (with the debug
 // overlay) to a 640x480 PNG. Returns true on success.
 bool SaveScreenshot(const char* path);
+
+// The back buffer as drawn so far in this frame (without the debug
+// overlay): 640x480 pixels, row by row, each 0xRRGGBB. False before start-up.
+bool ReadScreen(std::vector<uint32_t>& pixels);
 
 // Sound bookkeeping: how many times a handle was started, and its volume.
 int SoundPlayCount(int handle);

@@ -160,5 +160,18 @@ bool SaveScreenshot(const char* path) {
     return ok;
 }
 
+bool ReadScreen(std::vector<uint32_t>& pixels) {
+    pixels.clear();
+    if (!H.active) return false;
+    SDL_RenderFlush(H.renderer);
+    pixels.resize(static_cast<size_t>(H.surface->w) * H.surface->h);
+    for (int y = 0; y < H.surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(H.surface->pixels) +
+                                                            static_cast<size_t>(y) * H.surface->pitch);
+        for (int x = 0; x < H.surface->w; ++x) pixels[static_cast<size_t>(y) * H.surface->w + x] = row[x] & 0xFFFFFF;
+    }
+    return true;
+}
+
 }  // namespace headless
 }  // namespace plat

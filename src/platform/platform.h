@@ -127,6 +127,11 @@ int DrawFormatStringToHandle(int x, int y, unsigned color, int fontHandle, const
 // Width in pixels of the formatted text in that font.
 int GetDrawFormatStringWidthToHandle(int fontHandle, const char* fmt, ...)
     __attribute__((format(printf, 2, 3)));
+// Width in pixels of the first `length` bytes of UTF-8 text on one line in
+// that font, measured without rendering it (for laying out text by words).
+int GetDrawStringWidthToHandle(const char* text, int length, int fontHandle);
+// Height in pixels of one line of text in that font, its edge included.
+int GetFontLineSpaceToHandle(int fontHandle);
 // Appends to the on-screen debug overlay (drawn over the frame at ScreenFlip)
 // and echoes to stderr.
 int printfDx(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

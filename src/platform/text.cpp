@@ -1,8 +1,9 @@
 // Fonts, text drawing and the on-screen debug text.
 //
-// Faces come from fontconfig: the requested name if a face of that name with
-// Japanese glyphs is installed, otherwise the Japanese gothic face the game
-// ships with. A rendered string is kept as a white texture (with its dark
+// Faces come from fontconfig: the requested face if it is installed under that
+// very name (the Latin face of the English texts, say), else a face fontconfig
+// offers for the name if it has Japanese glyphs, otherwise the Japanese gothic
+// face the game ships with. A rendered string is kept as a white texture (with its dark
 // edge) in a small least-recently-used cache and tinted when drawn, so a
 // menu that shows the same strings every frame renders them once.
 #include <SDL.h>
@@ -108,12 +109,43 @@ bool MatchFace(const char* family, const char* lang, bool needJapanese, FontFile
     return ok;
 }
 
+// A face installed under exactly this family name (any case), never
+// fontconfig's nearest substitute.
+bool MatchFamily(const char* family, FontFile* out) {
+    FcPattern* pat = FcPatternCreate();
+    if (!pat) return false;
+    FcPatternAddString(pat, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcDefaultSubstitute(pat);
+    FcResult res;
+    FcPattern* m = FcFontMatch(nullptr, pat, &res);
+    FcPatternDestroy(pat);
+    if (!m) return false;
+    bool named = false;
+    FcChar8* found = nullptr;
+    for (int i = 0; !named && FcPatternGetString(m, FC_FAMILY, i, &found) == FcResultMatch; ++i) {
+        named = FcStrCmpIgnoreCase(found, reinterpret_cast<const FcChar8*>(family)) == 0;
+    }
+    FcChar8* file = nullptr;
+    if (named && FcPatternGetString(m, FC_FILE, 0, &file) == FcResultMatch) {
+        int idx = 0;
+        FcPatternGetInteger(m, FC_INDEX, 0, &idx);
+        out->path = reinterpret_cast<const char*>(file);
+        out->index = idx;
+    } else {
+        named = false;
+    }
+    FcPatternDestroy(m);
+    return named;
+}
+
 const FontFile* FaceFor(const char* name) {
     const std::string key = name ? name : "";
     auto it = T.faces.find(key);
     if (it != T.faces.end()) return &it->second;
     FontFile f;
-    bool ok = (!key.empty() && MatchFace(key.c_str(), nullptr, true, &f)) ||
+    bool ok = (!key.empty() && MatchFamily(key.c_str(), &f)) ||
+              (!key.empty() && MatchFace(key.c_str(), nullptr, true, &f)) ||
               MatchFace("IPAexGothic", "ja", true, &f) || MatchFace(nullptr, "ja", true, &f);
     if (!ok) {
         if (std::FILE* probe = std::fopen(kShippedFace, "rb")) {
@@ -441,6 +473,18 @@ int GetDrawFormatStringWidthToHandle(int fontHandle, const char* fmt, ...) {
     detail::FormatInto(text, fmt, ap);
     va_end(ap);
     return detail::TextWidth(fontHandle, text.str);
+}
+
+int GetFontLineSpaceToHandle(int fontHandle) {
+    return detail::FontLineHeight(fontHandle);
+}
+
+int GetDrawStringWidthToHandle(const char* text, int length, int fontHandle) {
+    const detail::Font* f = detail::FontAt(fontHandle);
+    if (!f || !text || length <= 0) return 0;
+    const std::string part(text, static_cast<size_t>(length));
+    int w = 0;
+    return TTF_SizeUTF8(f->fill, part.c_str(), &w, nullptr) == 0 ? w : 0;
 }
 
 int printfDx(const char* fmt, ...) {

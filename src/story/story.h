@@ -1,8 +1,6 @@
 // Story scenes: the dialogue script and its page-by-page player.
 #pragma once
 
-#include "core/world.h"
-
 #include <string_view>
 
 #include "core/world.h"
@@ -22,6 +20,9 @@ void LoadStory(int stageIndex, int chapter);
 // end marker. Records after the marker are left as they were.
 void ParseStoryScript(std::string_view bytes, StoryScript& script);
 void PlayStory(int nextScene, int chapter);
+// Draws the text of the page on screen: its English text when English texts
+// are chosen and the scene has them, otherwise the Japanese rows typed so far.
+void DrawStoryText(int chapter);
 
 // Scene handlers: a load scene loads its chapter of the current stage and
 // hands over to its play scene; a play scene ends in nextScene.

@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -10,6 +11,8 @@
 #include "stage/status.h"
 #include "story/sjis.h"
 #include "story/story.h"
+#include "story/story_english.h"
+#include "story/story_page.h"
 
 namespace vm {
 namespace {
@@ -64,9 +67,7 @@ void AppendChar(bool refresh) {
     const char* text = CurrentRecord().text;
     char* row = p.display[p.row];
     size_t length = std::strlen(row);
-    // A lone single-byte character at the very end takes one byte only, so
-    // the reader never steps over the end of the text.
-    const int bytes = text[p.offset + 1] == '\0' ? 1 : 2;
+    const int bytes = StoryCharBytes(text, p.offset);
     for (int i = 0; i < bytes && length + 1 < sizeof p.display[0]; ++i) row[length++] = text[p.offset + i];
     row[length] = '\0';
     p.offset += bytes;
@@ -180,6 +181,15 @@ void DrawScene(const StoryRecord& record) {
 
 }  // namespace
 
+void DrawStoryText(int chapter) {
+    if (EnglishTexts() && DrawEnglishStoryPage(g_storyScript, g_storyPlayer, g_game.stageIndex, chapter)) return;
+    const StoryPlayer& p = g_storyPlayer;
+    for (int row = 0; row <= p.row && row < kStoryRows; ++row) {
+        plat::DrawFormatStringToHandle(kStoryTextLeft, kStoryTextTop + 30 * row, g_assets.colorWhite,
+                                       g_assets.fontText, "%s", p.displayUtf8[row]);
+    }
+}
+
 void PlayStory(int nextScene, int chapter) {
     StoryPlayer& p = g_storyPlayer;
     if (PressedOnEitherPad(&ButtonMap::shot)) AdvancePage(true);
@@ -202,10 +212,7 @@ void PlayStory(int nextScene, int chapter) {
         ClearDisplay();
         return;
     }
-    for (int row = 0; row <= p.row && row < kStoryRows; ++row) {
-        plat::DrawFormatStringToHandle(140, 340 + 30 * row, g_assets.colorWhite, g_assets.fontText, "%s",
-                                       p.displayUtf8[row]);
-    }
+    DrawStoryText(chapter);
     p.sceneFrame += 1;
     g_game.frameClock += 1;
 }

@@ -6,6 +6,7 @@
 #include "platform/byte_reader.h"
 #include "platform/platform.h"
 #include "story/story.h"
+#include "story/story_english.h"
 
 namespace vm {
 
@@ -70,6 +71,11 @@ void ResetStory() {
 void LoadStory(int stageIndex, int chapter) {
     g_storyPlayer.sceneFrame = 0;
     g_storyPlayer.brightness = 0;
+
+    // The English text goes with the script and is only drawn; it is read
+    // here, in whichever language, so that switching languages between
+    // scenes finds it ready.
+    LoadEnglishStory(stageIndex, chapter);
 
     char path[64];
     std::snprintf(path, sizeof path, "dat/adv/%d_%d.str", stageIndex, chapter);

@@ -19,7 +19,8 @@ for f in bin/valtmire share/valtmire/config/config.cfg share/valtmire/control/sp
          share/valtmire/control/extra.cnt share/applications/io.valtmire.Valtmire.desktop \
          share/metainfo/io.valtmire.Valtmire.metainfo.xml share/man/man6/valtmire.6 \
          share/icons/hicolor/48x48/apps/valtmire.png share/icons/hicolor/128x128/apps/valtmire.png \
-         share/icons/hicolor/256x256/apps/valtmire.png share/icons/hicolor/scalable/apps/valtmire.svg; do
+         share/icons/hicolor/256x256/apps/valtmire.png share/icons/hicolor/scalable/apps/valtmire.svg \
+         share/valtmire/adv/0_1.str share/valtmire/adv_en/0_1.str; do
     [ -f "$prefix/$f" ] || fail "missing $f"
 done
 # The shipped records are the defaults, never the build's played state.

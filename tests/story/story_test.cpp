@@ -1,11 +1,8 @@
 #include "story/story.h"
 
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "core/world.h"
@@ -13,68 +10,10 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "story/sjis.h"
-#include "support/frame_input.h"
-#include "support/scratch_dir.h"
+#include "story/story_fixture.h"
 
 namespace vm {
 namespace {
-
-namespace fs = std::filesystem;
-
-// Real Shift-JIS made by iconv from UTF-8 source text.
-std::string ToSjis(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    std::string out(utf8.size() * 2 + 16, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    size_t inLeft = utf8.size();
-    char* dst = out.data();
-    size_t dstLeft = out.size();
-    const size_t rc = iconv(cd, &in, &inLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    EXPECT_NE(rc, static_cast<size_t>(-1)) << utf8;
-    out.resize(out.size() - dstLeft);
-    return out;
-}
-
-std::string Utf8(const char* sjis) {
-    char buf[1024];
-    SjisToUtf8(sjis, buf, sizeof buf);
-    return buf;
-}
-
-class Story : public ::testing::Test {
-protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = vmtest::ScratchDir("story");
-        fs::remove_all(dir);
-        fs::create_directories(dir / "adv");
-        plat::SetDatDir(dir.c_str());
-        ResetWorld();
-        ResetStory();  // an empty script holds its end marker
-    }
-    void TearDown() override { plat::SetDatDir(VALTMIRE_DAT); }
-
-    // Writes dat/adv/<stage>_<chapter>.str from UTF-8 lines, as Shift-JIS with CR LF.
-    void WriteScript(int stage, int chapter, const std::string& utf8Lines) {
-        std::string text;
-        for (char c : utf8Lines) {
-            if (c == '\n') text += '\r';
-            text += c;
-        }
-        std::ofstream(dir / "adv" / (std::to_string(stage) + "_" + std::to_string(chapter) + ".str"),
-                      std::ios::binary)
-            << ToSjis(text);
-    }
-
-    void Frame(int ButtonMap::*entry = nullptr, int held = 1, int pad = 0) {
-        ClearSeRequests();
-        if (entry != nullptr) testing::SetHeld(pad, entry, held);
-        PlayStory(SCENE_STAGE_LOAD, 1);
-        testing::ReleaseAllInput();
-    }
-    std::string Row(int row) const { return g_storyPlayer.displayUtf8[row]; }
-};
 
 TEST_F(Story, LoaderReadsFieldsSkipsCommentsAndEndsWithTheMarker) {
     WriteScript(0, 1,
