@@ -17,7 +17,6 @@
 namespace vm {
 namespace {
 
-constexpr int kSePageTurn = 20;
 
 StoryRecord& CurrentRecord() {
     StoryPlayer& p = g_storyPlayer;
@@ -93,7 +92,7 @@ bool TypeOne(bool refresh = true) {
 void AdvancePage(bool withSound) {
     StoryPlayer& p = g_storyPlayer;
     if (CurrentChar() == 'C') {
-        if (withSound) RequestSe(kSePageTurn);
+        if (withSound) RequestSe(se::PageTurn);
         p.line += 1;
         p.offset = 0;
         p.row = 0;
