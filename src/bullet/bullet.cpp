@@ -132,12 +132,13 @@ void DrawEnemyShooterBullets(const EnemyShooter& shooter) {
 
 namespace {
 
-// The torches' beams (attacks 2 and 3, bullets of modes 2 and 3) are
+// The torches' beams (TorchesUp and TorchesDown, bullets of modes 2 and 3) are
 // additive segments laid one a frame, each many times longer than the step
 // between two: every pair of neighbours is drawn as one segment of twice the
 // strength, the same light for half the filling.
 bool PairedBeamSegment(const BossShooter& shooter, const Bullet& b) {
-    return (shooter.pattern == 2 || shooter.pattern == 3) && (b.mode == 2 || b.mode == 3) && b.blendKind == 1;
+    return (shooter.pattern == attack::TorchesUp || shooter.pattern == attack::TorchesDown) &&
+           (b.mode == 2 || b.mode == 3) && b.blendKind == 1;
 }
 
 }  // namespace
