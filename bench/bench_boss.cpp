@@ -23,7 +23,7 @@
 #include "bullet/bullet.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "core/world.h"
 #include "platform/platform.h"
 #include "player/hits.h"

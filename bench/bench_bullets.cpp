@@ -17,7 +17,7 @@
 
 #include "bullet/bullet.h"
 #include "bullet/effect.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 #include "player/player.h"
 
@@ -34,7 +34,7 @@ struct Bosses {
 
 void SpawnInField(Bullet& b) {
     PlaceBullet(b, 40 + plat::GetRand(560), 40 + plat::GetRand(360), 12, 12);
-    b.heading = RandomAngle();
+    b.heading = DrawHeading();
     b.angle = b.heading;
     b.polarSpeed = 1 + plat::GetRand(300) / 100.0;
     b.scale = 1;

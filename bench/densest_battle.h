@@ -8,7 +8,7 @@
 #include "bullet/bullet.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 #include "player/hits.h"
 #include "player/player.h"
@@ -44,7 +44,7 @@ inline void FillBosses() {
             s.duration = 1 << 30;
             for (Bullet& b : s.bullets) {
                 PlaceBullet(b, 40 + plat::GetRand(560), 40 + plat::GetRand(340), 12, 12);
-                b.heading = RandomAngle();
+                b.heading = DrawHeading();
                 b.angle = b.heading;
                 b.polarSpeed = 0;
                 b.scale = 1;

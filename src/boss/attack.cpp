@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "bullet/effect.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "bullet/targeting.h"
 
 namespace vm {
@@ -72,16 +72,11 @@ BossShooter* OwnShooter(BossRecord& boss, int i, int pattern) {
     return &s;
 }
 
-Bullet* SpawnBossBullet(BossShooter& s, double x, double y, double angle, double polarSpeed,
-                        const BossBulletLook& look) {
+Bullet* FillFreeBossBullet(BossShooter& s, double x, double y, double angle, double polarSpeed,
+                           const BossBulletLook& look) {
     const int slot = FindFreeSlot(s.bullets);
     if (slot < 0) return nullptr;
-    FillBossBullet(s.bullets[slot], x, y, angle, polarSpeed, look);
-    return &s.bullets[slot];
-}
-
-void FillBossBullet(Bullet& b, double x, double y, double angle, double polarSpeed,
-                    const BossBulletLook& look) {
+    Bullet& b = s.bullets[slot];
     b.active = 1;
     b.age = 0;
     b.graphic = look.graphic;
@@ -100,8 +95,12 @@ void FillBossBullet(Bullet& b, double x, double y, double angle, double polarSpe
     b.scale = look.scale;
     b.width = look.box;
     b.height = look.box;
+    return &b;
+}
+
+void PlaceBossBullet(Bullet& b, const BossBulletLook& look) {
     CentreBoxOn(b);
-    if (look.flash) SpawnBulletFlash(x, y);
+    if (look.flash) SpawnBulletFlash(b.x, b.y);
 }
 
 double AimAtTarget(double fromX, double fromY) {
@@ -111,51 +110,38 @@ double AimAtTarget(double fromX, double fromY) {
 
 // ---- effect spawners of the boss attacks --------------------------------------
 
-namespace {
-
-// Takes a free effect slot with the common values set; null when the pool is full.
-Effect* TakeAttackEffect(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale,
-                         double x, double y) {
-    Effect e = AdditiveEffect(kind, imageGroup, frame, lifetime, blendParam, scale);
-    e.x = x;
-    e.y = y;
-    const int slot = SpawnEffect(e);
-    return slot < 0 ? nullptr : &g_effects[slot];
-}
-
-}  // namespace
-
 void SpawnScreenFlash() {
-    TakeAttackEffect(fx::ScreenFlash, 15, 9, 30, 0, 1.0, 320, 240);
+    SpawnEffect(AdditiveEffect(fx::ScreenFlash, 15, 9, 30, 0, 1.0, 320, 240));
 }
 
 void SpawnChargeParticle(int toLeft, double x, double y) {
-    // The frame is drawn only for a particle that gets a slot.
-    if (FindFreeSlot(g_effects) < 0) return;
-    Effect* e = TakeAttackEffect(fx::ChargeParticle, 10, plat::GetRand(9), 30, 200, 0.7, x, y);
-    e->vx = toLeft ? -5 : 5;
-    e->owner = 1;
+    Effect particle = AdditiveEffect(fx::ChargeParticle, 10, 0, 30, 200, 0.7, x, y);
+    particle.vx = toLeft ? -5 : 5;
+    particle.owner = 1;
+    SpawnEffect(particle, [](Effect& e) { e.frame = plat::GetRand(9); });
 }
 
+// Two layers of glow along a side beam, owner 0 the wide faint one.
 void SpawnSideBeamGlow(double x, double y) {
-    if (Effect* e = TakeAttackEffect(fx::SideBeamGlow, 14, 2, 60, 50, 1.0, x, y)) {
-        e->width = 540;
-        e->height = 2;
-        e->owner = 0;
-    }
-    if (Effect* e = TakeAttackEffect(fx::SideBeamGlow, 14, 1, 60, 200, 1.1, x, y)) {
-        e->width = 540;
-        e->height = 2;
-        e->owner = 1;
-    }
+    Effect glow = AdditiveEffect(fx::SideBeamGlow, 14, 2, 60, 50, 1.0, x, y);
+    glow.width = 540;
+    glow.height = 2;
+    SpawnEffect(glow);
+    glow.frame = 1;
+    glow.blendParam = 200;
+    glow.scale = 1.1;
+    glow.owner = 1;
+    SpawnEffect(glow);
 }
 
 void SpawnMuzzleGlow(double x, double y) {
-    if (Effect* e = TakeAttackEffect(fx::SideBeamGlow, 9, 0, 60, 50, 0.3, x, y)) e->height = 2;
+    Effect glow = AdditiveEffect(fx::SideBeamGlow, 9, 0, 60, 50, 0.3, x, y);
+    glow.height = 2;
+    SpawnEffect(glow);
 }
 
 void SpawnBulletTrail(double x, double y) {
-    TakeAttackEffect(fx::BulletTrail, 2, 4, 30, 150, 1.0, x, y);
+    SpawnEffect(AdditiveEffect(fx::BulletTrail, 2, 4, 30, 150, 1.0, x, y));
 }
 
 }  // namespace vm

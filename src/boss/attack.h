@@ -3,6 +3,8 @@
 #pragma once
 
 #include "boss/boss.h"
+#include "core/random_draws.h"
+#include "platform/platform.h"
 
 namespace vm {
 
@@ -30,21 +32,65 @@ struct BossBulletLook {
 // first step of every pattern.
 BossShooter* OwnShooter(BossRecord& boss, int i, int pattern);
 
-// Takes the first free slot of the shooter and fills it: active 1, age 0,
-// the look, (x, y), heading = angle = `angle`, the polar speed, (vx, vy) = 0,
-// the box centred on the point; then the spawn flash when the look asks for
-// it. Returns the bullet, or null when the bank is full (nothing is spawned
-// and no random value is drawn). A pattern that sets other values (a
-// straight velocity, another heading) changes them on the returned bullet.
+// The two halves of SpawnBossBullet around the pattern's draws: the fill of
+// the first free slot (null when the bank is full), and the box and flash.
+Bullet* FillFreeBossBullet(BossShooter& s, double x, double y, double angle, double polarSpeed,
+                           const BossBulletLook& look);
+void PlaceBossBullet(Bullet& b, const BossBulletLook& look);
+
+// The one way a pattern spawns a bullet. Takes the first free slot of the
+// shooter and fills it: active 1, age 0, the look, (x, y), heading = angle =
+// `angle`, the polar speed, (vx, vy) = 0. Then `draw` runs on the filled
+// bullet: there the pattern draws its random values, in the game's order,
+// and sets what differs from the fill (the point, heading, colour, velocity).
+// Last, the box is centred on the bullet's point and the spawn flash starts
+// there when the look asks for it. Returns the bullet, or null when the bank
+// is full: nothing is spawned and no random value is drawn. Values that need
+// no draw may also be set on the returned bullet.
+template <typename Draw = NoDraw>
 Bullet* SpawnBossBullet(BossShooter& s, double x, double y, double angle, double polarSpeed,
-                        const BossBulletLook& look);
+                        const BossBulletLook& look, Draw&& draw = {}) {
+    Bullet* b = FillFreeBossBullet(s, x, y, angle, polarSpeed, look);
+    if (b == nullptr) return nullptr;
+    draw(*b);
+    PlaceBossBullet(*b, look);
+    return b;
+}
 
-// The fill of SpawnBossBullet into a slot the pattern has already taken
-// with FindFreeBullet: for patterns whose spawn point needs random values,
-// which are drawn only once a slot is known to be free.
-void FillBossBullet(Bullet& b, double x, double y, double angle, double polarSpeed,
-                    const BossBulletLook& look);
+// A spawn whose colour is drawn from 0..maxColour.
+inline Bullet* SpawnColoured(BossShooter& s, double x, double y, double angle, double speed,
+                             const BossBulletLook& look, int maxColour) {
+    return SpawnBossBullet(s, x, y, angle, speed, look,
+                           [maxColour](Bullet& b) { b.colour = plat::GetRand(maxColour); });
+}
 
+// Visits every active slot in index order as f(bullet, slot). A bullet
+// spawned during the pass into a later slot is visited too.
+template <typename F>
+inline void ForEachActive(BossShooter& s, F&& f) {
+    for (int k = 0; k < kBossShooterSlots; ++k) {
+        Bullet& b = s.bullets[k];
+        if (b.active != 0) f(b, k);
+    }
+}
+
+// Turns a bullet's heading and its picture to `a` together.
+inline void PointAt(Bullet& b, double a) {
+    b.heading = a;
+    b.angle = a;
+}
+
+// Moves a bullet with its boss.
+inline void FollowBoss(Bullet& b, const BossRecord& boss) {
+    b.vx = boss.vx;
+    b.vy = boss.vy;
+}
+
+// The angle steps of the patterns, as the game's pi gives them.
+constexpr double kQuarterTurn = PI / 2;
+constexpr double kEighthTurn = PI / 4;
+constexpr double kTwentiethTurn = PI / 10;  // 20 bullets to a ring
+constexpr double kSpinStep = PI / 30;       // a spinning bullet's turn per frame
 
 // Heading from (fromX, fromY) toward the player that bosses aim at.
 double AimAtTarget(double fromX, double fromY);

@@ -2,13 +2,11 @@
 // stars (32) and the fountain (33).
 #include "assets/sound.h"
 #include "boss/attack.h"
-#include "boss/attacks_stages4_7.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 
 namespace vm {
 
-using namespace pattern_util;
 
 namespace {
 
@@ -31,7 +29,7 @@ void AttackDoubleRing(BossRecord& boss, int i) {
     const int c = s->counter;
     if (c == 0) RequestSe(se::BossB7ks);
     if ((c == 0 || c == 10) && s->flag == 0) {
-        for (int n = 0; n < 20; ++n) SpawnColoured(*s, boss.x, boss.y, n * kTenthTurn, 1, kShot, 8);
+        for (int n = 0; n < 20; ++n) SpawnColoured(*s, boss.x, boss.y, n * kTwentiethTurn, 1, kShot, 8);
     }
     ForEachActive(*s, [](Bullet& b, int) {
         if (b.mode == 2 && b.age < 60) b.polarSpeed += 0.2;
@@ -94,10 +92,10 @@ void AttackFountain(BossRecord& boss, int i) {
     if (c < 300) {
         if (c % 10 == 0) RequestSe(se::BossB1s);
         if (c % 4 == 0 && s->flag == 0) {
-            SpawnDrawn(*s, boss.x, boss.y, 0, 0, kShot, [](Bullet& b) {
+            SpawnBossBullet(*s, boss.x, boss.y, 0, 0, kShot, [](Bullet& b) {
                 b.colour = plat::GetRand(8);
-                b.vx = RandomSymmetric(10);
-                b.vy = RandomSymmetric(2) - 8;
+                b.vx = DrawSymmetric(10);
+                b.vy = DrawSymmetric(2) - 8;
             });
         }
     }

@@ -3,14 +3,12 @@
 // saucers (27).
 #include "assets/sound.h"
 #include "boss/attack.h"
-#include "boss/attacks_stages4_7.h"
 #include "bullet/emitter.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 
 namespace vm {
 
-using namespace pattern_util;
 
 namespace {
 
@@ -54,9 +52,9 @@ void AttackHeadingSpray(BossRecord& boss, int i) {
                                           .flash = true};
     BossShooter* s = OwnShooter(boss, i, 11);
     if (s == nullptr || s->counter >= 800 || s->counter % 30 != 0 || s->flag != 0) return;
-    SpawnDrawn(*s, boss.x, boss.y, 0, 5, kShot, [&](Bullet& b) {
+    SpawnBossBullet(*s, boss.x, boss.y, 0, 5, kShot, [&](Bullet& b) {
         b.colour = plat::GetRand(9);
-        PointAt(b, boss.heading + RandomSymmetric(PI / 2));
+        PointAt(b, boss.heading + DrawSymmetric(PI / 2));
     });
 }
 
@@ -152,7 +150,7 @@ void AttackHalfRingFans(BossRecord& boss, int i) {
         }
     }
     ForEachActive(*s, [](Bullet& b, int) {
-        if (b.mode == 11) b.blendParam = static_cast<int>(plat::GetRand(10000) * 100.0 / 10000 - 50 + 200);
+        if (b.mode == 11) b.blendParam = static_cast<int>(DrawSymmetric(50) + 200);
     });
 }
 

@@ -4,13 +4,11 @@
 
 #include "assets/sound.h"
 #include "boss/attack.h"
-#include "boss/attacks_stages4_7.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 
 namespace vm {
 
-using namespace pattern_util;
 
 namespace {
 
@@ -42,8 +40,8 @@ void AttackFollowRing(BossRecord& boss, int i) {
     if (s == nullptr) return;
     if (s->counter == 0) {
         RequestSe(se::BossB5hsb);
-        for (int n = 0; n < 20; ++n) SpawnBossBullet(*s, boss.x, boss.y, n * kTenthTurn, 0, kHalo);
-        for (int n = 0; n < 20; ++n) SpawnColoured(*s, boss.x, boss.y, n * kTenthTurn, 0, kShot, 5);
+        for (int n = 0; n < 20; ++n) SpawnBossBullet(*s, boss.x, boss.y, n * kTwentiethTurn, 0, kHalo);
+        for (int n = 0; n < 20; ++n) SpawnColoured(*s, boss.x, boss.y, n * kTwentiethTurn, 0, kShot, 5);
     }
     ForEachActive(*s, [&](Bullet& b, int) {
         if (b.mode != 1 && b.mode != 2) return;
@@ -53,7 +51,7 @@ void AttackFollowRing(BossRecord& boss, int i) {
         } else if (b.mode == 1) {
             b.polarSpeed = 0;
             b.blendParam = 100 + plat::GetRand(50);
-            b.scale = 0.3 + plat::GetRand(10000) * 0.08 / 10000 - 0.04;
+            b.scale = 0.3 + DrawSpan(0.08) - 0.04;
             FollowBoss(b, boss);
         } else {
             b.blendParam = 80;
@@ -85,12 +83,11 @@ void FallingBursts(BossRecord& boss, int i, const FallingBurstRow& row) {
     if (c < 600) {
         if (c % 10 == 0) RequestSe(se::BossB5hss1 + plat::GetRand(3));
         if (c % 3 == 0 && s->flag == 0) {
-            SpawnDrawn(*s, boss.x, boss.y, row.angle, 1, kParent, [&](Bullet& b) {
-                const double dir = RandomSymmetric(2 * PI);
-                const double r = RandomSymmetric(50);
+            SpawnBossBullet(*s, boss.x, boss.y, row.angle, 1, kParent, [&](Bullet& b) {
+                const double dir = DrawSymmetric(2 * PI);
+                const double r = DrawSymmetric(50);
                 b.x = boss.x + r * std::cos(dir);
                 b.y = boss.y + r * std::sin(dir);
-                CentreBoxOn(b);
                 b.colour = plat::GetRand(9);
             });
         }
@@ -100,9 +97,9 @@ void FallingBursts(BossRecord& boss, int i, const FallingBurstRow& row) {
         if (b.age < 60) {
             b.polarSpeed += 1.0 / 12;
         } else if (b.age == 60 && slot % 2 == 0) {
-            SpawnDrawn(*s, b.x, b.y, 0, 1, kChild, [](Bullet& child) {
+            SpawnBossBullet(*s, b.x, b.y, 0, 1, kChild, [](Bullet& child) {
                 child.colour = plat::GetRand(9);
-                PointAt(child, RandomSymmetric(2 * PI));
+                PointAt(child, DrawSymmetric(2 * PI));
             });
             b.active = 0;
         }

@@ -3,13 +3,11 @@
 // beams (19, 29).
 #include "assets/sound.h"
 #include "boss/attack.h"
-#include "boss/attacks_stages4_7.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 
 namespace vm {
 
-using namespace pattern_util;
 
 namespace {
 
@@ -79,7 +77,7 @@ void AttackGreatBeam(BossRecord& boss, int i) {
             } else {
                 b.active = 0;
             }
-            b.scale = 1 + plat::GetRand(10000) * 0.06 / 10000 - 0.03;
+            b.scale = 1 + DrawSpan(0.06) - 0.03;
             FollowBoss(b, boss);
         } else if (b.mode == 5) {
             FollowBoss(b, boss);
@@ -107,7 +105,7 @@ void AttackCurvingPairs(BossRecord& boss, int i) {
     BossShooter* s = OwnShooter(boss, i, 17);
     if (s == nullptr) return;
     if (s->counter < 600 && s->counter % 30 == 0) {
-        const double u = RandomSymmetric(PI / 4);
+        const double u = DrawSymmetric(PI / 4);
         const double a = boss.y >= 240 ? u - PI / 2 : u + PI / 2;
         SpawnBossBullet(*s, boss.x, boss.y, a, 5, kHalo);
         SpawnColoured(*s, boss.x, boss.y, a, 5, kShot, 9);
@@ -132,9 +130,9 @@ void AttackBouncingOrbs(BossRecord& boss, int i) {
     BossShooter* s = OwnShooter(boss, i, 18);
     if (s == nullptr) return;
     if (s->counter < 600 && s->counter % 100 == 0) {
-        SpawnDrawn(*s, boss.x, boss.y + 50, 0, 0, kOrb, [](Bullet& b) {
-            b.vx = RandomSymmetric(1) + 3;
-            b.vy = RandomSymmetric(1) + 3;
+        SpawnBossBullet(*s, boss.x, boss.y + 50, 0, 0, kOrb, [](Bullet& b) {
+            b.vx = DrawSymmetric(1) + 3;
+            b.vy = DrawSymmetric(1) + 3;
             b.workInt = 0;  // bounces so far
         });
         RequestSe(se::BossB6rt);

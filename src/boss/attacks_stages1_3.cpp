@@ -9,20 +9,11 @@
 #include "assets/sound.h"
 #include "boss/attack.h"
 #include "bullet/emitter.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 
 namespace vm {
 
 namespace {
-
-// GetRand(10000) scaled onto [0, span] (one draw).
-double RandomSpan(double span) {
-    return plat::GetRand(10000) * span / 10000;
-}
-
-// The quarter and eighth turns of the patterns, as the game's pi gives them.
-constexpr double kEighthTurn = PI / 4;
-constexpr double kQuarterTurn = PI / 2;
 
 // The small round bullet most stage 1 and 2 patterns fire.
 constexpr BossBulletLook kRoundBullet{
@@ -51,18 +42,19 @@ void SpawnRowVolley(BossShooter& s, const BossRecord& boss, int i, const Sideway
                               .scale = 1.3,
                               .box = 15,
                               .mode = 0};
+    const double firstRow = (p.firstRowFromBoss ? boss.y : 240.0) + step;
     for (int row = 0; row < 2; ++row) {
+        const double rowY = row == 0 ? firstRow : boss.y - step;
         for (int dir = 0; dir < 2; ++dir) {
-            const int slot = FindFreeSlot(s.bullets);
-            if (slot < 0) continue;
-            const double jitterY = RandomSpan(10) - 5;
-            const double firstRow = (p.firstRowFromBoss ? boss.y : 240.0) + step;
-            const double y = (row == 0 ? firstRow : boss.y - step) + jitterY;
-            const double x = boss.x + p.xOffset + RandomSpan(100) - 50;
-            Bullet& b = s.bullets[slot];
-            FillBossBullet(b, x, y, dir == 0 ? PI / 2 : -PI / 2, 0, look);
-            b.heading = 0;
-            b.vx = dir == 0 ? 8 : -8;
+            // Jittered about (boss.x + xOffset, rowY), the vertical jitter drawn first.
+            Bullet* b = SpawnBossBullet(s, boss.x + p.xOffset, rowY, dir == 0 ? PI / 2 : -PI / 2, 0, look,
+                                        [](Bullet& b) {
+                                            b.y += DrawSymmetric(5);
+                                            b.x = b.x + DrawSpan(100) - 50;  // summed in this order
+                                        });
+            if (b == nullptr) continue;
+            b->heading = 0;
+            b->vx = dir == 0 ? 8 : -8;
         }
     }
 }
@@ -129,7 +121,7 @@ void SpawnTorches(BossShooter& s, const BossRecord& boss, double startAngle) {
 void BurnTorch(BossShooter& s, Bullet& t) {
     t.mirrored = plat::GetRand(1) != 0 ? 1 : 0;
     if (t.age < 1140) {
-        t.blendParam = static_cast<int>(RandomSpan(100) - 50 + 200);
+        t.blendParam = static_cast<int>(DrawSymmetric(50) + 200);
         if (t.age >= 60 && t.age <= 89) t.workReal += 1.0 / 15;
         if (t.age >= 1080) {
             t.scale -= 1.0 / 60;
@@ -254,19 +246,12 @@ void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
         }
     }
     if (c >= 121 && c <= 799 && c % 30 == 0 && s->flag == 0) {
-        const int slot = FindFreeSlot(s->bullets);
-        if (slot >= 0) {
-            // In the bullets' fill order: the colour is drawn before the angle.
-            const BossBulletLook look{.graphic = 1,
-                                      .colour = plat::GetRand(8),
-                                      .blendKind = 1,
-                                      .blendParam = 255,
-                                      .scale = 1,
-                                      .box = 10,
-                                      .mode = 1};
-            const double angle = RandomSymmetric(kQuarterTurn) + p.shotDirection;
-            FillBossBullet(s->bullets[slot], boss.x, boss.y, angle, 3, look);
-        }
+        constexpr BossBulletLook kShot{
+            .graphic = 1, .colour = 0, .blendKind = 1, .blendParam = 255, .scale = 1, .box = 10, .mode = 1};
+        SpawnBossBullet(*s, boss.x, boss.y, 0, 3, kShot, [&](Bullet& b) {
+            b.colour = plat::GetRand(8);
+            PointAt(b, DrawSymmetric(kQuarterTurn) + p.shotDirection);
+        });
     }
     for (Bullet& b : s->bullets) {
         if (b.active && b.mode >= kVerticalBeam) StepBeam(b, boss, p.beamLength);
@@ -331,11 +316,9 @@ void SpawnHeads(BossShooter& s, const BossRecord& boss, const BouncingHeads& p) 
                               .cullWindow = 100,
                               .flash = false};
     for (int h = 0; h < 4; ++h) {
-        const int slot = FindFreeSlot(s.bullets);
-        if (slot < 0) continue;
         const double base = h < 2 ? 5 * PI / 6 : PI / 6;
-        const double u = RandomSpan(kEighthTurn) - PI / 8;
-        FillBossBullet(s.bullets[slot], boss.x, boss.y, p.upOrDown * base + u, 1, head);
+        SpawnBossBullet(s, boss.x, boss.y, 0, 1, head,
+                        [&](Bullet& b) { PointAt(b, p.upOrDown * base + DrawSymmetric(PI / 8)); });
     }
 }
 
@@ -440,16 +423,15 @@ void AttackTrailShots(BossRecord& boss, int i) {
     if (s == nullptr) return;
     const int c = s->counter;
     if (c < 540 && c % 60 == 0 && s->flag == 0) {
-        const int slot = FindFreeSlot(s->bullets);
-        if (slot >= 0) {
-            const double b = RandomSymmetric(2 * PI);
-            const double angle = AimAtTarget(boss.x, boss.y) + RandomSymmetric(PI / 3);
-            BossBulletLook look = kRoundBullet;
-            look.blendKind = 1;
-            look.mode = 2;
-            FillBossBullet(s->bullets[slot], boss.x + 30 * std::cos(b), boss.y + 30 * std::sin(b), angle, 2,
-                           look);
-        }
+        BossBulletLook look = kRoundBullet;
+        look.blendKind = 1;
+        look.mode = 2;
+        SpawnBossBullet(*s, boss.x, boss.y, 0, 2, look, [&](Bullet& b) {
+            const double around = DrawHeading();
+            PointAt(b, AimAtTarget(boss.x, boss.y) + DrawSymmetric(PI / 3));
+            b.x = boss.x + 30 * std::cos(around);
+            b.y = boss.y + 30 * std::sin(around);
+        });
         RequestSe(se::BossB5hsh);
     }
     for (const Bullet& b : s->bullets) {
@@ -465,17 +447,10 @@ void AttackBigFan(BossRecord& boss, int i) {
     if (c >= 320) return;
     if (c % 80 == 0) RequestSe(se::BossB3nns1);
     if (c % 80 % 2 != 0 || c % 80 > 18 || s->flag != 0) return;
-    const int slot = FindFreeSlot(s->bullets);
-    if (slot < 0) return;
+    constexpr BossBulletLook kBig{
+        .graphic = 3, .colour = 0, .blendKind = 0, .blendParam = 255, .scale = 1.3, .box = 15, .mode = 0};
     const double a = (c % 80 / 2) * (2 * PI / 9);
-    const BossBulletLook look{.graphic = 3,
-                              .colour = plat::GetRand(9),
-                              .blendKind = 0,
-                              .blendParam = 255,
-                              .scale = 1.3,
-                              .box = 15,
-                              .mode = 0};
-    FillBossBullet(s->bullets[slot], boss.x + 40 * std::cos(a), boss.y + 40 * std::sin(a), a, 5, look);
+    SpawnColoured(*s, boss.x + 40 * std::cos(a), boss.y + 40 * std::sin(a), a, 5, kBig, 9);
 }
 
 void AttackBeamsDown(BossRecord& boss, int i) {

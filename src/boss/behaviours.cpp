@@ -8,7 +8,7 @@
 
 #include "boss/boss_motion.h"
 #include "bullet/emitter.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "bullet/targeting.h"
 #include "platform/platform.h"
 
@@ -382,8 +382,8 @@ constexpr Stage5Row kStage5B = {.openX = 60,
 void Stage5Roam(BossRecord& b, int a, const Stage5Row& row) {
     if (Within(a, 240, 899)) {
         if ((a - 240) % 100 == 0) {
-            const double dx = RandomSymmetric(100);
-            const double dy = static_cast<int>(RandomSymmetric(100));
+            const double dx = DrawSymmetric(100);
+            const double dy = static_cast<int>(DrawSymmetric(100));
             StartDiagonal(b, dx, dy, Axis::Y, 100);
         }
         StepDiagonal(b, Axis::Y, 100);
@@ -480,7 +480,7 @@ void Stage6MiddleA(BossRecord& b, int a) {
             b.vy = 0;
             Attack(b, attack::GreatBeam, 220);
         }
-        if (t == 220) StartEase(b, Axis::Y, RandomSymmetric(100), kStage6MoveFrames);
+        if (t == 220) StartEase(b, Axis::Y, DrawSymmetric(100), kStage6MoveFrames);
         if (Within(t, 220, 279)) StepEase(b, Axis::Y, kStage6MoveFrames);
         if (t == 280) b.vy = 0;
     }
@@ -564,7 +564,7 @@ void Stage6(BossRecord& b) {
 constexpr int kExtraCycle = 2000;
 
 double ExtraBaseSpeed(const BossRecord& b) {
-    if (b.hp < 1000) return 5 + (plat::GetRand(10000) / 10000.0 - 0.5);
+    if (b.hp < 1000) return 5 + DrawSymmetric(0.5);
     if (b.hp < 2000) return 4;
     return 3;
 }
@@ -573,10 +573,9 @@ void ExtraBoss(BossRecord& b) {
     const int a = b.frame % kExtraCycle;
     const double base = ExtraBaseSpeed(b);
     if (a == 0) {
-        const int r1 = plat::GetRand(10000);
-        const int r2 = plat::GetRand(10000);
-        b.vx = 2.0 * r2 / 10000 - 1 + base;
-        b.vy = base + 2.0 * r1 / 10000 - 1;
+        const double vyJitter = DrawSpan(2);  // drawn first
+        b.vx = DrawSymmetric(1) + base;
+        b.vy = base + vyJitter - 1;
     } else if (a % 600 == 0) {
         StartGatherEmitter(b.x, b.y, b.slot);
     } else if (a % 600 == 80) {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -100,7 +100,7 @@ void Wave(BossRecord& b, int a, int first, double ax, double ay) {
 }
 
 double Drift(double r, double c) {
-    return RandomSymmetric(r) + c;
+    return DrawSymmetric(r) + c;
 }
 
 void Attack(BossRecord& b, int pattern, int duration) {

@@ -8,169 +8,102 @@
 #include "bullet/effect_kinds.h"
 #include "bullet/emitter.h"
 #include "bullet/motion.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 
 namespace vm {
 
 
-namespace {
-
-// The first free slot, cleared and marked in use with age 0; nullptr when the
-// pool is full. Random values of a spawn are drawn only after this succeeds.
-Effect* TakeEffect() {
-    const int i = FindFreeSlot(g_effects);
-    if (i < 0) return nullptr;
-    Effect& e = g_effects[i];
-    std::memset(static_cast<void*>(&e), 0, sizeof(e));
-    e.active = 1;
-    return &e;
-}
-
-inline double Unit() {
-    return plat::GetRand(10000) / 10000.0;
-}
-
-}  // namespace
 
 void ClearEffects() {
     std::memset(static_cast<void*>(g_effects), 0, sizeof(g_effects));
     std::memset(static_cast<void*>(&g_shake), 0, sizeof(g_shake));
 }
 
-int SpawnEffect(const Effect& fields) {
+Effect* FillFreeEffect(const Effect& fields) {
     const int i = FindFreeSlot(g_effects);
-    if (i < 0) return -1;
+    if (i < 0) return nullptr;
     Effect& e = g_effects[i];
     e = fields;
     e.active = 1;
     e.age = 0;
-    return i;
+    return &e;
 }
 
 void SpawnEnemyExplosion(double x, double y) {
-    if (Effect* e = TakeEffect()) {
-        e->kind = fx::EnemyExplosion;
-        e->imageGroup = 0;
-        e->frame = plat::GetRand(7);
-        e->blendKind = 2;
-        e->blendParam = 200;
-        e->scale = 0.2;
-        e->lifetime = 120;
-        e->x = x;
-        e->y = y;
-    }
-    for (int ring = 0; ring < 2; ++ring) {
-        Effect* e = TakeEffect();
-        if (!e) return;
-        e->kind = fx::ExplosionRing;
-        e->imageGroup = 1;
-        e->frame = plat::GetRand(7);
-        e->blendKind = 1;
-        e->blendParam = 100;
-        e->scale = 0.5;
-        e->angle = RandomAngle();
-        e->lifetime = 120;
-        e->x = x;
-        e->y = y;
+    Effect blast{};
+    blast.kind = fx::EnemyExplosion;
+    blast.imageGroup = 0;
+    blast.blendKind = 2;
+    blast.blendParam = 200;
+    blast.scale = 0.2;
+    blast.lifetime = 120;
+    blast.x = x;
+    blast.y = y;
+    SpawnEffect(blast, [](Effect& e) { e.frame = plat::GetRand(8); });
+    const Effect ring = AdditiveEffect(fx::ExplosionRing, 1, 0, 120, 100, 0.5, x, y);
+    for (int n = 0; n < 2; ++n) {
+        const Effect* e = SpawnEffect(ring, [](Effect& e) {
+            e.frame = plat::GetRand(7);
+            e.angle = DrawHeading();
+        });
+        if (e == nullptr) return;
     }
 }
 
 void SpawnHitSpark(double x, double y) {
-    Effect* e = TakeEffect();
-    if (!e) return;
-    e->kind = fx::HitSpark;
-    e->imageGroup = 3;
-    e->frame = plat::GetRand(8);
-    e->blendKind = 1;
-    e->blendParam = 255;
-    e->scale = 0.5;
-    e->lifetime = 20;
-    // The vertical jitter is drawn first.
-    const int r1 = plat::GetRand(10000);
-    const int r2 = plat::GetRand(10000);
-    e->x = x + r2 * 10.0 / 10000 - 5;
-    e->y = y + r1 * 10.0 / 10000 - 5;
+    SpawnEffect(AdditiveEffect(fx::HitSpark, 3, 0, 20, 255, 0.5, x, y), [](Effect& e) {
+        e.frame = plat::GetRand(8);
+        const double jitterY = DrawSpan(10);  // drawn before the horizontal one
+        e.x = e.x + DrawSpan(10) - 5;
+        e.y = e.y + jitterY - 5;
+    });
 }
 
 void SpawnBulletFlash(double x, double y) {
-    Effect* e = TakeEffect();
-    if (!e) return;
-    e->kind = fx::BulletFlash;
-    e->imageGroup = 2;
-    e->frame = plat::GetRand(8);
-    e->blendKind = 1;
-    e->blendParam = 100;
-    e->scale = 1.6;
-    e->lifetime = 120;
-    e->x = x;
-    e->y = y;
+    SpawnEffect(AdditiveEffect(fx::BulletFlash, 2, 0, 120, 100, 1.6, x, y),
+                [](Effect& e) { e.frame = plat::GetRand(8); });
 }
 
 void SpawnBossAura(double x, double y, int frame, int owner) {
-    Effect* e = TakeEffect();
-    if (!e) return;
-    e->kind = fx::BossAura;
-    e->imageGroup = 0;
-    e->frame = frame;
-    e->blendKind = 1;
-    e->blendParam = 100;
-    e->scale = 0.8;
-    e->lifetime = -1;
-    e->owner = owner;
-    e->x = x;
-    e->y = y;
+    Effect e = AdditiveEffect(fx::BossAura, 0, frame, -1, 100, 0.8, x, y);
+    e.owner = owner;
+    SpawnEffect(e);
 }
 
 void SpawnEnemyAura(double x, double y, int slot) {
-    Effect* e = TakeEffect();
-    if (!e) return;
-    e->kind = fx::EnemyAura;
-    e->imageGroup = 4;
-    e->frame = 0;
-    e->blendKind = 2;
-    e->blendParam = 80;
-    e->scale = 0.8;
-    e->lifetime = -1;
-    e->owner = slot;
-    e->x = x;
-    e->y = y;
+    Effect e = AdditiveEffect(fx::EnemyAura, 4, 0, -1, 80, 0.8, x, y);
+    e.blendKind = 2;
+    e.owner = slot;
+    SpawnEffect(e);
 }
 
 void SpawnDustPuff(double x, double y) {
-    Effect* e = TakeEffect();
-    if (!e) return;
-    e->kind = fx::DustPuff;
-    e->imageGroup = 14;
-    e->frame = 5;
-    e->blendKind = 2;
-    e->blendParam = 20 + plat::GetRand(10);
-    e->heading = RandomAngle();
-    e->angle = e->heading;
-    e->polarSpeed = 2 + Unit();
-    e->scale = 0.8 + 0.4 * Unit();
-    e->lifetime = 90;
-    e->x = x + RandomSymmetric(5);
-    e->y = y + RandomSymmetric(5);
+    Effect puff = AdditiveEffect(fx::DustPuff, 14, 5, 90, 0, 0.8, x, y);
+    puff.blendKind = 2;
+    SpawnEffect(puff, [](Effect& e) {
+        e.blendParam = 20 + plat::GetRand(10);
+        e.heading = DrawHeading();
+        e.angle = e.heading;
+        e.polarSpeed = 2 + DrawUnit();
+        e.scale = 0.8 + 0.4 * DrawUnit();
+        e.x += DrawSymmetric(5);
+        e.y += DrawSymmetric(5);
+    });
 }
 
 void SpawnDebris(double x, double y) {
-    for (int piece = 0; piece < 5; ++piece) {
-        Effect* e = TakeEffect();
-        if (!e) return;
-        e->kind = fx::Debris;
-        e->imageGroup = 16;
-        e->frame = g_game.stageIndex;
-        e->blendKind = 2;
-        e->blendParam = 255;
-        e->scale = 1.0;
-        e->polarSpeed = 1 + Unit();
-        e->heading = 0;
-        e->vx = RandomSymmetric(3);
-        e->vy = -2.5 + Unit();
-        e->lifetime = 300;
-        e->x = x + RandomSymmetric(5);
-        e->y = y + RandomSymmetric(5);
+    Effect piece = AdditiveEffect(fx::Debris, 16, g_game.stageIndex, 300, 255, 1.0, x, y);
+    piece.blendKind = 2;
+    for (int n = 0; n < 5; ++n) {
+        const Effect* e = SpawnEffect(piece, [](Effect& e) {
+            e.polarSpeed = 1 + DrawUnit();
+            e.vx = DrawSymmetric(3);
+            e.vy = -2.5 + DrawUnit();
+            e.x += DrawSymmetric(5);
+            e.y += DrawSymmetric(5);
+        });
+        if (e == nullptr) return;
     }
 }
 
@@ -184,8 +117,8 @@ void StartShake(int amplitude, int duration) {
 
 void StepShake() {
     if (g_shake.shaking != 1) return;
-    g_shake.shakeX = static_cast<int>(RandomSymmetric(g_shake.shakeAmplitude));
-    g_shake.shakeY = static_cast<int>(RandomSymmetric(g_shake.shakeAmplitude));
+    g_shake.shakeX = static_cast<int>(DrawSymmetric(g_shake.shakeAmplitude));
+    g_shake.shakeY = static_cast<int>(DrawSymmetric(g_shake.shakeAmplitude));
     g_shake.shakeCounter += 1;
     if (g_shake.shakeCounter >= g_shake.shakeDuration) {
         g_shake.shaking = 0;

@@ -8,8 +8,8 @@
 // never hit anything.
 #pragma once
 
+#include "core/random_draws.h"
 #include "core/slots.h"
-
 #include "core/world.h"
 
 namespace vm {
@@ -20,13 +20,23 @@ inline ShakeState& g_shake = g_world.records.shake;
 
 // Every effect slot and the shake set to zeros (return to the title, new game).
 void ClearEffects();
-// Takes the first free slot, clears it, copies `fields` into it and marks it
-// active with age 0. Returns the slot, or -1 (nothing created) when the pool
-// is full. Used by every part that spawns its own kinds.
-int SpawnEffect(const Effect& fields);
+// The one way to spawn an effect. Takes the first free slot, copies
+// `fields` into it and marks it active with age 0; then `draw` runs on it:
+// there the spawn draws its random values, in the game's order, and sets
+// them. Returns the effect, or null when the pool is full: nothing is
+// created and no random value is drawn.
+Effect* FillFreeEffect(const Effect& fields);
+template <typename Draw = NoDraw>
+Effect* SpawnEffect(const Effect& fields, Draw&& draw = {}) {
+    Effect* e = FillFreeEffect(fields);
+    if (e != nullptr) draw(*e);
+    return e;
+}
 
-// The fields of an additive effect that most spawns share; every other field 0.
-inline Effect AdditiveEffect(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale) {
+// The fields of an additive effect at (x, y) that most spawns share; every
+// other field 0.
+inline Effect AdditiveEffect(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale,
+                             double x = 0, double y = 0) {
     Effect e{};
     e.kind = kind;
     e.imageGroup = imageGroup;
@@ -35,6 +45,8 @@ inline Effect AdditiveEffect(int kind, int imageGroup, int frame, int lifetime, 
     e.blendKind = 1;
     e.blendParam = blendParam;
     e.scale = scale;
+    e.x = x;
+    e.y = y;
     return e;
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "boss/boss.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player.h"
@@ -210,8 +210,8 @@ void BulletTrail(Effect& e) {
     }
     // A jittering rise: the sideways swing first, then the rise.
     const double swing = std::sin((e.age % 5) * 2 * PI / 5);
-    e.vx = swing * RandomSymmetric(5);
-    e.vy = -3 + RandomSymmetric(0.5);
+    e.vx = swing * DrawSymmetric(5);
+    e.vy = -3 + DrawSymmetric(0.5);
 }
 
 void ScreenFlash(Effect& e) {
@@ -233,7 +233,7 @@ void ChargeParticle(Effect& e) {
 void SideBeamGlow(Effect& e) {
     if (e.age == 30) e.height = 20;
     if (e.age == 60) e.height = 2;
-    e.blendParam = static_cast<int>(200 + RandomSymmetric(50));
+    e.blendParam = static_cast<int>(200 + DrawSymmetric(50));
 }
 
 void ExplosionBloom(Effect& e) {
@@ -340,7 +340,7 @@ void VerticalBeam(Effect& e, const BeamRow& r) {
         e.width = 30;
         e.x -= 15;
     } else if (e.age >= 31 && e.age < r.closeAge) {
-        e.width = 30 + RandomSymmetric(0.5);
+        e.width = 30 + DrawSymmetric(0.5);
     } else if (e.age >= r.closeAge && e.age < r.closeAge + 20) {
         e.height += 10;
         e.width -= 1.5;
@@ -362,7 +362,7 @@ void HorizontalBeam(Effect& e) {
     if (e.age == 30) {
         e.height = 30;
     } else if (AgeIn(e, 31, 789)) {
-        e.height = 30 + RandomSymmetric(0.5);
+        e.height = 30 + DrawSymmetric(0.5);
     } else if (AgeIn(e, 790, 809)) {
         e.width += 10;
         e.height -= 1.5;
@@ -375,7 +375,7 @@ void BeamHead(Effect& e, const BeamRow& r) {
         e.blendParam = 255;
     } else if (e.age >= 31 && e.age < r.closeAge) {
         e.blendParam = 200 + plat::GetRand(55);
-        e.scale = 0.4 + RandomSymmetric(0.05);
+        e.scale = 0.4 + DrawSymmetric(0.05);
     } else if (e.age >= r.closeAge && e.age < r.closeAge + 20) {
         Fade(e, 10);
     }

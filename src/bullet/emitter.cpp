@@ -6,7 +6,7 @@
 #include "assets/sound.h"
 #include "boss/boss.h"
 #include "bullet/effect.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 
 namespace vm {
 
@@ -38,18 +38,9 @@ bool StartEmitter(int kind, double x, double y, int owner) {
 
 // Effect fields every sequence sets: an additive image of a row at a place,
 // with the emitter's owner. Unnamed fields are 0.
-Effect EmitterEffect(const Emitter& em, int kind, int imageGroup, int frame, int blendParam, double scale,
-                     int lifetime, double x, double y) {
-    Effect e{};
-    e.kind = kind;
-    e.imageGroup = imageGroup;
-    e.frame = frame;
-    e.blendKind = 1;
-    e.blendParam = blendParam;
-    e.scale = scale;
-    e.lifetime = lifetime;
-    e.x = x;
-    e.y = y;
+Effect EmitterEffect(const Emitter& em, int kind, int imageGroup, int frame, int lifetime, int blendParam,
+                     double scale, double x, double y) {
+    Effect e = AdditiveEffect(kind, imageGroup, frame, lifetime, blendParam, scale, x, y);
     e.owner = em.owner;
     return e;
 }
@@ -58,7 +49,7 @@ Effect EmitterEffect(const Emitter& em, int kind, int imageGroup, int frame, int
 // `thickness` centred on y.
 Effect EmitterBeam(const Emitter& em, int kind, int imageGroup, int frame, int blendParam, int lifetime,
                    double x, double y, double length, double thickness) {
-    Effect e = EmitterEffect(em, kind, imageGroup, frame, blendParam, 1.0, lifetime, x, y);
+    Effect e = EmitterEffect(em, kind, imageGroup, frame, lifetime, blendParam, 1.0, x, y);
     e.drawStyle = 2;
     e.width = length;
     e.height = thickness;
@@ -81,20 +72,22 @@ constexpr int kShakeDuration = 60;
 // A ring at the start, sparks flying out every 5 steps and a bloom every 30
 // for two seconds, then the screen shakes (unless a shake is already running).
 void BossExplosion(Emitter& em) {
-    if (em.age == 0) SpawnEffect(EmitterEffect(em, fx::ExplosionRing, 7, 6, 200, 0.4, 120, em.x, em.y));
+    if (em.age == 0) SpawnEffect(EmitterEffect(em, fx::ExplosionRing, 7, 6, 120, 200, 0.4, em.x, em.y));
     if (em.age < kExplosionEndAge && em.age % kExplosionSparkEvery == 0) {
+        const Effect spark = EmitterEffect(em, fx::ExplosionSpark, 5, 0, 30, 10, 0.4, em.x, em.y);
         for (int i = 0; i < 3; ++i) {
-            // The random values are drawn only for a spark that gets a slot.
-            if (FindFreeSlot(g_effects) < 0) break;
-            const int frame = plat::GetRand(8);
-            const double b = RandomAngle();
-            const double d = RandomSymmetric(100);
-            SpawnEffect(EmitterEffect(em, fx::ExplosionSpark, 5, frame, 10, 0.4, 30, em.x + d * std::cos(b),
-                                      em.y + d * std::sin(b)));
+            const Effect* e = SpawnEffect(spark, [&](Effect& e) {
+                e.frame = plat::GetRand(8);
+                const double b = DrawHeading();
+                const double d = DrawSymmetric(100);
+                e.x = em.x + d * std::cos(b);
+                e.y = em.y + d * std::sin(b);
+            });
+            if (e == nullptr) break;
         }
     }
     if (em.age < kExplosionEndAge && em.age % kExplosionBloomEvery == 0) {
-        SpawnEffect(EmitterEffect(em, fx::ExplosionBloom, 8, 1, 255, 0.4, 60, em.x, em.y));
+        SpawnEffect(EmitterEffect(em, fx::ExplosionBloom, 8, 1, 60, 255, 0.4, em.x, em.y));
     }
     if (em.age == kExplosionEndAge) StartShake(kShakeAmplitude, kShakeDuration);
 }
@@ -136,7 +129,7 @@ void VerticalLaser(Emitter& em, const VerticalLaserRow& r, double direction) {
             SpawnEffect(EmitterBeam(em, r.beamKind, r.beamGroup, r.beamFrame, 0, r.lifetime, em.x - 1,
                                     em.y + direction * half, 2, direction * r.beamLength));
         }
-        Effect head = EmitterEffect(em, r.headKind, 15, 8, 0, 0.4, r.lifetime, em.x, em.y);
+        Effect head = EmitterEffect(em, r.headKind, 15, 8, r.lifetime, 0, 0.4, em.x, em.y);
         head.width = 64;
         head.height = 64;
         SpawnEffect(head);
@@ -204,18 +197,20 @@ void Gather(Emitter& em) {
     if (em.owner < 0 || em.owner >= kBosses) return;
     const BossRecord& boss = g_bosses[em.owner];
     if (em.age % 20 == 0)
-        SpawnEffect(EmitterEffect(em, fx::GatheringRing, 8, 1, 255, 8.0, 40, boss.x, boss.y));
+        SpawnEffect(EmitterEffect(em, fx::GatheringRing, 8, 1, 40, 255, 8.0, boss.x, boss.y));
     if (em.age % 10 != 0) return;
+    Effect glow = EmitterEffect(em, fx::GatheringGlow, 2, 0, kGatherFrames, 255, 0.4, boss.x, boss.y);
+    glow.polarSpeed = -kGatherRadius / kGatherFrames;
     for (int i = 0; i < 10; ++i) {
-        if (FindFreeSlot(g_effects) < 0) break;
-        const int frame = plat::GetRand(8);
-        const double b = RandomAngle();
-        Effect e = EmitterEffect(em, fx::GatheringGlow, 2, frame, 255, 0.4, kGatherFrames,
-                                 boss.x + kGatherRadius * std::cos(b), boss.y + kGatherRadius * std::sin(b));
-        e.heading = b;
-        e.angle = b;
-        e.polarSpeed = -kGatherRadius / kGatherFrames;
-        SpawnEffect(e);
+        const Effect* e = SpawnEffect(glow, [&](Effect& e) {
+            e.frame = plat::GetRand(8);
+            const double b = DrawHeading();
+            e.x = boss.x + kGatherRadius * std::cos(b);
+            e.y = boss.y + kGatherRadius * std::sin(b);
+            e.heading = b;
+            e.angle = b;
+        });
+        if (e == nullptr) break;
     }
 }
 
@@ -228,22 +223,13 @@ constexpr int kSparkleEvery = 5;
 // player's colour (frame 2 of the first player's row, 6 of the second's).
 void LifeSparkle(Emitter& em) {
     if (em.age > kSparkleLastSpawnAge || em.age % kSparkleEvery != 0) return;
-    // The random values are drawn only for a sparkle that gets a slot.
-    if (FindFreeSlot(g_effects) < 0) return;
-    Effect e{};
-    e.kind = fx::LifeSparkle;
-    e.imageGroup = 9;
-    e.frame = em.owner * 4 + 2;
-    e.blendKind = 1;
-    e.blendParam = 200;
-    e.scale = 0.1 + RandomSymmetric(0.05);
-    e.vx = 0;
-    e.vy = -1 + RandomSymmetric(0.5);
-    e.lifetime = 20;
-    e.x = em.x + RandomSymmetric(10);
-    e.y = em.y + RandomSymmetric(10);
-    e.owner = em.owner;
-    SpawnEffect(e);
+    Effect glint = EmitterEffect(em, fx::LifeSparkle, 9, em.owner * 4 + 2, 20, 200, 0, em.x, em.y);
+    SpawnEffect(glint, [](Effect& e) {
+        e.scale = 0.1 + DrawSymmetric(0.05);
+        e.vy = -1 + DrawSymmetric(0.5);
+        e.x += DrawSymmetric(10);
+        e.y += DrawSymmetric(10);
+    });
 }
 
 }  // namespace

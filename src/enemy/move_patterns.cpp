@@ -7,7 +7,7 @@
 #include <climits>
 #include <cmath>
 
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "bullet/targeting.h"
 #include "platform/platform.h"
 
@@ -199,7 +199,7 @@ void Wander(EnemyRecord& e) {
         e.vx = 4;
         e.vy = 0;
     }
-    if (a >= 120 && a < 600 && a % 60 == 0) e.vx = RandomSymmetric(4);
+    if (a >= 120 && a < 600 && a % 60 == 0) e.vx = DrawSymmetric(4);
     if (a == 600) e.vx = -4;
 }
 
@@ -210,7 +210,7 @@ void Flutter(EnemyRecord& e) {
     if (a == 0) e.vx = 5;
     if (a == 30) e.vx = 0;
     // A new direction every 10 frames, within PI/4 of straight right.
-    if (a >= 30 && a % 10 == 0) e.heading = plat::GetRand(10000) * (PI / 2) / 10000 - PI / 4;
+    if (a >= 30 && a % 10 == 0) e.heading = DrawSymmetric(PI / 4);
     if (a >= 30) e.polarSpeed = 0.95;
     if (a >= 60) e.vx += 0.06;
 }
@@ -387,7 +387,7 @@ void Hover(EnemyRecord& e) {
         e.vx = 0;
         e.vy = 0;
     }
-    if (a >= 90 && (a - 90) % 180 == 0) e.vy = RandomSymmetric(3);
+    if (a >= 90 && (a - 90) % 180 == 0) e.vy = DrawSymmetric(3);
     if (e.y >= 480 || e.y < 16) e.vy = -e.vy;
 }
 constexpr HoverRow kHoverFromRight = {-3};  // 61

@@ -5,7 +5,7 @@
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "bullet/effect.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "player/character.h"
@@ -65,32 +65,22 @@ bool PlaceMainShot(PlayerRecord& r, int damage, double y) {
     return true;
 }
 
-// Two particles that spiral in on the companion point. The pool is searched
-// before any random value is drawn, so a full pool leaves the game's random
-// sequence untouched.
+// Two particles that spiral in on the companion point.
 void SpawnChargeParticles(const PlayerRecord& r) {
     const double cx = r.x - 50;
     const double cy = r.y - 20;
+    Effect particle = AdditiveEffect(fx::FirstCharge, 15, 1, 67, 0, 1.8);
+    particle.work = 5.0;
     for (int i = 0; i < 2; ++i) {
-        if (FindFreeSlot(g_effects) < 0) return;
-        Effect e{};
-        const double a = plat::GetRand(10000) * 4 * PI / 10000 - 2 * PI;
-        e.kind = fx::FirstCharge;
-        e.imageGroup = 15;
-        e.frame = 1;
-        e.lifetime = 67;
-        e.blendKind = 1;
-        e.blendParam = 0;
-        e.drawStyle = 0;
-        e.scale = 1.8;
-        e.polarSpeed = 0;
-        e.work = 5.0;
-        e.heading = a;
-        e.angle = a;
-        e.x = cx - 90 * std::cos(a);
-        e.y = cy - 90 * std::sin(a);
-        e.owner = plat::GetRand(1);
-        SpawnEffect(e);
+        const Effect* e = SpawnEffect(particle, [&](Effect& e) {
+            const double a = DrawHeading();
+            e.heading = a;
+            e.angle = a;
+            e.x = cx - 90 * std::cos(a);
+            e.y = cy - 90 * std::sin(a);
+            e.owner = plat::GetRand(1);
+        });
+        if (e == nullptr) return;
     }
 }
 

@@ -5,7 +5,7 @@
 #include "assets/sound.h"
 #include "bullet/effect.h"
 #include "bullet/motion.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "input/input.h"
 #include "platform/platform.h"
 #include "player/first_character.h"
@@ -37,30 +37,27 @@ Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int ble
 // direction `phase`, closing in on it.
 void SpawnClosingRing(const PlayerRecord& r, double radius, double phase) {
     for (int i = 0; i < 5; ++i) {
-        // Random values are drawn only for a particle that gets a slot.
-        if (FindFreeSlot(g_effects) < 0) return;
         const double a = 2 * PI * i / 5 + phase;
         Effect e = ChargeParticle(fx::SecondCharge, 16, 5, 20, 120, 0.7);
         e.heading = a;
         e.polarSpeed = 5;
         e.x = r.x - radius * std::cos(a);
         e.y = r.y - radius * std::sin(a);
-        e.owner = plat::GetRand(1);
-        SpawnEffect(e);
+        if (SpawnEffect(e, [](Effect& e) { e.owner = plat::GetRand(1); }) == nullptr) return;
     }
 }
 
 // Five particles that spin out from just above the player at full charge.
 void SpawnFullChargeSparks(const PlayerRecord& r) {
+    Effect spark = ChargeParticle(fx::SecondChargeSpin, 14, 4, 30, 100, 0.1);
+    spark.x = r.x;
+    spark.y = r.y - 20;
     for (int i = 0; i < 5; ++i) {
-        if (FindFreeSlot(g_effects) < 0) return;
-        Effect e = ChargeParticle(fx::SecondChargeSpin, 14, 4, 30, 100, 0.1);
-        e.polarSpeed = 0;
-        e.heading = RandomAngle();
-        e.x = r.x;
-        e.y = r.y - 20;
-        e.owner = plat::GetRand(1);
-        SpawnEffect(e);
+        const Effect* e = SpawnEffect(spark, [](Effect& e) {
+            e.heading = DrawHeading();
+            e.owner = plat::GetRand(1);
+        });
+        if (e == nullptr) return;
     }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "boss_fixture.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 
 namespace vm::testing {
 namespace {
@@ -311,8 +311,8 @@ TEST_F(LateAttackTest, FallingBurstDrawsItsPlaceAngleFirstThenRadiusThenColour) 
     FightingBoss(0, 320, 240);
     plat::SRand(3);
     const int se = 36 + plat::GetRand(3);
-    const double dir = RandomSymmetric(6.28318526);
-    const double r = RandomSymmetric(50);
+    const double dir = DrawSymmetric(6.28318526);
+    const double r = DrawSymmetric(50);
     const int colour = plat::GetRand(9);
     plat::SRand(3);
     const BossShooter& s = Start(g_bosses[0], 13, 900);
@@ -728,8 +728,8 @@ TEST_F(LateAttackTest, FountainDrawsVxThenVyAndItsBulletsFallBackAndStay) {
     BossRecord& boss = FightingBoss(0, 320, 240);
     plat::SRand(11);
     const int colour = plat::GetRand(8);
-    const double vx = RandomSymmetric(10);
-    const double vy = RandomSymmetric(2) - 8;
+    const double vx = DrawSymmetric(10);
+    const double vy = DrawSymmetric(2) - 8;
     plat::SRand(11);
     const BossShooter& s = Start(boss, 33, 600);
     Frame();

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "boss/boss_fixture.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 
 namespace vm::testing {
 namespace {

@@ -12,7 +12,7 @@
 #include "boss/boss.h"
 #include "bullet/effect.h"
 #include "bullet/emitter.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "core/world.h"
 #include "platform/platform.h"
 
@@ -385,7 +385,7 @@ TEST_F(BossEffects, ABossBeatenDuringItsGatheringCueKeepsSpawningOnTheWreckAndDr
         if (age % 10 == 0) {
             for (Draw& d : expected) {
                 d.frame = plat::GetRand(8);
-                d.b = RandomAngle();
+                d.b = DrawHeading();
             }
         }
         const int next = plat::GetRand(10000);  // the first number after the step's own

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "assets/assets.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "bullet/targeting.h"
 #include "player/player.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "core/world.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 #include "player/player.h"
 
@@ -42,13 +42,13 @@ TEST_F(EffectPool, LifetimeLIsSteppedLPlusOneTimesAndMinusOneLivesOn) {
     const Case cases[] = {{0, 0}, {1, 1}, {20, 20}, {120, 120}};
     for (const Case& c : cases) {
         ClearEffects();
-        const int slot = SpawnEffect(Make(33, c.lifetime));
-        ASSERT_EQ(slot, 0);
+        const Effect* spawned = SpawnEffect(Make(33, c.lifetime));
+        ASSERT_EQ(spawned, &g_effects[0]);
         Steps(c.stepsStillActive);
-        EXPECT_EQ(g_effects[slot].active, 1) << "lifetime " << c.lifetime;
+        EXPECT_EQ(g_effects[0].active, 1) << "lifetime " << c.lifetime;
         StepEffects();
-        EXPECT_EQ(g_effects[slot].active, 0) << "lifetime " << c.lifetime;
-        EXPECT_EQ(g_effects[slot].age, c.lifetime + 1);
+        EXPECT_EQ(g_effects[0].active, 0) << "lifetime " << c.lifetime;
+        EXPECT_EQ(g_effects[0].age, c.lifetime + 1);
     }
 
     ClearEffects();
@@ -109,7 +109,7 @@ TEST_F(EffectPool, FullPoolCreatesNothingAndDrawsNoRandomNumbers) {
     const uint64_t randBefore = plat::GetRandState();
 
     EXPECT_EQ(FindFreeSlot(g_effects), -1);
-    EXPECT_EQ(SpawnEffect(Make(5, 10)), -1);
+    EXPECT_EQ(SpawnEffect(Make(5, 10)), nullptr);
     SpawnEnemyExplosion(1, 1);
     SpawnHitSpark(1, 1);
     SpawnBulletFlash(1, 1);

@@ -4,7 +4,7 @@
 
 #include "assets/assets.h"
 #include "bullet/effect.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/platform.h"
 #include "player_fixture.h"
 

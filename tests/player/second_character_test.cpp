@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "bullet/random_util.h"
+#include "core/random_draws.h"
 #include "platform/fixtures.h"
 #include "player/player_draw.h"
 #include "player_fixture.h"

@@ -105,13 +105,13 @@ TEST_F(PlayfieldDrawing, TerrainCoversTheMiddleEffectsAndDustCoversTheTerrain) {
     spark.lifetime = -1;
     spark.x = 130;
     spark.y = 100;
-    ASSERT_GE(SpawnEffect(spark), 0);
+    ASSERT_NE(SpawnEffect(spark), nullptr);
     Effect dust = spark;
     dust.kind = 32;
     dust.imageGroup = 14;
     dust.frame = 5;
     dust.x = 150;
-    ASSERT_GE(SpawnEffect(dust), 0);
+    ASSERT_NE(SpawnEffect(dust), nullptr);
 
     const auto s = Draw([] { DrawPlayfield(); });
     EXPECT_TRUE(Near(s->At(130, 100), kRed)) << s->At(130, 100);
