@@ -7,12 +7,6 @@
 
 namespace vm {
 
-
-namespace {
-
-
-}  // namespace
-
 // 31: two rings of twenty, 10 frames apart, each bullet speeding up from 1 to
 // 13 over its first 60 frames.
 void AttackDoubleRing(BossRecord& boss, int i) {

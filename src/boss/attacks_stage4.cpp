@@ -9,9 +9,7 @@
 
 namespace vm {
 
-
 namespace {
-
 
 constexpr double kHalfRingStep = PI / 19;
 
@@ -48,7 +46,6 @@ void AttackHeadingSpray(BossRecord& boss, int i) {
                                           .scale = 1.0,
                                           .box = 10,
                                           .mode = 0,
-                                          .cullWindow = 100,
                                           .flash = true};
     BossShooter* s = OwnShooter(boss, i, 11);
     if (s == nullptr || s->counter >= 800 || s->counter % 30 != 0 || s->flag != 0) return;
@@ -129,7 +126,6 @@ void AttackHalfRingFans(BossRecord& boss, int i) {
                                           .scale = 0.1,
                                           .box = 0,
                                           .mode = 10,
-                                          .cullWindow = 100,
                                           .flash = false};
     static constexpr BossBulletLook kShot{.graphic = 1,
                                           .colour = 5,
@@ -138,7 +134,6 @@ void AttackHalfRingFans(BossRecord& boss, int i) {
                                           .scale = 1.0,
                                           .box = 16,
                                           .mode = 11,
-                                          .cullWindow = 100,
                                           .flash = false};
     BossShooter* s = OwnShooter(boss, i, 26);
     if (s == nullptr) return;
@@ -164,7 +159,6 @@ void AttackSaucers(BossRecord& boss, int i) {
                                             .scale = 1.0,
                                             .box = 15,
                                             .mode = 10,
-                                            .cullWindow = 100,
                                             .flash = false};
     static constexpr BossBulletLook kHalo{.graphic = 6,
                                           .colour = 9,
@@ -173,7 +167,6 @@ void AttackSaucers(BossRecord& boss, int i) {
                                           .scale = 0.1,
                                           .box = 15,
                                           .mode = 11,
-                                          .cullWindow = 100,
                                           .flash = false};
     static constexpr BossBulletLook kShot{.graphic = 1,
                                           .colour = 3,
@@ -182,7 +175,6 @@ void AttackSaucers(BossRecord& boss, int i) {
                                           .scale = 1.0,
                                           .box = 15,
                                           .mode = 11,
-                                          .cullWindow = 100,
                                           .flash = false};
     BossShooter* s = OwnShooter(boss, i, 27);
     if (s == nullptr) return;

@@ -9,9 +9,7 @@
 
 namespace vm {
 
-
 namespace {
-
 
 constexpr double kSlowWheelStep = PI / 60;
 
@@ -47,7 +45,7 @@ void AttackFollowRing(BossRecord& boss, int i) {
         if (b.mode != 1 && b.mode != 2) return;
         if (b.age < 60) {
             b.polarSpeed = 5.0 / 3;
-            b.scale += b.mode == 1 ? 1.0 / 300 : 0.0028333333333333335;
+            b.scale += b.mode == 1 ? 1.0 / 300 : 0.17 / 60;
         } else if (b.mode == 1) {
             b.polarSpeed = 0;
             b.blendParam = 100 + plat::GetRand(50);

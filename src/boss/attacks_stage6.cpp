@@ -8,12 +8,6 @@
 
 namespace vm {
 
-
-namespace {
-
-
-}  // namespace
-
 // 15: the great beam to the side the boss faces: charge particles, a flash,
 // three backdrop images and beam layers that swell, hold and fade, one every
 // 20 frames, all riding with the boss.
@@ -26,7 +20,6 @@ void AttackGreatBeam(BossRecord& boss, int i) {
                                               .scale = 1.0,
                                               .box = 0,
                                               .mode = 5,
-                                              .cullWindow = 100,
                                               .flash = false};
     static constexpr BossBulletLook kLayer{.graphic = 7,
                                            .colour = 0,
@@ -35,7 +28,6 @@ void AttackGreatBeam(BossRecord& boss, int i) {
                                            .scale = 1.0,
                                            .box = 0,
                                            .mode = 1,
-                                           .cullWindow = 100,
                                            .flash = false};
     BossShooter* s = OwnShooter(boss, i, 15);
     if (s == nullptr) return;
@@ -170,7 +162,6 @@ void SideBeam(BossRecord& boss, int i, const SideBeamRow& row) {
                                           .scale = 1.0,
                                           .box = 0,
                                           .mode = 10,
-                                          .cullWindow = 100,
                                           .flash = false};
     BossShooter* s = OwnShooter(boss, i, row.pattern);
     if (s == nullptr) return;

@@ -103,7 +103,6 @@ void SpawnTorches(BossShooter& s, const BossRecord& boss, double startAngle) {
                                       .scale = 1 + 0.12 * j * j,
                                       .box = 40,
                                       .mode = group,
-                                      .cullWindow = 100,
                                       .flash = false};
             Bullet* t = SpawnBossBullet(s, boss.x, boss.y, startAngle, 0, look);
             if (t == nullptr) continue;
@@ -136,7 +135,6 @@ void BurnTorch(BossShooter& s, Bullet& t) {
                                       .scale = 0,
                                       .box = 16,
                                       .mode = 2,
-                                      .cullWindow = 100,
                                       .flash = false};
     BossBulletLook segment = kSegment;
     segment.scale = t.workReal;
@@ -235,7 +233,6 @@ void BeamsAttack(BossRecord& boss, int i, const BeamsAndShots& p) {
                                       .scale = 1,
                                       .box = 0,
                                       .mode = mode,
-                                      .cullWindow = 100,
                                       .flash = false};
             SpawnBossBullet(*s, x, y, c == 30 ? 0 : m * PI, 0, look);
             if (c == 30) {
@@ -280,7 +277,6 @@ constexpr BossBulletLook kHalo{.graphic = 7,
                                .scale = 1.01,
                                .box = 16,
                                .mode = 0,
-                               .cullWindow = 100,
                                .flash = false};
 
 // One trail or burst bullet, with its halo first when the pattern has one.
@@ -299,7 +295,6 @@ void SpawnHeadPiece(BossShooter& s, double x, double y, double angle, double spe
                                    .scale = 1,
                                    .box = 16,
                                    .mode = mode,
-                                   .cullWindow = 100,
                                    .flash = false});
 }
 
@@ -313,7 +308,6 @@ void SpawnHeads(BossShooter& s, const BossRecord& boss, const BouncingHeads& p) 
                               .scale = 1,
                               .box = 16,
                               .mode = kHead,
-                              .cullWindow = 100,
                               .flash = false};
     for (int h = 0; h < 4; ++h) {
         const double base = h < 2 ? 5 * PI / 6 : PI / 6;
@@ -474,7 +468,6 @@ void AttackShortFan(BossRecord& boss, int i) {
                                   .scale = 1,
                                   .box = 16,
                                   .mode = 10,
-                                  .cullWindow = 100,
                                   .flash = false};
     for (int n = 0; n < 5; ++n) {
         SpawnBossBullet(*s, boss.x, boss.y, n * (PI / 10) + start, 3, look);
@@ -495,7 +488,6 @@ void AttackEightWay(BossRecord& boss, int i) {
                                   .scale = 1,
                                   .box = 16,
                                   .mode = 10,
-                                  .cullWindow = 100,
                                   .flash = false};
     for (int k = 0; k < 8; ++k) SpawnBossBullet(*s, boss.x, boss.y, k * kEighthTurn, 3, look);
 }

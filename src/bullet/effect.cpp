@@ -40,7 +40,7 @@ void SpawnEnemyExplosion(double x, double y) {
     blast.lifetime = 120;
     blast.x = x;
     blast.y = y;
-    SpawnEffect(blast, [](Effect& e) { e.frame = plat::GetRand(8); });
+    SpawnEffect(blast, [](Effect& e) { e.frame = plat::GetRand(7); });
     const Effect ring = AdditiveEffect(fx::ExplosionRing, 1, 0, 120, 100, 0.5, x, y);
     for (int n = 0; n < 2; ++n) {
         const Effect* e = SpawnEffect(ring, [](Effect& e) {

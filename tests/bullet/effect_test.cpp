@@ -163,6 +163,32 @@ TEST_F(EffectPool, HitSparkDrawsItsFrameThenTheVerticalThenTheHorizontalJitter) 
     EXPECT_DOUBLE_EQ(e.y, 200 + r1 * 10.0 / 10000 - 5);
 }
 
+// Each spawn draws its picture frame first, from its own range: an explosion
+// and its rings from 0..7, a hit spark and a bullet flash from 0..8. Over a
+// run of seeds a wrong range gives a wrong frame somewhere.
+TEST_F(EffectPool, EachSpawnDrawsItsFrameFirstFromItsOwnRange) {
+    struct Case {
+        const char* name;
+        void (*spawn)(double, double);
+        int maxFrame;
+    };
+    const Case cases[] = {
+        {"explosion", SpawnEnemyExplosion, 7},
+        {"hit spark", SpawnHitSpark, 8},
+        {"bullet flash", SpawnBulletFlash, 8},
+    };
+    for (const Case& c : cases) {
+        for (uint32_t seed = 1; seed <= 40; ++seed) {
+            ClearEffects();
+            plat::SRand(seed);
+            const int expected = plat::GetRand(c.maxFrame);
+            plat::SRand(seed);
+            c.spawn(100, 100);
+            ASSERT_EQ(g_effects[0].frame, expected) << c.name << ", seed " << seed;
+        }
+    }
+}
+
 TEST_F(EffectPool, DebrisPiecesUseTheStagePictureAndStayInTheirRanges) {
     g_game.stageIndex = 4;
     SpawnDebris(300, 200);
