@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/slots.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "bullet/effect.h"
@@ -172,10 +173,7 @@ void FireTurret(BlockCell& cell) {
     b.colour = 0;
     b.width = 16;
     b.height = 16;
-    b.boxX1 = b.x - 8;
-    b.boxY1 = b.y - 8;
-    b.boxX2 = b.x + 8;
-    b.boxY2 = b.y + 8;
+    CentreBoxOn(b);
 }
 
 void RunCellBehaviours(const ActiveWindow& window) {
