@@ -31,15 +31,8 @@ Effect* FillFreeEffect(const Effect& fields) {
 }
 
 void SpawnEnemyExplosion(double x, double y) {
-    Effect blast{};
-    blast.kind = fx::EnemyExplosion;
-    blast.imageGroup = 0;
+    Effect blast = AdditiveEffect(fx::EnemyExplosion, 0, 0, 120, 200, 0.2, x, y);
     blast.blendKind = 2;
-    blast.blendParam = 200;
-    blast.scale = 0.2;
-    blast.lifetime = 120;
-    blast.x = x;
-    blast.y = y;
     SpawnEffect(blast, [](Effect& e) { e.frame = plat::GetRand(7); });
     const Effect ring = AdditiveEffect(fx::ExplosionRing, 1, 0, 120, 100, 0.5, x, y);
     for (int n = 0; n < 2; ++n) {

@@ -104,15 +104,8 @@ bool CanBeHit(const PlayerRecord& r) {
 }
 
 void SpawnPlayerDeath(double x, double y) {
-    Effect e{};
-    e.kind = fx::PlayerDeath;
-    e.imageGroup = 5;
-    e.frame = 0;
-    e.scale = 0.4;
-    e.blendParam = 150;
-    e.lifetime = 120;
-    e.x = x;
-    e.y = y;
+    // An alpha layer and an additive one.
+    Effect e = AdditiveEffect(fx::PlayerDeath, 5, 0, 120, 150, 0.4, x, y);
     e.blendKind = 2;
     SpawnEffect(e);
     e.blendKind = 1;

@@ -30,17 +30,7 @@ bool Held(int pad, int button) {
 
 // The aura that circles a player from the start of a game (kinds 6 and 7).
 void SpawnAura(const PlayerRecord& record, int kind, int frame) {
-    Effect e{};
-    e.kind = kind;
-    e.imageGroup = 4;
-    e.frame = frame;
-    e.lifetime = -1;
-    e.blendKind = 1;
-    e.blendParam = 120;
-    e.scale = 0.8;
-    e.x = record.x;
-    e.y = record.y;
-    SpawnEffect(e);
+    SpawnEffect(AdditiveEffect(kind, 4, frame, -1, 120, 0.8, record.x, record.y));
 }
 
 }  // namespace

@@ -87,19 +87,10 @@ void ThrowAnchor(PlayerRecord& r, int n) {
 }
 
 void SpawnAnchorTrail(const PlayerShot& s) {
-    Effect e{};
-    e.kind = fx::SecondFade;
-    e.imageGroup = 15;
-    e.frame = 3;
-    e.lifetime = 10;
-    e.blendKind = 1;
-    e.blendParam = 70;
-    e.scale = 1.0;
+    Effect e = AdditiveEffect(fx::SecondFade, 15, 3, 10, 70, 1.0, s.x, s.y);
     e.heading = s.heading;
     e.angle = s.heading;
     e.polarSpeed = -0.5;
-    e.x = s.x;
-    e.y = s.y;
     SpawnEffect(e);
 }
 
