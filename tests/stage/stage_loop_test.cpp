@@ -141,10 +141,10 @@ TEST_F(StageLoop, TheBossBattleEndsInItsTwoHundredNinetyNinthFrameOnceTheBossesA
 }
 
 // What the scrolling part leaves behind stays through the boss set-up and the
-// battle (Parts 1.3, 3.4, 7.3): an enemy spawned too late for the stage-end
-// removal, its running shooter's bullet and the bullet of an enemy already
-// gone. None of the enemy steps runs, so they stand frozen; the players'
-// shots do not touch the enemy, but its body and both bullets still kill.
+// battle: an enemy spawned too late for the stage-end removal, its running
+// shooter's bullet and the bullet of an enemy already gone. None of the enemy
+// steps runs, so they stand frozen; the players' shots do not touch the
+// enemy, but its body and both bullets still kill.
 class BossLeftovers : public StageLoop {
    protected:
     void SetUp() override {
