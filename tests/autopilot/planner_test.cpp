@@ -15,9 +15,13 @@
 #include "core/world.h"
 #include "enemy/enemy.h"
 #include "player/player.h"
+#include "support/records.h"
 
 namespace vm::autopilot {
 namespace {
+
+using testing::Enemy;
+using testing::Player;
 
 constexpr int kNever = Planner::kLookAhead + 1;
 
@@ -126,17 +130,9 @@ class PlannerChoice : public ::testing::Test {
         player_.stateFrame = 10;
         player_.speed = 4;
         player_.hitWidth = player_.hitHeight = 10;
-        Place(200, 200);
+        Player(player_).At(200, 200);
     }
     void TearDown() override { ResetWorld(); }
-    void Place(double x, double y) {
-        player_.x = x;
-        player_.y = y;
-        player_.hitX1 = x - 5;
-        player_.hitY1 = y - 5;
-        player_.hitX2 = x + 5;
-        player_.hitY2 = y + 5;
-    }
     PlayerRecord player_{};
 };
 
@@ -211,14 +207,7 @@ TEST_F(PlannerChoice, TakesTheLineOfAnEnemyAhead) {
     for (const LineCase& lc : cases) {
         SCOPED_TRACE(lc.name);
         ClearEnemies();
-        EnemyRecord& e = g_enemies[0];
-        e.alive = 1;
-        e.x = 520;
-        e.y = lc.enemyY;
-        e.boxX1 = e.x - 10;
-        e.boxX2 = e.x + 10;
-        e.boxY1 = e.y - 10;
-        e.boxY2 = e.y + 10;
+        Enemy(0).At(520, lc.enemyY).Box(20, 20);
         Planner planner(3);
         planner.Observe();
         EXPECT_EQ(planner.Choose(player_, false).dy, lc.dy);
@@ -230,12 +219,7 @@ TEST_F(PlannerChoice, TakesTheLineOfAnEnemyAhead) {
 // sees them as still (deadly only where they stand), and does not take the
 // line of an enemy that cannot be shot down there.
 TEST_F(PlannerChoice, LeftoverEnemiesStandStillInTheBossBattle) {
-    EnemyRecord& e = g_enemies[2];
-    e.alive = 1;
-    e.x = 520;
-    e.y = 80;
-    e.vx = -3;
-    e.boxX1 = e.x - 10, e.boxX2 = e.x + 10, e.boxY1 = e.y - 10, e.boxY2 = e.y + 10;
+    Enemy(2).At(520, 80).Box(20, 20).Moving(-3, 0);
     // A bullet 60 to the right closing at 5: a hit in the 12th frame while it moves.
     Bullet& b = g_enemies[7].shooter.bullets[0];
     PlaceBullet(b, 260, 200, 10, 10);

@@ -15,42 +15,25 @@
 #include "bullet/emitter.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "support/fresh_world.h"
+#include "support/records.h"
 
 namespace vm::testing {
 
-class BossTest : public ::testing::Test {
-   protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-
+class BossTest : public FreshWorldTest<BossTest> {
+   public:
     static void Reset() {
-        ResetWorld();
-        ResetSound();
+        FreshWorldTest::Reset();
         g_game.playerCount = 1;
         g_players[0].lifeState = 1;
         g_players[0].x = 100;
         g_players[0].y = 240;
     }
 
-    static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }
-
+   protected:
     // Boss `index` fighting at (x, y) with the usual 40 x 40 box, nothing running.
     static BossRecord& FightingBoss(int index, double x, double y) {
-        BossRecord& b = g_bosses[index];
-        b.state = kBossFighting;
-        b.slot = index;
-        b.hp = 1000;
-        b.brightness = 255;
-        b.drawScale = 1;
-        b.x = x;
-        b.y = y;
-        b.width = 40;
-        b.height = 40;
-        b.boxX1 = x - 20;
-        b.boxY1 = y - 20;
-        b.boxX2 = x + 20;
-        b.boxY2 = y + 20;
-        return b;
+        return Boss(index).At(x, y).Box(40, 40).Hp(1000).Shown();
     }
 
     // Seeds the generator so that its next GetRand(n) gives `value`.

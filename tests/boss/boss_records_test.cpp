@@ -150,20 +150,6 @@ TEST_F(SetUpTest, TheExtraStageHasOneLargeBossThatKillsOnContact) {
 
 // ---------------------------------------------------------------- shots ---
 
-// A shot of the given size centred at (x, y), in flight.
-void Aim(PlayerShot& s, double x, double y, int damage, double w = 16, double h = 16) {
-    s.active = 1;
-    s.damage = damage;
-    s.x = x;
-    s.y = y;
-    s.width = w;
-    s.height = h;
-    s.boxX1 = x - w / 2;
-    s.boxY1 = y - h / 2;
-    s.boxX2 = x + w / 2;
-    s.boxY2 = y + h / 2;
-}
-
 using BossShotTest = BossTest;
 
 TEST_F(BossShotTest, EveryShotGroupTakesItsDamageAndIsUsedUp) {
@@ -196,8 +182,7 @@ TEST_F(BossShotTest, EveryShotGroupTakesItsDamageAndIsUsedUp) {
         PlayerShot& s = c.group == kMain     ? p.shots[c.slot]
                         : c.group == kOption ? p.optionShots[c.slot]
                                              : p.chargedShot;
-        Aim(s, 310, 235, c.damage);
-        s.anchored = c.anchored;
+        s = Shot(310, 235).Box(16, 16).Damage(c.damage).Anchored(c.anchored);
         HitBoss(boss);
         EXPECT_EQ(boss.hp, 1000 - c.taken);
         EXPECT_EQ(s.active, c.taken > 0 ? 0 : 1);
@@ -208,7 +193,7 @@ TEST_F(BossShotTest, EveryShotGroupTakesItsDamageAndIsUsedUp) {
 
 TEST_F(BossShotTest, TheSparkLandsOnTheBossNotOnTheShot) {
     BossRecord& boss = FightingBoss(0, 300, 240);
-    Aim(g_players[0].shots[0], 318, 258, 10);
+    g_players[0].shots[0] = Shot(318, 258).Box(16, 16).Damage(10);
     HitBoss(boss);
     ASSERT_EQ(CountEffects(kSparkKind), 1);
     EXPECT_LE(std::abs(g_effects[0].x - 300), 5);
@@ -231,7 +216,7 @@ TEST_F(BossShotTest, BoxesThatOnlyTouchDoNotHit) {
     for (const Case& c : cases) {
         Reset();
         BossRecord& boss = FightingBoss(0, 300, 240);
-        Aim(g_players[0].shots[0], c.x, c.y, 10);
+        g_players[0].shots[0] = Shot(c.x, c.y).Box(16, 16).Damage(10);
         HitBoss(boss);
         EXPECT_EQ(boss.hp, c.hits ? 990 : 1000) << "shot at " << c.x << ", " << c.y;
     }
@@ -240,9 +225,9 @@ TEST_F(BossShotTest, BoxesThatOnlyTouchDoNotHit) {
 TEST_F(BossShotTest, EveryOverlappingShotOfTheFrameCounts) {
     BossRecord& boss = FightingBoss(0, 300, 240);
     boss.hp = 15;
-    Aim(g_players[0].shots[2], 300, 240, 10);
-    Aim(g_players[0].shots[9], 305, 240, 10);
-    Aim(g_players[0].optionShots[0], 500, 240, 10);  // elsewhere
+    g_players[0].shots[2] = Shot(300, 240).Box(16, 16).Damage(10);
+    g_players[0].shots[9] = Shot(305, 240).Box(16, 16).Damage(10);
+    g_players[0].optionShots[0] = Shot(500, 240).Box(16, 16).Damage(10);  // elsewhere
     HitBoss(boss);
     EXPECT_EQ(boss.hp, -5);
     EXPECT_EQ(g_players[0].shots[2].active, 0);
@@ -258,13 +243,13 @@ TEST_F(BossShotTest, EveryOverlappingShotOfTheFrameCounts) {
 TEST_F(BossShotTest, ZeroHitPointsStillFightsAndTheNextHitDefeats) {
     BossRecord& boss = FightingBoss(0, 300, 240);
     boss.hp = 10;
-    Aim(g_players[0].shots[0], 300, 240, 10);
+    g_players[0].shots[0] = Shot(300, 240).Box(16, 16).Damage(10);
     HitBoss(boss);
     UpdateBossDefeats();
     EXPECT_EQ(boss.hp, 0);
     EXPECT_EQ(boss.state, kBossFighting);
 
-    Aim(g_players[1].optionShots[4], 300, 240, 1);
+    g_players[1].optionShots[4] = Shot(300, 240).Box(16, 16).Damage(1);
     HitBoss(boss);
     UpdateBossDefeats();
     EXPECT_EQ(boss.hp, -1);
@@ -274,7 +259,7 @@ TEST_F(BossShotTest, ZeroHitPointsStillFightsAndTheNextHitDefeats) {
 TEST_F(BossShotTest, AShotOverBothBossesIsSpentOnBossA) {
     BossRecord& a = FightingBoss(0, 300, 240);
     BossRecord& b = FightingBoss(1, 330, 240);
-    Aim(g_players[0].shots[0], 315, 240, 10);
+    g_players[0].shots[0] = Shot(315, 240).Box(16, 16).Damage(10);
     HitBoss(a);
     HitBoss(b);
     EXPECT_EQ(a.hp, 990);
@@ -286,8 +271,8 @@ TEST_F(BossShotTest, OnlyAFightingBossIsHit) {
         Reset();
         BossRecord& boss = FightingBoss(0, 300, 240);
         boss.state = state;
-        Aim(g_players[0].shots[0], 300, 240, 10);
-        Aim(g_players[0].chargedShot, 300, 240, 10);
+        g_players[0].shots[0] = Shot(300, 240).Box(16, 16).Damage(10);
+        g_players[0].chargedShot = Shot(300, 240).Box(16, 16).Damage(10);
         HitBoss(boss);
         EXPECT_EQ(boss.hp, 1000) << "state " << state;
         EXPECT_EQ(g_players[0].shots[0].active, 1) << "state " << state;

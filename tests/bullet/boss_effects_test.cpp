@@ -15,33 +15,22 @@
 #include "core/random_draws.h"
 #include "core/world.h"
 #include "platform/platform.h"
+#include "support/fresh_world.h"
+#include "support/records.h"
 
 namespace vm {
 namespace {
 
-class BossEffects : public ::testing::Test {
-   protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
+using testing::Boss;
 
+class BossEffects : public testing::FreshWorldTest<BossEffects> {
+   public:
     static void Reset() {
-        ResetWorld();
-        ResetSound();
+        FreshWorldTest::Reset();
         plat::SRand(11);
     }
 
-    // Boss `index` fighting at (x, y) with the straight velocity (vx, vy).
-    static BossRecord& Boss(int index, double x, double y, double vx = 0, double vy = 0) {
-        BossRecord& b = g_bosses[index];
-        b.state = kBossFighting;
-        b.slot = index;
-        b.x = x;
-        b.y = y;
-        b.vx = vx;
-        b.vy = vy;
-        return b;
-    }
-
+   protected:
     // The boss's own motion between two effect steps (the behaviour step).
     static void MoveBoss(BossRecord& b) {
         b.x += b.vx;
@@ -61,8 +50,8 @@ class BossEffects : public ::testing::Test {
 // ---- auras -----------------------------------------------------------------------
 
 TEST_F(BossEffects, EachAuraSitsOnItsOwnBossAndEndsWhenThatBossIsBeaten) {
-    BossRecord& a = Boss(0, 600, 50, -2, 1);
-    BossRecord& b = Boss(1, 50, 150, 3, 0);
+    BossRecord& a = Boss(0).At(600, 50).Moving(-2, 1);
+    BossRecord& b = Boss(1).At(50, 150).Moving(3, 0);
     SpawnBossAura(a.x, a.y, 0, 0);
     SpawnBossAura(b.x, b.y, 1, 1);
     for (int frame = 1; frame <= 20; ++frame) {
@@ -92,8 +81,8 @@ TEST_F(BossEffects, EachAuraSitsOnItsOwnBossAndEndsWhenThatBossIsBeaten) {
 // ---- lasers ----------------------------------------------------------------------
 
 TEST_F(BossEffects, ALaserRidesWithItsBossAndVanishesWhenItIsBeatenWhileTheWarningsRunOut) {
-    BossRecord& boss = Boss(1, 300, 100, 2, -1);
-    Boss(0, 500, 400);  // the other boss fights on, standing still
+    BossRecord& boss = Boss(1).At(300, 100).Moving(2, -1);
+    Boss(0).At(500, 400);  // the other boss fights on, standing still
     StartLaserEmitter(boss.x, boss.y, 1, kEmitterLongLaserDown);
     StartGatherEmitter(0, 0, 1);
     StepEffects();  // the emitters spawn their first effects after the effect step
@@ -142,7 +131,7 @@ TEST_F(BossEffects, EveryLaserPartOfABeatenBossEnds) {
     for (const int kind : {15, 17, 18, 24, 25, 29}) {
         SCOPED_TRACE(kind);
         Reset();
-        BossRecord& boss = Boss(0, 320, 240, 1.5, 0.5);
+        BossRecord& boss = Boss(0).At(320, 240).Moving(1.5, 0.5);
         Effect e{};
         e.kind = kind;
         e.lifetime = -1;
@@ -175,7 +164,7 @@ TEST_F(BossEffects, VerticalLasersRunTheirBeamFromTheEmitterUpOrDown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.emitterKind);
         Reset();
-        Boss(0, 200, 240);
+        Boss(0).At(200, 240);
         StartLaserEmitter(200, 240, 0, c.emitterKind);
         StepEmitters();
 
@@ -340,8 +329,8 @@ TEST_F(BossEffects, AShakeAlreadyRunningIsNotRestartedByASecondExplosion) {
 // ---- gathering cue ------------------------------------------------------------------
 
 TEST_F(BossEffects, TheGatheringCueClosesInOnItsOwnerBoss) {
-    Boss(0, 500, 100);
-    Boss(1, 400, 200);
+    Boss(0).At(500, 100);
+    Boss(1).At(400, 200);
     StartGatherEmitter(10, 10, 1);  // the emitter's own position is not used
     StepEffects();
     EXPECT_EQ(g_sound.seRequest[41].play, 1);
@@ -370,7 +359,7 @@ TEST_F(BossEffects, TheGatheringCueClosesInOnItsOwnerBoss) {
 // their random numbers are drawn as for a boss still fighting. The particles
 // end in the next step (their kind ends once the boss is beaten).
 TEST_F(BossEffects, ABossBeatenDuringItsGatheringCueKeepsSpawningOnTheWreckAndDrawingItsNumbers) {
-    BossRecord& boss = Boss(0, 400, 200);
+    BossRecord& boss = Boss(0).At(400, 200);
     StartGatherEmitter(0, 0, 0);
     for (int i = 0; i < 15; ++i) StepEffects();  // ages 0..14
     boss.state = kBossBeaten;

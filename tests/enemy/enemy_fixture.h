@@ -13,23 +13,20 @@
 #include "enemy/enemy.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "support/fresh_world.h"
+#include "support/records.h"
 
 namespace vm::testing {
 
-class EnemyTest : public ::testing::Test {
-   protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-
+class EnemyTest : public FreshWorldTest<EnemyTest> {
+   public:
     static void Reset() {
-        ResetWorld();
-        ResetSound();
+        FreshWorldTest::Reset();
         g_game.stageFrame = 1;
         g_game.stageLength = 8500;
     }
 
-    static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }
-
+   protected:
     // A script entry as a stage file would give it; the rest of the fields 0.
     static EnemyScriptEntry Entry(int spawnFrame, int movePattern, double x, double y) {
         EnemyScriptEntry s{};

@@ -217,17 +217,6 @@ TEST_F(EnemyTest, TheShooterStartsOnTheShotFrameThStepOnlyWhenFree) {
 
 // ---- damage -----------------------------------------------------------------
 
-PlayerShot ShotBox(double x1, double y1, double x2, double y2, int damage) {
-    PlayerShot s{};
-    s.active = 1;
-    s.damage = damage;
-    s.boxX1 = x1;
-    s.boxY1 = y1;
-    s.boxX2 = x2;
-    s.boxY2 = y2;
-    return s;
-}
-
 TEST_F(EnemyTest, OnlyAStrictBoxOverlapHits) {
     // The enemy's box is (90, 90) - (110, 110).
     struct Case {
@@ -246,7 +235,7 @@ TEST_F(EnemyTest, OnlyAStrictBoxOverlapHits) {
         Reset();
         EnemyRecord& e = StillEnemy(100, 100);
         e.hitPoints = 10;
-        g_players[0].shots[0] = ShotBox(c.x1, c.y1, c.x2, c.y2, 3);
+        g_players[0].shots[0] = Shot().Spanning(c.x1, c.y1, c.x2, c.y2).Damage(3);
         HitEnemy(e.slot);
         EXPECT_EQ(e.hitPoints, c.hits ? 7 : 10);
         EXPECT_EQ(g_players[0].shots[0].active, c.hits ? 0 : 1);
@@ -257,7 +246,7 @@ TEST_F(EnemyTest, OnlyAStrictBoxOverlapHits) {
 TEST_F(EnemyTest, MainAndOptionShotsOfBothPlayersAreUsedUpAndEachCounts) {
     EnemyRecord& e = StillEnemy(100, 100);
     e.hitPoints = 100;
-    const PlayerShot on = ShotBox(95, 95, 105, 105, 1);
+    const PlayerShot on = Shot().Spanning(95, 95, 105, 105).Damage(1);
     g_players[0].shots[15] = on;
     g_players[0].shots[15].damage = 2;
     g_players[0].optionShots[29] = on;
@@ -281,8 +270,8 @@ TEST_F(EnemyTest, MainAndOptionShotsOfBothPlayersAreUsedUpAndEachCounts) {
 TEST_F(EnemyTest, AChargedShotHurtsInEveryFrameOfOverlapAndFliesOn) {
     EnemyRecord& e = StillEnemy(100, 100);
     e.hitPoints = 1000;
-    g_players[0].chargedShot = ShotBox(0, 0, 200, 200, 100);
-    g_players[1].chargedShot = ShotBox(0, 0, 200, 200, 200);
+    g_players[0].chargedShot = Shot().Spanning(0, 0, 200, 200).Damage(100);
+    g_players[1].chargedShot = Shot().Spanning(0, 0, 200, 200).Damage(200);
     for (int frame = 0; frame < 3; ++frame) HitEnemy(e.slot);
     EXPECT_EQ(e.hitPoints, 1000 - 3 * 300);
     EXPECT_EQ(g_players[0].chargedShot.active, 1);
@@ -294,7 +283,7 @@ TEST_F(EnemyTest, AFreeSlotIsNotHit) {
     EnemyRecord& e = StillEnemy(100, 100);
     e.alive = 0;
     e.hitPoints = 5;
-    g_players[0].shots[0] = ShotBox(95, 95, 105, 105, 3);
+    g_players[0].shots[0] = Shot().Spanning(95, 95, 105, 105).Damage(3);
     HitEnemy(e.slot);
     EXPECT_EQ(e.hitPoints, 5);
     EXPECT_EQ(g_players[0].shots[0].active, 1);
@@ -353,7 +342,7 @@ TEST_F(EnemyTest, ShotsKillInTheFrameTheyHitThroughTheWholeEnemyStep) {
     s.dropItem = 0;
     g_enemyScript[0] = s;
     StepEnemies();
-    g_players[0].shots[0] = ShotBox(295, 195, 305, 205, 3);
+    g_players[0].shots[0] = Shot().Spanning(295, 195, 305, 205).Damage(3);
     g_game.stageFrame = 2;
     StepEnemies();
     EXPECT_EQ(CountAliveEnemies(), 0);

@@ -199,13 +199,7 @@ const EnemyRecord& SpawnAndHitOnce(const std::string& hitPoints) {
     g_game.stageFrame = 1;
     SpawnEnemies();
     const EnemyRecord& e = g_enemies[0];
-    PlayerShot& c = g_players[0].chargedShot;
-    c.active = 1;
-    c.damage = 200;
-    c.boxX1 = 0;
-    c.boxY1 = 0;
-    c.boxX2 = 200;
-    c.boxY2 = 200;
+    g_players[0].chargedShot = Shot().Spanning(0, 0, 200, 200).Damage(200);
     HitEnemies();
     KillEnemies();
     return e;

@@ -16,13 +16,13 @@
 #include "platform/platform.h"
 #include "assist/assist.h"
 #include "screens/config_screen.h"
+#include "support/settings_screen.h"
 #include "support/temp_dat_dir.h"
 
 namespace vm {
 namespace {
 
 using vmtest::BoxesSince;
-using vmtest::TempDatDir;
 
 constexpr const char* kConfigFile = "config/config.cfg";
 constexpr const char* kRapidFireFile = "config/rapidfire.cfg";
@@ -58,39 +58,13 @@ Settings PendingSettings() {
             s.pendingPause1, g_sound.bgmVolumeStep, g_sound.seVolumeStep};
 }
 
-class ConfigTest : public testing::Test {
+class ConfigTest : public testing::SettingsScreenTest<ConfigScene, SCENE_CONFIG> {
    protected:
     void SetUp() override {
-        plat::headless::ReleaseAll();
-        plat::headless::SetPadConnected(0, false);
-        plat::headless::SetPadConnected(1, false);
-        ResetWorld();
-        ResetSound();
-        ClearAssets();
+        SettingsScreenTest::SetUp();
         g_sound.bgmVolumeStep = 2;
         g_sound.seVolumeStep = 1;
-        g_game.scene = SCENE_CONFIG;
     }
-    void TearDown() override {
-        plat::headless::ReleaseAll();
-        plat::headless::SetPadConnected(0, false);
-        plat::headless::SetPadConnected(1, false);
-        ResetWorld();
-    }
-    // One frame of the configuration scene with its input.
-    static void Frame() {
-        for (SeRequest& r : g_sound.seRequest) r.play = 0;
-        UpdateInput();
-        ConfigScene();
-    }
-    static void Tap(int key) {
-        plat::headless::SetKey(key, true);
-        Frame();
-        plat::headless::SetKey(key, false);
-    }
-    static bool SeRequested(int id) { return g_sound.seRequest[id].play == 1; }
-
-    TempDatDir dat_;
 };
 
 // ---------------------------------------------------------------- reading ---

@@ -7,6 +7,7 @@
 #include "core/random_draws.h"
 #include "platform/platform.h"
 #include "player_fixture.h"
+#include "support/records.h"
 
 namespace vm::testing {
 namespace {
@@ -92,12 +93,7 @@ TEST_F(FirstCharacter, MainShotsLeaveTheFieldPastItsMargins) {
                           {-40, 100, -12, 0, false}};
     for (const Case& c : cases) {
         PlayerShot& s = P().shots[0];
-        s = PlayerShot{};
-        s.active = 1;
-        s.x = c.x;
-        s.y = c.y;
-        s.vx = c.vx;
-        s.vy = c.vy;
+        s = Shot(c.x, c.y).Moving(c.vx, c.vy);
         s.boxX1 = c.x - 16;
         MoveMainShots(P());
         EXPECT_EQ(s.active == 1, c.kept) << c.x << "," << c.y;
@@ -432,12 +428,7 @@ TEST_F(FirstCharacter, OptionShotsLeaveTheFieldPastItsMargins) {
                           {100, -41, 0, -10, false}, {100, 525, 0, 10, false}, {-40, 100, -10, 0, true}};
     for (const Case& c : cases) {
         PlayerShot& s = P().optionShots[0];
-        s = PlayerShot{};
-        s.active = 1;
-        s.x = c.x;
-        s.y = c.y;
-        s.vx = c.vx;
-        s.vy = c.vy;
+        s = Shot(c.x, c.y).Moving(c.vx, c.vy);
         s.boxY1 = c.y - 15;
         MoveOptionShots(P());
         EXPECT_EQ(s.active == 1, c.kept) << c.x << "," << c.y;

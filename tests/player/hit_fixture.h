@@ -23,6 +23,8 @@
 #include "player/player_ops.h"
 #include "stage/terrain.h"
 #include "support/frame_input.h"
+#include "support/fresh_world.h"
+#include "support/records.h"
 
 namespace vm::testing {
 
@@ -30,14 +32,10 @@ struct Box {
     double x1, y1, x2, y2;
 };
 
-class HitTest : public ::testing::Test {
-   protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-
+class HitTest : public FreshWorldTest<HitTest> {
+   public:
     static void Reset() {
-        ResetWorld();
-        ResetSound();
+        FreshWorldTest::Reset();
         g_game.scene = SCENE_STAGE;
         g_game.playerCount = 1;
         g_scroll = ScrollState{0, 0, 1, 0};
@@ -45,38 +43,16 @@ class HitTest : public ::testing::Test {
         ClearPlayer(g_players[1]);
     }
 
+   protected:
     static PlayerRecord& P1() { return g_players[0]; }
     static PlayerRecord& P2() { return g_players[1]; }
 
-    static EnemyRecord& PlaceEnemy(int slot, Box b) {
-        EnemyRecord& e = g_enemies[slot];
-        e.alive = 1;
-        e.slot = slot;
-        e.boxX1 = b.x1;
-        e.boxY1 = b.y1;
-        e.boxX2 = b.x2;
-        e.boxY2 = b.y2;
-        e.x = (b.x1 + b.x2) / 2;
-        e.y = (b.y1 + b.y2) / 2;
-        return e;
-    }
+    // The enemy of `slot` alive with its hit box at b (centre in the middle).
+    static EnemyRecord& PlaceEnemy(int slot, Box b) { return Enemy(slot).Spanning(b.x1, b.y1, b.x2, b.y2); }
 
     // Boss `index` fighting with its hit box at b (centre in the middle).
     static BossRecord& PlaceBoss(int index, Box b, int touchKills) {
-        BossRecord& boss = g_bosses[index];
-        boss.state = kBossFighting;
-        boss.slot = index;
-        boss.hp = 1000;
-        boss.touchKills = touchKills;
-        boss.boxX1 = b.x1;
-        boss.boxY1 = b.y1;
-        boss.boxX2 = b.x2;
-        boss.boxY2 = b.y2;
-        boss.x = (b.x1 + b.x2) / 2;
-        boss.y = (b.y1 + b.y2) / 2;
-        boss.width = b.x2 - b.x1;
-        boss.height = b.y2 - b.y1;
-        return boss;
+        return Boss(index).Spanning(b.x1, b.y1, b.x2, b.y2).Hp(1000).TouchKills(touchKills);
     }
 
     static void PlaceBullet(Bullet& bullet, Box b) {
@@ -102,7 +78,6 @@ class HitTest : public ::testing::Test {
         for (const Effect& e : g_effects) n += (e.active && e.kind == kind) ? 1 : 0;
         return n;
     }
-    static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }
 };
 
 }  // namespace vm::testing

@@ -220,11 +220,8 @@ TEST_F(PlayerHitTestTest, AGoneEnemyNoLongerKillsButItsBulletsDo) {
     EnemyRecord& e = PlaceEnemy(0, {90, 90, 110, 110});
     e.alive = 0;
     PlaceBullet(e.shooter.bullets[3], {500, 500, 510, 510});
-    e.shooter.bullets[5] = Bullet{};  // inactive, over the player
-    e.shooter.bullets[5].boxX1 = 90;
-    e.shooter.bullets[5].boxY1 = 90;
-    e.shooter.bullets[5].boxX2 = 110;
-    e.shooter.bullets[5].boxY2 = 110;
+    PlaceBullet(e.shooter.bullets[5], {90, 90, 110, 110});
+    e.shooter.bullets[5].active = 0;  // inactive, over the player
     PlayerHitTest(P1());
     EXPECT_EQ(P1().lifeState, 1);
 

@@ -11,11 +11,8 @@ class LivesCheckTest : public HitTest {
     // The frame of the hit that took the last life: the life-state step has
     // just counted lives down below 0.
     static void LastLifeJustLost(PlayerRecord& p, int continues) {
-        p.lifeState = 2;
-        p.stateFrame = 1;
-        p.lives = -1;
+        Player(p).LastLifeJustLost().Continues(continues);
         p.power = 12;
-        p.continues = continues;
     }
 };
 

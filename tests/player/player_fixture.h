@@ -14,21 +14,12 @@
 #include "player/player.h"
 #include "player/player_ops.h"
 #include "support/frame_input.h"
+#include "support/fresh_world.h"
 
 namespace vm::testing {
 
-class PlayerTest : public ::testing::Test {
+class PlayerTest : public FreshWorldTest<PlayerTest> {
    protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-
-    static void Reset() {
-        ResetWorld();
-        ResetSound();
-    }
-
-    static bool Requested(int se) { return g_sound.seRequest[se].play == 1; }
-
     // One first-player step as the stage frame runs it, with the shot button
     // held for `shotFrames` frames (0 = up).
     static void FirstPlayerFrame(int shotFrames) {

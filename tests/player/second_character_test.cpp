@@ -11,6 +11,7 @@
 #include "platform/fixtures.h"
 #include "player/player_draw.h"
 #include "player_fixture.h"
+#include "support/records.h"
 
 namespace vm::testing {
 namespace {
@@ -87,20 +88,7 @@ TEST_F(SecondCharacter, MainShotsMoveByVelocityPlusPolarPartAndTheirBoxesFollow)
     };
     for (const Case& c : cases) {
         PlayerShot& s = P().shots[0];
-        s = PlayerShot{};
-        s.active = 1;
-        s.x = 300;
-        s.y = 200;
-        s.width = 32;
-        s.height = 16;
-        s.boxX1 = 284;
-        s.boxY1 = 192;
-        s.boxX2 = 316;
-        s.boxY2 = 208;
-        s.vx = c.vx;
-        s.vy = c.vy;
-        s.polarSpeed = c.polarSpeed;
-        s.heading = c.heading;
+        s = Shot(300, 200).Box(32, 16).Moving(c.vx, c.vy).Polar(c.polarSpeed, c.heading);
         MoveAnchorShots(P());
         EXPECT_EQ(s.age, 1);
         EXPECT_NEAR(s.x, 300 + c.dx, 1e-6) << c.polarSpeed << " at " << c.heading;
@@ -126,12 +114,7 @@ TEST_F(SecondCharacter, OnlyUnanchoredShotsAreBoundedAnchorsGoWithTheAnchorPoint
     };
     for (const Case& c : cases) {
         PlayerShot& s = P().shots[0];
-        s = PlayerShot{};
-        s.active = 1;
-        s.anchored = c.anchored;
-        s.x = c.x;
-        s.y = 200;
-        s.vx = 12;
+        s = Shot(c.x, 200).Moving(12, 0).Anchored(c.anchored);
         P().chargedShot.active = c.pointActive;
         MoveAnchorShots(P());
         EXPECT_EQ(s.active, c.survives) << c.name;
@@ -461,16 +444,8 @@ TEST_F(SecondCharacterDraw, AnchorHangsOnLinksEighteenPixelsApartFromThePlayer) 
     P().y = 200;
     g_shake.shakeX = 2;
     g_shake.shakeY = -3;
-    PlayerShot& s = P().shots[4];
-    s = PlayerShot{};
-    s.active = 1;
-    s.anchored = 1;
-    s.imageIndex = 1;
-    s.blendKind = 2;
-    s.blendParam = 255;
     // 110 behind the anchor lies 59 pixels from the player: three links.
-    s.x = 100 + 110 + 59;
-    s.y = 200;
+    P().shots[4] = Shot(100 + 110 + 59, 200).Anchored().Image(1).Blend(2, 255);
     DrawShots2P();
     plat_test::Screen screen(dir_ / "shot.png");
     for (int k = 0; k < 3; ++k) {
@@ -485,17 +460,8 @@ TEST_F(SecondCharacterDraw, PlainShotsHaveNoChainAndTheAnchorPointIsNotDrawn) {
     plat_test::DrawingScope drawing;
     P().x = 100;
     P().y = 200;
-    P().chargedShot = PlayerShot{};
-    P().chargedShot.active = 1;
-    P().chargedShot.x = 400;
-    P().chargedShot.y = 100;
-    PlayerShot& s = P().shots[0];
-    s = PlayerShot{};
-    s.active = 1;
-    s.blendKind = 2;
-    s.blendParam = 255;
-    s.x = 300;
-    s.y = 200;
+    P().chargedShot = Shot(400, 100);
+    P().shots[0] = Shot(300, 200).Blend(2, 255);
     DrawShots2P();
     plat_test::Screen screen(dir_ / "shot.png");
     EXPECT_TRUE(plat_test::Near(screen.At(300, 200), {0, 0, 255}));

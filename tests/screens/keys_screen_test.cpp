@@ -14,7 +14,7 @@
 #include "input/key_bindings.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "support/temp_dat_dir.h"
+#include "support/settings_screen.h"
 
 namespace vm {
 namespace {
@@ -24,37 +24,19 @@ constexpr int kKeyV = 0x2F;
 constexpr int kRestoreRow = kKeySlotCount;
 constexpr int kBackRow = kKeySlotCount + 1;
 
-class KeysScreenTest : public testing::Test {
+class KeysScreenTest : public testing::SettingsScreenTest<KeysScene, SCENE_KEYS> {
    protected:
     void SetUp() override {
-        plat::headless::ReleaseAll();
-        plat::headless::SetPadConnected(0, false);
-        plat::headless::SetPadConnected(1, false);
-        ResetWorld();
-        ResetInput();
-        ResetSound();
-        ClearAssets();
-        SetKeyBindings(kDefaultKeyBindings);
+        SettingsScreenTest::SetUp();
         KeepPlayerFiles(true);
-        g_game.scene = SCENE_KEYS;
     }
     void TearDown() override {
         KeepPlayerFiles(false);
-        SetKeyBindings(kDefaultKeyBindings);
-        plat::headless::ReleaseAll();
-        plat::headless::SetPadConnected(0, false);
-        ResetWorld();
-    }
-    static void Frame() {
-        for (SeRequest& r : g_sound.seRequest) r.play = 0;
-        UpdateInput();
-        KeysScene();
+        SettingsScreenTest::TearDown();
     }
     // Down for a frame, then up for a frame.
     static void Tap(int key) {
-        plat::headless::SetKey(key, true);
-        Frame();
-        plat::headless::SetKey(key, false);
+        SettingsScreenTest::Tap(key);
         Frame();
     }
     // The cursor on an action of a player, asked for its new key.
@@ -64,8 +46,6 @@ class KeysScreenTest : public testing::Test {
         Tap(plat::KEY_INPUT_Z);
         ASSERT_EQ(g_keysScreen.phase, 1);
     }
-
-    vmtest::TempDatDir dat_;
 };
 
 TEST_F(KeysScreenTest, TheNewKeyIsTakenSavedAndWorksAtOnce) {

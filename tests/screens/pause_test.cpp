@@ -10,10 +10,12 @@
 #include "player/lives.h"
 #include "player/player.h"
 #include "support/frame_input.h"
+#include "support/records.h"
 
 namespace vm {
 namespace {
 
+using testing::Player;
 using testing::ReleaseAllInput;
 using testing::SetHeld;
 
@@ -94,11 +96,7 @@ TEST_F(PauseScreens, TheAskedPlayerSeesItsOwnContinuesAndAnswersWithItsOwnPad) {
         g_players[1].padIndex = 1;
         other.lifeState = 0;
         other.continues = c.otherContinues;
-        // The frame of the hit that took the last life.
-        asked.lifeState = 2;
-        asked.stateFrame = 1;
-        asked.lives = -1;
-        asked.continues = c.askedContinues;
+        Player(asked).LastLifeJustLost().Continues(c.askedContinues);
         LivesCheck();
         ASSERT_EQ(g_game.scene, SCENE_CONTINUE_STAGE);
 

@@ -10,12 +10,14 @@
 #include "core/world.h"
 #include "platform/fixtures.h"
 #include "stage_fixture.h"
+#include "support/records.h"
 
 namespace vm {
 namespace {
 
 using plat_test::Near;
 using plat_test::Rgb;
+using testing::Boss;
 using vmtest::MapText;
 
 constexpr Rgb kBlack{0, 0, 0};
@@ -120,19 +122,6 @@ TEST_F(PlayfieldDrawing, TerrainCoversTheMiddleEffectsAndDustCoversTheTerrain) {
 
 // ---- bosses -------------------------------------------------------------------------
 
-// A fighting boss at (x, y) showing bossSprite[graphic][animFrame].
-BossRecord& DrawnBoss(int index, double x, double y, int graphic, int animFrame) {
-    BossRecord& b = g_bosses[index];
-    b.state = kBossFighting;
-    b.x = x;
-    b.y = y;
-    b.graphic = graphic;
-    b.animFrame = animFrame;
-    b.brightness = 255;
-    b.drawScale = 1;
-    return b;
-}
-
 TEST_F(PlayfieldDrawing, OnlyFightingBossesAreDrawnWithTheirFrameMirrorFlagAndTheShake) {
     // A 20 x 20 sprite, red on its left half and green on its right.
     auto split = [this](const std::string& name) {
@@ -145,8 +134,8 @@ TEST_F(PlayfieldDrawing, OnlyFightingBossesAreDrawnWithTheirFrameMirrorFlagAndTh
     g_assets.bossSprite[2][0] = Image("wrongframe", 20, 20, kBlue);
     g_shake.shakeX = 3;
     g_shake.shakeY = -2;
-    DrawnBoss(0, 100, 100, 2, 1);
-    DrawnBoss(1, 300, 100, 2, 1).mirrored = 1;
+    Boss(0).At(100, 100).Sprite(2, 1).Shown();
+    Boss(1).At(300, 100).Sprite(2, 1).Shown().Mirrored();
     const auto s = Draw([] { DrawBosses(); });
     // Centred at (103, 98): red left of x 103, green right of it.
     EXPECT_TRUE(Near(s->At(95, 98), kRed)) << s->At(95, 98);
@@ -168,7 +157,7 @@ TEST_F(PlayfieldDrawing, OnlyFightingBossesAreDrawnWithTheirFrameMirrorFlagAndTh
 TEST_F(PlayfieldDrawing, ABossDimmedByItsBrightnessDarkensWhatIsDrawnAfterIt) {
     g_assets.bossSprite[0][0] = Image("boss", 20, 20, kWhite);
     g_assets.bulletImage[1][3] = Image("ball", 10, 10, kWhite);
-    DrawnBoss(0, 100, 100, 0, 0).brightness = 128;
+    Boss(0).At(100, 100).Sprite(0, 0).Shown(128);
     BossShooter& shooter = g_bosses[0].shooters[2];
     shooter.state = 1;
     Bullet& b = shooter.bullets[700];

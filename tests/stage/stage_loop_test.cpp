@@ -10,13 +10,16 @@
 #include "bullet/bullet.h"
 #include "enemy/enemy.h"
 #include "platform/fixtures.h"
-#include "player/player_ops.h"
 #include "screens/pause.h"
 #include "stage_fixture.h"
+#include "support/records.h"
 
 namespace vm {
 namespace {
 
+using testing::Enemy;
+using testing::Player;
+using testing::Shot;
 using vmtest::MapText;
 
 class StageLoop : public vmtest::StageTest {
@@ -81,18 +84,9 @@ TEST_F(StageLoop, TheLivesCheckStandsOverAPauseAndTheStageEndOverridesBoth) {
         StageLoad();
         g_game.stageLength = 100;
         g_game.stageFrame = c.lastFrame ? 101 : 50;
-        PlayerRecord& p = g_players[0];
         if (c.lastLife) {
             // Inside the rock of cell (1, 6): world x 240..280, y 40..80.
-            p.lifeState = 1;
-            p.stateFrame = 5;
-            p.blinkCount = 0;
-            p.lives = 0;
-            p.continues = c.continues;
-            p.x = 260;
-            p.y = 60;
-            p.moveX = p.moveY = 0;
-            RecomputeHitBox(p);
+            Player(0).Vulnerable().At(260, 60).Lives(0).Continues(c.continues);
         }
         SetPause(0, c.pad0);
         SetPause(1, c.pad1);
@@ -147,27 +141,17 @@ TEST_F(StageLoop, TheBossBattleEndsInItsTwoHundredNinetyNinthFrameOnceTheBossesA
 }
 
 // What the scrolling part leaves behind stays through the boss set-up and the
-// battle (Parts 1.3, 3.4, 7.3): an enemy spawned too late for the stage-end
-// removal, its running shooter's bullet and the bullet of an enemy already
-// gone. None of the enemy steps runs, so they stand frozen; the players'
-// shots do not touch the enemy, but its body and both bullets still kill.
+// battle: an enemy spawned too late for the stage-end removal, its running
+// shooter's bullet and the bullet of an enemy already gone. None of the enemy
+// steps runs, so they stand frozen; the players' shots do not touch the
+// enemy, but its body and both bullets still kill.
 class BossLeftovers : public StageLoop {
    protected:
     void SetUp() override {
         StageLoop::SetUp();
         ASSERT_EQ(RunStage(30), 31);
         EXPECT_EQ(CountAliveEnemies(), 0);  // the stage-end removal took the script's enemies
-        EnemyRecord& e = g_enemies[5];
-        e.alive = 1;
-        e.slot = 5;
-        e.hitPoints = 10;
-        e.x = 500;
-        e.y = 300;
-        e.vx = -3;
-        e.polarSpeed = 2;
-        e.heading = 1;
-        e.width = e.height = 30;
-        e.boxX1 = 485, e.boxY1 = 285, e.boxX2 = 515, e.boxY2 = 315;
+        EnemyRecord& e = Enemy(5).At(500, 300).Box(30, 30).Hp(10).Moving(-3, 0).Polar(2, 1);
         e.age = 40;
         e.shotFrame = 100;
         e.shooter.state = 1;
@@ -188,32 +172,13 @@ class BossLeftovers : public StageLoop {
         ASSERT_EQ(g_game.scene, SCENE_BOSS);
     }
 
-    // A player who can be hit, standing still at (x, y).
-    static PlayerRecord& VulnerableAt(double x, double y) {
-        PlayerRecord& p = g_players[0];
-        p.lifeState = 1;
-        p.stateFrame = 5;
-        p.blinkCount = 0;
-        p.lives = 3;
-        p.x = x;
-        p.y = y;
-        p.moveX = p.moveY = 0;
-        RecomputeHitBox(p);
-        return p;
-    }
-
     EnemyRecord before_{};
     Bullet orphanBullet_{};
 };
 
 TEST_F(BossLeftovers, StayFrozenAndUnhurtThroughTheBattle) {
     // A shot of the first player lying on the enemy.
-    PlayerShot& shot = g_players[0].shots[0];
-    shot.active = 1;
-    shot.damage = 5;
-    shot.x = 500;
-    shot.y = 300;
-    shot.boxX1 = 480, shot.boxY1 = 280, shot.boxX2 = 520, shot.boxY2 = 320;
+    g_players[0].shots[0] = Shot(500, 300).Box(40, 40).Damage(5);
     for (int f = 0; f < 5; ++f) BossFrame();
     const EnemyRecord& e = g_enemies[5];
     EXPECT_EQ(e.alive, 1);
@@ -247,13 +212,13 @@ TEST_F(BossLeftovers, StillKillAPlayerWhoTouchesThem) {
         {"the enemy's body", 500, 300}, {"its bullet", 400, 380}, {"a gone enemy's bullet", 150, 120}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        PlayerRecord& p = VulnerableAt(c.x, c.y);
+        PlayerRecord& p = Player(0).Vulnerable().At(c.x, c.y).Lives(3);
         BossFrame();
         EXPECT_EQ(p.lifeState, 2);
         EXPECT_EQ(p.lives, 2);
     }
     // Far from all three, nothing happens.
-    PlayerRecord& p = VulnerableAt(60, 420);
+    PlayerRecord& p = Player(0).Vulnerable().At(60, 420).Lives(3);
     BossFrame();
     EXPECT_EQ(p.lifeState, 1);
 }
@@ -322,16 +287,8 @@ TEST_F(StageLoop, AContinueQuestionAskedInTheBossBattleStandsOverAPause) {
     g_game.scene = SCENE_BOSS_LOAD;
     BossLoad();
     // The last life is lost against the rock of cell (1, 6) in the frame the pause is pressed.
-    PlayerRecord& p = g_players[0];
-    p.lifeState = 1;
-    p.stateFrame = 5;
-    p.blinkCount = 0;
-    p.lives = 0;
-    p.continues = 2;
-    p.x = 260 - g_scroll.scrollX;
-    p.y = 60 - g_scroll.scrollY;
-    p.moveX = p.moveY = 0;
-    RecomputeHitBox(p);
+    PlayerRecord& p =
+        Player(0).Vulnerable().At(260 - g_scroll.scrollX, 60 - g_scroll.scrollY).Lives(0).Continues(2);
     SetPause(0, 1);
     BossFrame();
     EXPECT_EQ(g_game.scene, SCENE_CONTINUE_BOSS);

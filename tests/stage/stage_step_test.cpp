@@ -6,10 +6,12 @@
 #include <string>
 
 #include "stage_fixture.h"
+#include "support/records.h"
 
 namespace vm {
 namespace {
 
+using testing::Shot;
 using vmtest::MapText;
 
 class StageEvents : public vmtest::StageTest {};
@@ -276,19 +278,6 @@ TEST_F(Pillars, MoveTwoHundredPixelsFromTheSixtiethToTheThreeHundredthFrame) {
 
 // ---- shots against blocks ---------------------------------------------------------
 
-PlayerShot MakeShot(double x, double y, double halfW, double halfH, int damage) {
-    PlayerShot s{};
-    s.active = 1;
-    s.damage = damage;
-    s.x = x;
-    s.y = y;
-    s.boxX1 = x - halfW;
-    s.boxY1 = y - halfH;
-    s.boxX2 = x + halfW;
-    s.boxY2 = y + halfH;
-    return s;
-}
-
 // Cell (3, 12) covers world x 480..520, y 120..160; with the view at x 400 it
 // is on screen at x 80..120.
 class BlockTarget : public ShotsAgainstBlocks {
@@ -302,10 +291,10 @@ class BlockTarget : public ShotsAgainstBlocks {
 
 TEST_F(BlockTarget, EveryShotTouchingInTheSameFrameCountsEvenPastZero) {
     BlockCell& cell = Load('N');
-    for (int i = 0; i < 10; ++i) g_players[0].shots[i] = MakeShot(100, 140, 16, 8, 10);
-    g_players[0].shots[10] = MakeShot(64, 140, 16, 8, 10);  // right edge at 80: only touches
-    g_players[0].optionShots[0] = MakeShot(100, 150, 15, 15, 10);
-    g_players[1].shots[0] = MakeShot(110, 130, 16, 8, 10);
+    for (int i = 0; i < 10; ++i) g_players[0].shots[i] = Shot(100, 140).Box(32, 16).Damage(10);
+    g_players[0].shots[10] = Shot(64, 140).Box(32, 16).Damage(10);  // right edge at 80: only touches
+    g_players[0].optionShots[0] = Shot(100, 150).Box(30, 30).Damage(10);
+    g_players[1].shots[0] = Shot(110, 130).Box(32, 16).Damage(10);
     Step();
     EXPECT_EQ(cell.hitPoints, -20);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(g_players[0].shots[i].active, 0) << i;
@@ -329,7 +318,7 @@ TEST_F(BlockTarget, EveryShotTouchingInTheSameFrameCountsEvenPastZero) {
 TEST_F(BlockTarget, ATurretTakesFiveSingleShots) {
     BlockCell& cell = Load('E');
     for (int hit = 1; hit <= 5; ++hit) {
-        g_players[0].shots[0] = MakeShot(100, 140, 16, 8, 10);
+        g_players[0].shots[0] = Shot(100, 140).Box(32, 16).Damage(10);
         Step();
         EXPECT_EQ(cell.solid, hit < 5 ? 1 : 0) << hit;
     }
@@ -345,7 +334,7 @@ TEST_F(BlockTarget, ATurretTakesFiveSingleShots) {
 
 TEST_F(BlockTarget, TheChargedShotBreaksABlockInOneFrameAndFliesOn) {
     BlockCell& cell = Load('N');
-    g_players[0].chargedShot = MakeShot(100, 140, 100, 100, 100);
+    g_players[0].chargedShot = Shot(100, 140).Box(200, 200).Damage(100);
     Step();
     EXPECT_EQ(cell.solid, 0);
     EXPECT_EQ(g_players[0].chargedShot.active, 1);
@@ -355,13 +344,12 @@ TEST_F(BlockTarget, TheChargedShotBreaksABlockInOneFrameAndFliesOn) {
 
 TEST_F(BlockTarget, RockStopsShotsWithoutDamageButLetsChargedShotsAndAnchorsPass) {
     BlockCell& cell = Load('#');
-    g_players[0].shots[0] = MakeShot(100, 140, 16, 8, 10);
-    g_players[0].optionShots[5] = MakeShot(90, 125, 15, 15, 3);
-    g_players[0].chargedShot = MakeShot(100, 140, 100, 100, 100);
-    g_players[1].shots[0] = MakeShot(100, 140, 16, 8, 10);
-    g_players[1].shots[1] = MakeShot(100, 140, 50, 50, 50);
-    g_players[1].shots[1].anchored = 1;
-    g_players[1].chargedShot = MakeShot(100, 140, 10, 10, 200);
+    g_players[0].shots[0] = Shot(100, 140).Box(32, 16).Damage(10);
+    g_players[0].optionShots[5] = Shot(90, 125).Box(30, 30).Damage(3);
+    g_players[0].chargedShot = Shot(100, 140).Box(200, 200).Damage(100);
+    g_players[1].shots[0] = Shot(100, 140).Box(32, 16).Damage(10);
+    g_players[1].shots[1] = Shot(100, 140).Box(100, 100).Damage(50).Anchored();
+    g_players[1].chargedShot = Shot(100, 140).Box(20, 20).Damage(200);
     Step();
     EXPECT_EQ(g_players[0].shots[0].active, 0);
     EXPECT_EQ(g_players[0].optionShots[5].active, 0);
