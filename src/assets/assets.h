@@ -19,6 +19,7 @@ struct Assets {
     int fontText;
     int fontBold;
     int fontLatin;  // English texts: a Latin face at the text's size
+    int fontSmallBold;  // the title's start prompt
     unsigned colorWhite;
     unsigned colorRed;
     unsigned colorGreen;

@@ -419,6 +419,7 @@ void LoadFontsAndColours() {
     A.fontSmall = plat::CreateFontToHandle(kFace, 15, 2, 3);
     A.fontText = plat::CreateFontToHandle(kFace, 18, 2, 3);
     A.fontBold = plat::CreateFontToHandle(kFace, 18, 3, 3);
+    A.fontSmallBold = plat::CreateFontToHandle(kFace, 15, 3, 3);
     // The Japanese face sets quotes and apostrophes full width, which
     // reads badly in English; a condensed Latin face also fits an English
     // page into the panel. Without it the Japanese face is used.

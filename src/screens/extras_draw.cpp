@@ -1,5 +1,7 @@
 #include "screens/extras_draw.h"
 
+#include <string>
+
 #include "assets/assets.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -17,6 +19,25 @@ constexpr int kValueX = 330;
 void DrawTextCentredAt(int x, int y, int font, const char* text, unsigned color) {
     const int w = plat::GetDrawFormatStringWidthToHandle(font, "%s", text);
     plat::DrawFormatStringToHandle(x - w / 2, y, color, font, "%s", text);
+}
+
+void DrawSpacedTextCentredAt(int x, int y, int font, const char* text, unsigned color, int tracking) {
+    // Each character's byte length: a UTF-8 lead byte and its continuation bytes.
+    const auto charLength = [](const char* p) {
+        int n = 1;
+        while ((p[n] & 0xC0) == 0x80) ++n;
+        return n;
+    };
+    int width = -tracking;
+    for (const char* p = text; *p != 0; p += charLength(p)) {
+        width += plat::GetDrawStringWidthToHandle(p, charLength(p), font) + tracking;
+    }
+    int left = x - width / 2;
+    for (const char* p = text; *p != 0; p += charLength(p)) {
+        const std::string glyph(p, charLength(p));
+        plat::DrawFormatStringToHandle(left, y, color, font, "%s", glyph.c_str());
+        left += plat::GetDrawStringWidthToHandle(p, charLength(p), font) + tracking;
+    }
 }
 
 void DrawSettingsFrame(const char* title, int cursorY) {

@@ -10,9 +10,11 @@
 #include "bullet/emitter.h"
 #include "enemy/enemy.h"
 #include "input/input.h"
+#include "input/key_bindings.h"
 #include "platform/platform.h"
 #include "player/player_ops.h"
 #include "practice/practice.h"
+#include "screens/extras_draw.h"
 #include "screens/records.h"
 
 namespace vm {
@@ -25,6 +27,7 @@ constexpr int kMenuItems = 7;
 constexpr int kMenuItemY[kMenuItems] = {248, 276, 304, 332, 360, 388, 416};
 constexpr int kExtraItem = 2;
 constexpr int kFadeFrames = 64;
+constexpr int kPromptTracking = 2;  // pixels between the prompt's letters
 
 // One cursor step of the menu. With the extra stage locked, item 2 is
 // skipped in both directions.
@@ -91,9 +94,16 @@ void ResetFrontScreens() {
     g_menu = MenuScreen{};
 }
 
+std::string TitlePrompt() {
+    return std::string("PRESS SHOT BUTTON / ") + KeyLabel(BoundKey(0, kKeyShot)) + " KEY";
+}
+
 void TitleScene() {
     if (StepPictureScreen(g_title, PressedOnEitherPad(&ButtonMap::shot))) g_game.scene = SCENE_MENU;
     DrawPictureScreen(g_title, g_assets.titleImage);
+    // Drawn over the picture, in its fade, so that a rebound shot key is named.
+    DrawSpacedTextCentredAt(320, 421, g_assets.fontSmallBold, TitlePrompt().c_str(), plat::GetColor(240, 232, 255),
+                            kPromptTracking);
 }
 
 void MenuScene() {

@@ -2,6 +2,8 @@
 // title and the start of a new game.
 #pragma once
 
+#include <string>
+
 #include "core/world.h"
 
 #include "screens/picture_screen.h"
@@ -14,6 +16,8 @@ inline MenuScreen& g_menu = g_world.records.screens.menu;
 
 void ResetFrontScreens();
 void TitleScene();
+// The title's start prompt, naming the key the first player shoots with now.
+std::string TitlePrompt();
 void MenuScene();
 
 // The return to the title (scene 1): every game record cleared, the record

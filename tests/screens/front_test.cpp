@@ -7,6 +7,7 @@
 #include "core/world.h"
 #include "assets/sound.h"
 #include "input/input.h"
+#include "input/key_bindings.h"
 #include "platform/platform.h"
 #include "support/frame_input.h"
 
@@ -76,6 +77,30 @@ TEST_F(FrontScreens, ShotOnEitherPadLeavesTheTitleAtOnce) {
     SetHeld(0, &ButtonMap::shot, 2);
     TitleScene();
     EXPECT_EQ(g_game.scene, SCENE_TITLE);
+}
+
+// The prompt names the key the first player shoots with now; the second
+// player's keys and the other actions do not change it.
+TEST_F(FrontScreens, TitlePromptNamesTheFirstPlayersShotKeyAsBound) {
+    constexpr int kKeyV = 0x2F;  // scan code of V
+    struct Case {
+        const char* name;
+        int pad, slot, key;
+        const char* prompt;
+    };
+    const Case cases[] = {
+        {"defaults", 0, kKeyShot, DefaultKey(0, kKeyShot), "PRESS SHOT BUTTON / Z KEY"},
+        {"shot on V", 0, kKeyShot, kKeyV, "PRESS SHOT BUTTON / V KEY"},
+        {"second player's shot on V", 1, kKeyShot, kKeyV, "PRESS SHOT BUTTON / Z KEY"},
+        {"second shot key on V", 0, kKeyShot2, kKeyV, "PRESS SHOT BUTTON / Z KEY"},
+    };
+    for (const Case& c : cases) {
+        KeyBindings keys = kDefaultKeyBindings;
+        keys.key[c.pad][c.slot] = c.key;
+        SetKeyBindings(keys);
+        EXPECT_EQ(TitlePrompt(), c.prompt) << c.name;
+    }
+    SetKeyBindings(kDefaultKeyBindings);
 }
 
 TEST_F(FrontScreens, MenuFadesInOverSixtyFourFramesFirstAndSixtyThreeLater) {

@@ -183,14 +183,7 @@ void Title(Writer& out, bool english) {
     cairo_t* cr = c.cr();
     Vignette(cr, 640, 480, kTitleVista.vignette);
     Logo(cr, 320, 112, 1.0, english);
-    TextStyle press;
-    press.size = 15;
-    press.fill = press.fill2 = Hex(0xF0E8FF);
-    press.outline = Hex(0x100820);
-    press.outlineWidth = 2;
-    press.tracking = 3;
-    // Either player's shot starts; the first player's key is named for the keyboard.
-    DrawTextCentred(cr, "PRESS SHOT BUTTON / Z KEY", 320, 430, press);
+    // The start prompt is the game's to draw: it names the shot key as bound.
     const std::string file = "img/back/zl00.img";
     out.SaveImage(c, english ? EnglishPath(file) : file);
 }
