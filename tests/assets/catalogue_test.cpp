@@ -238,6 +238,7 @@ TEST_F(CatalogueTest, FontsAndColoursAreMade) {
     EXPECT_GE(g_assets.fontSmall, 0);
     EXPECT_GE(g_assets.fontText, 0);
     EXPECT_GE(g_assets.fontBold, 0);
+    EXPECT_GE(g_assets.fontSmallBold, 0);
     EXPECT_GE(g_assets.fontLatin, 0);  // the Japanese face stands in when the Latin one is missing
     EXPECT_EQ(g_assets.colorWhite, plat::GetColor(255, 255, 255));
     EXPECT_EQ(g_assets.colorRed, plat::GetColor(255, 0, 0));
@@ -265,8 +266,8 @@ TEST(CatalogueClearTest, ClearAssetsInvalidatesEveryHandle) {
 // fonts and the colours.
 std::set<const void*> SlotsWithoutFile(const Assets& a) {
     std::set<const void*> none = {
-        &a.storyOverlayImage[0], &a.shotImageSet1[1], &a.fontSmall, &a.fontText, &a.fontBold, &a.fontLatin,
-        &a.colorWhite,           &a.colorRed,         &a.colorGreen};
+        &a.storyOverlayImage[0], &a.shotImageSet1[1], &a.fontSmall, &a.fontText,  &a.fontBold, &a.fontLatin,
+        &a.fontSmallBold,        &a.colorWhite,       &a.colorRed,  &a.colorGreen};
     for (int c = 3; c <= 5; ++c) none.insert(&a.bulletImage[6][c]);
     for (int row : {0, 1, 4, 7, 8}) {
         none.insert(&a.effectImage[row][8]);
