@@ -66,18 +66,7 @@ AssistOptions PlayerDefaultOptions() {
 
 AssistOptions ParseAssistOptions(std::string_view bytes, const AssistOptions& defaults) {
     AssistOptions o = defaults;
-    size_t lines = 0;
-    while (!bytes.empty() && lines < kMaxAssistLines) {
-        ++lines;
-        const size_t eol = bytes.find('\n');
-        std::string_view line = bytes.substr(0, eol);
-        bytes = eol == std::string_view::npos ? std::string_view() : bytes.substr(eol + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line[0] == '#') continue;
-        const size_t eq = line.find('=');
-        if (eq == std::string_view::npos) continue;
-        const std::string_view name = line.substr(0, eq);
-        const std::string_view value = line.substr(eq + 1);
+    profile::ForEachSetting(bytes, kMaxAssistLines, [&o](std::string_view name, std::string_view value) {
         // A bad value keeps what the option had: its default, or an earlier good line.
         if (name == "hitbox") {
             ReadFlag(value, o.hitBoxes);
@@ -92,7 +81,7 @@ AssistOptions ParseAssistOptions(std::string_view bytes, const AssistOptions& de
         } else if (name == "lang") {
             ParseLanguageCode(std::string(value).c_str(), o.language);
         }
-    }
+    });
     return o;
 }
 

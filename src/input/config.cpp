@@ -117,17 +117,11 @@ std::string FormatRapidFireButtons(const int (&buttons)[2]) {
 
 void ParseRapidFireButtons(std::string_view bytes, int (&buttons)[2]) {
     buttons[0] = buttons[1] = kDefaultRapidFireButton;
-    for (size_t lines = 0; !bytes.empty() && lines < kMaxRapidFireLines; ++lines) {
-        const size_t eol = bytes.find('\n');
-        std::string_view line = bytes.substr(0, eol);
-        bytes = eol == std::string_view::npos ? std::string_view() : bytes.substr(eol + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const size_t eq = line.find('=');
-        if (line.empty() || line[0] == '#' || eq == std::string_view::npos) continue;
+    profile::ForEachSetting(bytes, kMaxRapidFireLines, [&buttons](std::string_view name, std::string_view value) {
         for (int p = 0; p < 2; ++p) {
-            if (line.substr(0, eq) == kRapidFireNames[p]) ReadRapidFireValue(line.substr(eq + 1), buttons[p]);
+            if (name == kRapidFireNames[p]) ReadRapidFireValue(value, buttons[p]);
         }
-    }
+    });
 }
 
 void ReadRapidFireButtons() {

@@ -288,17 +288,11 @@ std::string FormatKeyBindings(const KeyBindings& keys) {
 
 KeyBindings ParseKeyBindings(std::string_view bytes) {
     KeyBindings keys = kDefaultKeyBindings;
-    for (size_t lines = 0; !bytes.empty() && lines < kMaxKeyFileLines; ++lines) {
-        const size_t eol = bytes.find('\n');
-        std::string_view line = bytes.substr(0, eol);
-        bytes = eol == std::string_view::npos ? std::string_view() : bytes.substr(eol + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const size_t eq = line.find('=');
-        if (line.empty() || line[0] == '#' || eq == std::string_view::npos) continue;
+    profile::ForEachSetting(bytes, kMaxKeyFileLines, [&keys](std::string_view name, std::string_view value) {
         int pad = 0, slot = 0;
-        const int code = CodeOfToken(line.substr(eq + 1));
-        if (code != 0 && ReadSlotName(line.substr(0, eq), pad, slot)) keys.key[pad][slot] = code;
-    }
+        const int code = CodeOfToken(value);
+        if (code != 0 && ReadSlotName(name, pad, slot)) keys.key[pad][slot] = code;
+    });
     // A reserved key, or one an earlier action already has, goes back to
     // the action's default.
     for (int i = 0; i < kFlatSlots; ++i) {

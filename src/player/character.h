@@ -4,6 +4,7 @@
 // shots and the position history are the same for both (first_character.h).
 #pragma once
 
+#include "bullet/effect.h"
 #include "player/player.h"
 
 namespace vm {
@@ -31,6 +32,14 @@ extern const Character kCharacters[2];
 // The character a record plays: the 1P record's is the first, the 2P
 // record's the second.
 int CharacterOf(const PlayerRecord& record);
+
+// The fields both characters' charge particles share: an additive effect
+// whose `work` holds 5.
+inline Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale) {
+    Effect e = AdditiveEffect(kind, imageGroup, frame, lifetime, blendParam, scale);
+    e.work = 5.0;
+    return e;
+}
 
 // Charge while the shot button is held, release on letting go.
 void UpdateCharge(PlayerRecord& record);

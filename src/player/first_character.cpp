@@ -69,8 +69,7 @@ bool PlaceMainShot(PlayerRecord& r, int damage, double y) {
 void SpawnChargeParticles(const PlayerRecord& r) {
     const double cx = r.x - 50;
     const double cy = r.y - 20;
-    Effect particle = AdditiveEffect(fx::FirstCharge, 15, 1, 67, 0, 1.8);
-    particle.work = 5.0;
+    const Effect particle = ChargeParticle(fx::FirstCharge, 15, 1, 67, 0, 1.8);
     for (int i = 0; i < 2; ++i) {
         const Effect* e = SpawnEffect(particle, [&](Effect& e) {
             const double a = DrawHeading();

@@ -8,6 +8,7 @@
 #include "core/random_draws.h"
 #include "input/input.h"
 #include "platform/platform.h"
+#include "player/character.h"
 #include "player/first_character.h"
 #include "player/player_ops.h"
 #include "player/shot_util.h"
@@ -26,12 +27,6 @@ constexpr double kAnchorSpeed = 12;
 // The pull closes this fraction of the distance to the player each frame.
 constexpr double kPullDivisor = 20;
 
-// Fields every charge particle shares.
-Effect ChargeParticle(int kind, int imageGroup, int frame, int lifetime, int blendParam, double scale) {
-    Effect e = AdditiveEffect(kind, imageGroup, frame, lifetime, blendParam, scale);
-    e.work = 5.0;
-    return e;
-}
 
 // Five particles on a ring of `radius` around the player, starting at
 // direction `phase`, closing in on it.

@@ -160,6 +160,19 @@ RepairResult RepairIfDamaged(SavedFile file, bool (*sound)(const std::string& te
     return result;
 }
 
+void ForEachSetting(std::string_view bytes, size_t maxLines,
+                    const std::function<void(std::string_view name, std::string_view value)>& f) {
+    for (size_t lines = 0; !bytes.empty() && lines < maxLines; ++lines) {
+        const size_t eol = bytes.find('\n');
+        std::string_view line = bytes.substr(0, eol);
+        bytes = eol == std::string_view::npos ? std::string_view() : bytes.substr(eol + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const size_t eq = line.find('=');
+        if (line.empty() || line[0] == '#' || eq == std::string_view::npos) continue;
+        f(line.substr(0, eq), line.substr(eq + 1));
+    }
+}
+
 namespace detail {
 void SetFaultHook(std::function<bool(Op op, const std::string& target)> hook) {
     g_faultHook = std::move(hook);

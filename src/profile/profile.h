@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace vm::profile {
 
@@ -52,6 +53,12 @@ bool ReadFile(const std::string& realPath, std::string& text);
 // Reads a saved file: the player's copy, or, for an installed game that has
 // none (no config folder could be made), the shipped default standing in.
 bool ReadSaved(SavedFile file, std::string& text);
+
+// Calls f(name, value) for each "name=value" line of a settings file, over
+// its first `maxLines` lines: a CR before the LF is dropped, and empty lines,
+// "#" comments and lines without "=" are skipped.
+void ForEachSetting(std::string_view bytes, size_t maxLines,
+                    const std::function<void(std::string_view name, std::string_view value)>& f);
 
 // Replaces the file at a real path atomically (a temporary file beside it,
 // then a rename), making its folder first: the player may have removed it

@@ -1,6 +1,6 @@
 #include "screens/extras_draw.h"
 
-#include <string>
+#include <cstring>
 
 #include "assets/assets.h"
 #include "assets/sound.h"
@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kLabelX = 60;
 constexpr int kValueX = 330;
+constexpr int kMaxSpacedChars = 64;  // a spaced line is a short caption
 
 }  // namespace
 
@@ -22,21 +23,28 @@ void DrawTextCentredAt(int x, int y, int font, const char* text, unsigned color)
 }
 
 void DrawSpacedTextCentredAt(int x, int y, int font, const char* text, unsigned color, int tracking) {
-    // Each character's byte length: a UTF-8 lead byte and its continuation bytes.
-    const auto charLength = [](const char* p) {
-        int n = 1;
-        while ((p[n] & 0xC0) == 0x80) ++n;
-        return n;
+    // Each UTF-8 character is measured once and drawn on its own.
+    struct Glyph {
+        char bytes[5];
+        int width;
     };
+    Glyph glyphs[kMaxSpacedChars];
+    int count = 0;
     int width = -tracking;
-    for (const char* p = text; *p != 0; p += charLength(p)) {
-        width += plat::GetDrawStringWidthToHandle(p, charLength(p), font) + tracking;
+    for (const char* p = text; *p != 0 && count < kMaxSpacedChars;) {
+        int n = 1;
+        while (n < 4 && (static_cast<unsigned char>(p[n]) & 0xC0) == 0x80) ++n;
+        Glyph& g = glyphs[count++];
+        std::memcpy(g.bytes, p, n);
+        g.bytes[n] = 0;
+        g.width = plat::GetDrawStringWidthToHandle(p, n, font);
+        width += g.width + tracking;
+        p += n;
     }
     int left = x - width / 2;
-    for (const char* p = text; *p != 0; p += charLength(p)) {
-        const std::string glyph(p, charLength(p));
-        plat::DrawFormatStringToHandle(left, y, color, font, "%s", glyph.c_str());
-        left += plat::GetDrawStringWidthToHandle(p, charLength(p), font) + tracking;
+    for (int i = 0; i < count; ++i) {
+        plat::DrawFormatStringToHandle(left, y, color, font, "%s", glyphs[i].bytes);
+        left += glyphs[i].width + tracking;
     }
 }
 

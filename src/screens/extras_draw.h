@@ -6,7 +6,8 @@ namespace vm {
 
 // Text centred on x, its top at y.
 void DrawTextCentredAt(int x, int y, int font, const char* text, unsigned color);
-// The same with `tracking` more pixels between characters (UTF-8 text).
+// The same with `tracking` more pixels between characters (UTF-8 text, its
+// first 64 characters).
 void DrawSpacedTextCentredAt(int x, int y, int font, const char* text, unsigned color, int tracking);
 
 // The settings-style screen: the configuration screen's backdrop (an upper

@@ -1,5 +1,7 @@
 #include "screens/front.h"
 
+#include <cstdio>
+
 #include "core/language.h"
 #include "core/world.h"
 #include "assets/assets.h"
@@ -94,15 +96,17 @@ void ResetFrontScreens() {
     g_menu = MenuScreen{};
 }
 
-std::string TitlePrompt() {
-    return std::string("PRESS SHOT BUTTON / ") + KeyLabel(BoundKey(0, kKeyShot)) + " KEY";
+void FormatTitlePrompt(char (&prompt)[64]) {
+    std::snprintf(prompt, sizeof prompt, "PRESS SHOT BUTTON / %s KEY", KeyLabel(BoundKey(0, kKeyShot)));
 }
 
 void TitleScene() {
     if (StepPictureScreen(g_title, PressedOnEitherPad(&ButtonMap::shot))) g_game.scene = SCENE_MENU;
     DrawPictureScreen(g_title, g_assets.titleImage);
     // Drawn over the picture, in its fade, so that a rebound shot key is named.
-    DrawSpacedTextCentredAt(320, 421, g_assets.fontSmallBold, TitlePrompt().c_str(), plat::GetColor(240, 232, 255),
+    char prompt[64];
+    FormatTitlePrompt(prompt);
+    DrawSpacedTextCentredAt(320, 421, g_assets.fontSmallBold, prompt, plat::GetColor(240, 232, 255),
                             kPromptTracking);
 }
 

@@ -2,8 +2,6 @@
 // title and the start of a new game.
 #pragma once
 
-#include <string>
-
 #include "core/world.h"
 
 #include "screens/picture_screen.h"
@@ -17,7 +15,7 @@ inline MenuScreen& g_menu = g_world.records.screens.menu;
 void ResetFrontScreens();
 void TitleScene();
 // The title's start prompt, naming the key the first player shoots with now.
-std::string TitlePrompt();
+void FormatTitlePrompt(char (&prompt)[64]);
 void MenuScene();
 
 // The return to the title (scene 1): every game record cleared, the record

@@ -98,7 +98,9 @@ TEST_F(FrontScreens, TitlePromptNamesTheFirstPlayersShotKeyAsBound) {
         KeyBindings keys = kDefaultKeyBindings;
         keys.key[c.pad][c.slot] = c.key;
         SetKeyBindings(keys);
-        EXPECT_EQ(TitlePrompt(), c.prompt) << c.name;
+        char prompt[64];
+        FormatTitlePrompt(prompt);
+        EXPECT_STREQ(prompt, c.prompt) << c.name;
     }
     SetKeyBindings(kDefaultKeyBindings);
 }
