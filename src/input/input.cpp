@@ -62,21 +62,27 @@ void SetInputTap(InputTap* tap) {
 
 namespace {
 
+// Whether the scene is play, the only place rapid fire fires: a question, a
+// menu, a story page or a message is answered by a press the player makes,
+// never by a held key's repeats.
+bool RapidFireScene(int scene) {
+    return scene == SCENE_STAGE || scene == SCENE_BOSS;
+}
+
 // Turns a held rapid-fire key or button into the shot key's alternate
-// presses. The rapid-fire button itself is taken out of the pad's bits.
-// The configuration screen sees the pads as they are: its rows take
-// whatever button is held, the rapid-fire one too.
+// presses while in play. Elsewhere the hold counts from zero again, so play
+// coming back under a held key fires at once. The rapid-fire button itself
+// is taken out of the pad's bits, except on the configuration screens, whose
+// rows take whatever button is held, the rapid-fire one too.
 void ApplyRapidFire(char (&keys)[256], int (&pads)[2]) {
-    if (g_game.scene == SCENE_CONFIG || g_game.scene == SCENE_KEYS) {
-        g_rapidFireHeld[0] = g_rapidFireHeld[1] = 0;
-        return;
-    }
+    const bool settings = g_game.scene == SCENE_CONFIG || g_game.scene == SCENE_KEYS;
+    const bool firing = RapidFireScene(g_game.scene);
     for (int p = 0; p < 2; ++p) {
         const int button = g_rapidFireButton[p];
         const int bit = ValidButton(button) ? 1 << button : 0;
         const bool held = keys[DefaultKey(p, kKeyRapid)] != 0 || (pads[p] & bit) != 0;
-        pads[p] &= ~bit;
-        g_rapidFireHeld[p] = held ? g_rapidFireHeld[p] + 1 : 0;
+        if (!settings) pads[p] &= ~bit;
+        g_rapidFireHeld[p] = held && firing ? g_rapidFireHeld[p] + 1 : 0;
         if (g_rapidFireHeld[p] % 2 == 1) keys[DefaultKey(p, kKeyShot)] = 1;
     }
 }

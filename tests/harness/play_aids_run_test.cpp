@@ -66,6 +66,8 @@ TEST(RapidFireRun, HeldKeyIsTheShotKeyTappedEveryOtherFrame) {
 
 constexpr int kSceneTitle = 4;
 constexpr int kScenePracticeMenu = 46;
+constexpr int kSceneStage = 20;
+constexpr int kSceneContinueStage = 43;
 
 // The scene of every traced frame, from frame 1.
 std::vector<int> Scenes(const std::string& tracePath) {
@@ -73,6 +75,27 @@ std::vector<int> Scenes(const std::string& tracePath) {
     for (const testjson::Value& frame : testprog::ReadTrace(tracePath))
         scenes.push_back(frame["scene"].Int());
     return scenes;
+}
+
+// A player holding the rapid-fire key through the last death is asked to
+// continue and the question stays up, however long the key is held; only a
+// real press of the shot key answers it.
+TEST(RapidFireRun, AHeldRapidFireKeyNeverAnswersTheContinueQuestion) {
+    const std::string dir = TestDir();
+    // One life: the idle player's second death asks.
+    WriteFile(dir + "/held.input", "10 +C\n1500 tap Z\n");
+    RunHeadless(dir, 1560,
+                {"--practice", "stage:0", "--practice-lives", "1", "--input", dir + "/held.input", "--state-out",
+                 dir + "/state.json"});
+    const std::vector<int> scenes = Scenes(dir + "/trace.jsonl");
+    ASSERT_EQ(scenes.size(), 1560u);
+    size_t asked = 0;
+    while (asked < scenes.size() && scenes[asked] != kSceneContinueStage) ++asked;
+    ASSERT_LT(asked, 1400u) << "the player was never asked";
+    for (size_t f = asked; f < 1499; ++f) ASSERT_EQ(scenes[f], kSceneContinueStage) << "frame " << f + 1;
+    EXPECT_EQ(scenes[1500], kSceneStage) << "the shot key's press answers";
+    const testjson::Value state = testjson::Parse(ReadFile(dir + "/state.json"));
+    EXPECT_EQ(state["players"][0]["continues"].Int(), 2);
 }
 
 // A practice game from the practice screen, left from the pause menu, comes

@@ -165,6 +165,7 @@ TEST_F(InputTest, OutOfRangeMapEntryMergesNowhere) {
 // starts with a press.
 TEST_F(InputTest, RapidFireKeyPressesTheShotEveryOtherFrame) {
     ResetInput();
+    g_game.scene = SCENE_STAGE;
     const struct {
         int pad;
         int key;
@@ -192,6 +193,7 @@ TEST_F(InputTest, RapidFireKeyPressesTheShotEveryOtherFrame) {
 // never reaches the game. With no button chosen, that bit is an ordinary one.
 TEST_F(InputTest, RapidFirePadButtonPressesTheShotAndHidesItself) {
     ResetInput();
+    g_game.scene = SCENE_STAGE;
     plat::headless::SetPadConnected(1, true);
     SetRapidFireButton(1, 8);  // button 5
     plat::headless::SetPadBit(1, 8, true);
@@ -215,6 +217,7 @@ TEST_F(InputTest, TheTapSeesTheRapidFireShots) {
         int Pad(int, int state) override { return state; }
     } watcher;
     ResetInput();
+    g_game.scene = SCENE_BOSS;
     SetInputTap(&watcher);
     plat::headless::SetKey(plat::KEY_INPUT_C, true);
     for (int f = 0; f < 5; ++f) Frame();
@@ -234,6 +237,62 @@ TEST_F(InputTest, NoRapidFireOnTheConfigurationScreen) {
     Frame();
     EXPECT_EQ(CheckStatePad(0, kDefaultRapidFireButton), 2);
     EXPECT_EQ(PadShot(0), 0);
+}
+
+// Rapid fire fires in play only. On every other screen a held key answers
+// nothing: no shot press reaches a question, a menu, a story page or a
+// message, however long it is held, and its pad button stays hidden.
+TEST_F(InputTest, RapidFireFiresInPlayOnly) {
+    const struct {
+        int scene;
+        bool fires;
+    } cases[] = {
+        {SCENE_STAGE, true},           {SCENE_BOSS, true},           {SCENE_TITLE, false},
+        {SCENE_MENU, false},           {SCENE_STORY_1, false},       {SCENE_STORY_4, false},
+        {SCENE_PAUSE_STAGE, false},    {SCENE_PAUSE_BOSS, false},    {SCENE_CONTINUE_STAGE, false},
+        {SCENE_CONTINUE_BOSS, false},  {SCENE_GAME_OVER, false},     {SCENE_RESULT, false},
+        {SCENE_RECORDS, false},        {SCENE_EXTRAS_MENU, false},   {SCENE_PRACTICE_MENU, false},
+        {SCENE_REPLAY_LIST, false},    {SCENE_ASSIST_OPTIONS, false}, {SCENE_ONLINE_LOBBY, false},
+        {SCENE_STAGE_LOAD, false},
+    };
+    plat::headless::SetPadConnected(1, true);
+    for (const auto& c : cases) {
+        SCOPED_TRACE("scene " + std::to_string(c.scene));
+        ResetInput();
+        g_game.scene = c.scene;
+        plat::headless::SetKey(plat::KEY_INPUT_C, true);
+        plat::headless::SetPadBit(1, kDefaultRapidFireButton, true);
+        std::string first;
+        std::string second;
+        for (int f = 0; f < 6; ++f) {
+            Frame();
+            first += PadShot(0) == 1 ? '1' : '0';
+            second += PadShot(1) == 1 ? '1' : '0';
+            EXPECT_EQ(CheckStatePad(1, kDefaultRapidFireButton), 0);
+        }
+        EXPECT_EQ(first, c.fires ? "101010" : "000000");
+        EXPECT_EQ(second, c.fires ? "101010" : "000000");
+        plat::headless::ReleaseAll();
+    }
+}
+
+// Play that ends under a held rapid-fire key (the player dies, the continue
+// question comes up) ends its presses with it: the question never sees a
+// press, and play that comes back under the same key fires at once.
+TEST_F(InputTest, HeldRapidFireStopsWhenPlayStopsAndFiresAgainWhenItComesBack) {
+    ResetInput();
+    g_game.scene = SCENE_STAGE;
+    plat::headless::SetKey(plat::KEY_INPUT_C, true);
+    Frame();
+    ASSERT_EQ(PadShot(0), 1);  // the last frame of play pressed shot
+    g_game.scene = SCENE_CONTINUE_STAGE;
+    for (int f = 0; f < 80; ++f) {
+        Frame();
+        ASSERT_NE(PadShot(0), 1) << "question frame " << f;
+    }
+    g_game.scene = SCENE_STAGE;
+    Frame();
+    EXPECT_EQ(PadShot(0), 1);
 }
 
 }  // namespace
