@@ -110,8 +110,35 @@ int BossBulletImage(const Bullet& b) {
     return g_assets.bulletImage[b.graphic][b.colour];
 }
 
+namespace {
+int g_wideLightPercent = 100;
+}  // namespace
+
+void SetWideLightPercent(int percent) {
+    g_wideLightPercent = std::clamp(percent, 0, 100);
+}
+
+int WideLightParam(int param, double drawnWidth, double drawnHeight) {
+    if (g_wideLightPercent >= 100 || std::max(drawnWidth, drawnHeight) < kWideLight) return param;
+    return param * g_wideLightPercent / 100;
+}
+
+void DrawnSize(int image, double scale, double& width, double& height) {
+    int w = 0;
+    int h = 0;
+    if (image < 0 || plat::GetGraphSize(image, &w, &h) != 0) w = h = 0;
+    width = w * scale;
+    height = h * scale;
+}
+
 void DrawBullet(const Bullet& b, int image, float offsetX, float offsetY, int mirrored, int blendPercent) {
-    const int param = blendPercent == 100 ? b.blendParam : b.blendParam * blendPercent / 100;
+    int param = blendPercent == 100 ? b.blendParam : b.blendParam * blendPercent / 100;
+    if (b.blendKind == 1 && blendPercent == 100) {
+        double w = 0;
+        double h = 0;
+        DrawnSize(image, b.scale, w, h);
+        param = WideLightParam(param, w, h);
+    }
     if (b.blendKind == 1) {
         plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, param);
     } else if (b.blendKind == 2) {
@@ -153,7 +180,8 @@ void DrawBossShooter(const BossShooter& shooter, int blendPercent) {
             // Laid in the same frame, the segments keep their pairing all their life.
             if (((shooter.counter - b.age) & 1) != 0) continue;
             Bullet pair = b;
-            pair.blendParam = std::min(255, 2 * b.blendParam);
+            // Together the segments are one beam across the field: a large light.
+            pair.blendParam = WideLightParam(std::min(255, 2 * b.blendParam), kWideLight, kWideLight);
             DrawBullet(pair, BossBulletImage(b), sx, sy, b.mirrored == 1 ? 1 : 0, blendPercent);
             continue;
         }

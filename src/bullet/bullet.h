@@ -85,6 +85,18 @@ int EnemyBulletImage(const Bullet& b);
 // -1 outside the tables.
 int BossBulletImage(const Bullet& b);
 
+// Large additive lights (beams, glows and blasts that cover much of the
+// field) drawn at this share of their blend strength, in percent: the
+// soft-flash option lowers it while the playfield is drawn; 100 draws them
+// as they are. A light counts as large when its drawn picture is at least
+// kWideLight pixels on a side; the bullets a player dodges are far smaller.
+inline constexpr double kWideLight = 150;
+void SetWideLightPercent(int percent);
+// The blend strength to draw an additive light of that drawn size with.
+int WideLightParam(int param, double drawnWidth, double drawnHeight);
+// The drawn size of an image at a scale (0 x 0 for no image).
+void DrawnSize(int image, double scale, double& width, double& height);
+
 // Draws one bullet centred at (x + offsetX, y + offsetY) with its scale and
 // angle, transparent, mirrored when `mirrored` is non-zero, blended by its
 // blend kind (1 additive, 2 alpha, with blendParam) and the blending reset

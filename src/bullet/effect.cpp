@@ -5,6 +5,7 @@
 
 #include "core/world.h"
 #include "assets/assets.h"
+#include "bullet/bullet.h"
 #include "bullet/effect_kinds.h"
 #include "bullet/emitter.h"
 #include "bullet/motion.h"
@@ -148,7 +149,15 @@ void DrawEffects(int kind, int blendPercent) {
         const int image = g_assets.effectImage[e.imageGroup][e.frame];
 
         const bool blended = e.blendKind == 1 || e.blendKind == 2;
-        const int param = blendPercent == 100 ? e.blendParam : e.blendParam * blendPercent / 100;
+        int param = blendPercent == 100 ? e.blendParam : e.blendParam * blendPercent / 100;
+        if (e.blendKind == 1 && blendPercent == 100) {
+            // Drawn as a cut-out or a stretched beam, its size is its own;
+            // otherwise the picture's at the effect's scale.
+            double w = e.width;
+            double h = e.height;
+            if (e.drawStyle != 1 && e.drawStyle != 2) DrawnSize(image, e.scale, w, h);
+            param = WideLightParam(param, w, h);
+        }
         if (e.blendKind == 1) {
             plat::SetDrawBlendMode(plat::DX_BLENDMODE_ADD, param);
         } else if (e.blendKind == 2) {

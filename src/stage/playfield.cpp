@@ -36,8 +36,7 @@ constexpr int kTopEffectKinds[] = {fx::EnemyExplosion,  fx::ExplosionRing,    fx
 
 template <int N>
 void DrawEffectLayers(const int (&kinds)[N]) {
-    // The full-screen flash is the one the soft-flash option dims.
-    for (int kind : kinds) DrawEffects(kind, kind == fx::ScreenFlash ? FlashBlendPercent() : 100);
+    for (int kind : kinds) DrawEffects(kind);
 }
 
 // The hit-box marker: a bright frame on the player's 10 x 10 box with a dot
@@ -192,6 +191,9 @@ void DrawBossGauges() {
 
 void DrawPlayfield() {
     const ShakeHiddenWhileDrawing still(g_assist.noShake);
+    // The soft-flash option dims every large additive light on the field:
+    // flashes, beams, blasts.
+    SetWideLightPercent(FlashBlendPercent());
     const int bright = g_game.stageBrightness;
     plat::SetDrawBright(bright, bright, bright);
     DrawBackdrop();
@@ -223,6 +225,7 @@ void DrawPlayfield() {
     if (g_assist.bossGauge) DrawBossGauges();
     // Above everything, so that no bullet or flash hides it.
     if (g_assist.hitBoxes) DrawHitBoxMarkers();
+    SetWideLightPercent(100);
 }
 
 }  // namespace vm

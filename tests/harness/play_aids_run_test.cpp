@@ -1,6 +1,10 @@
-// Player aids seen through the real program: the rapid-fire keys and the
-// way back from a practice game. (The boss gauges: extras_run_test.cpp.)
+// Player aids seen through the real program: the rapid-fire keys, the soft
+// flashes and the way back from a practice game. (The boss gauges: extras_run_test.cpp.)
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -61,6 +65,63 @@ TEST(RapidFireRun, HeldKeyIsTheShotKeyTappedEveryOtherFrame) {
 
         RunHeadless(dir + "/replayed", 220, {"--replay", dir + "/held.vrp"});
         EXPECT_EQ(heldTrace, ReadFile(dir + "/replayed/trace.jsonl"));
+    }
+}
+
+// The share of the playfield (above the status strip) in percent whose
+// every channel is 230 or more: light that buries bullets.
+double NearWhiteShare(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return -1;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    constexpr int kFieldHeight = 440;
+    long white = 0;
+    for (int y = 0; y < kFieldHeight; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const Uint32 p = row[x];
+            if (((p >> 16) & 0xFF) >= 230 && ((p >> 8) & 0xFF) >= 230 && (p & 0xFF) >= 230) ++white;
+        }
+    }
+    const double share = 100.0 * static_cast<double>(white) / (kFieldHeight * s->w);
+    SDL_FreeSurface(s);
+    return share;
+}
+
+// The brightest moments of the battles (the second stage's beams sweeping
+// the field, the sixth's great beam): with the soft flashes the same frames
+// leave the field readable. The option changes no frame, only the light.
+TEST(SoftFlashRun, TheBrightestBattleFramesAreDimmedWithTheSoftFlashes) {
+    struct Case {
+        const char* start;
+        int firstShot, lastShot;
+    };
+    const Case cases[] = {{"boss:1", 796, 832}};
+    const std::string root = TestDir();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.start);
+        double brightest[2] = {0, 0};
+        for (int soft = 0; soft < 2; ++soft) {
+            std::string name = c.start;
+            std::replace(name.begin(), name.end(), ':', '_');
+            const std::string dir = root + "/" + name + (soft == 1 ? "_soft" : "_normal");
+            std::filesystem::create_directories(dir);
+            std::vector<std::string> extra = {"--practice", c.start, "--autopilot", "--practice-lives", "9"};
+            if (soft == 1) extra.push_back("--assist-soft-flash");
+            for (int f = c.firstShot; f <= c.lastShot; f += 6) {
+                extra.push_back("--shot");
+                extra.push_back(std::to_string(f) + ":" + dir + "/" + std::to_string(f) + ".png");
+            }
+            RunHeadless(dir, c.lastShot + 1, extra);
+            for (int f = c.firstShot; f <= c.lastShot; f += 6) {
+                const double share = NearWhiteShare(dir + "/" + std::to_string(f) + ".png");
+                ASSERT_GE(share, 0) << "frame " << f;
+                brightest[soft] = std::max(brightest[soft], share);
+            }
+        }
+        EXPECT_GT(brightest[0], 20.0) << "the moment measured is a bright one";
+        EXPECT_LT(brightest[1], 8.0);
     }
 }
 
