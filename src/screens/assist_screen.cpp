@@ -26,34 +26,53 @@ constexpr int kRowY[kRowCount] = {78, 110, 142, 174, 206, kSettingsActionRowY[0]
 constexpr int kSpeedCount = static_cast<int>(std::size(kPracticeSpeeds));
 
 constexpr Text kTitle = {"アシスト設定", "Assist & Language"};
-constexpr Text kHitBoxLabel = {"当たり判定の表示", "Show hit box"};
+constexpr Text kHitBoxLabel = {"当たり判定の表示", "Hit box marker"};
 constexpr Text kShakeLabel = {"画面の揺れ", "Screen shake"};
 constexpr Text kFlashLabel = {"フラッシュ", "Flashes"};
 constexpr Text kSpeedLabel = {"練習の速さ", "Practice speed"};
 constexpr Text kBossGaugeLabel = {"ボスの体力ゲージ", "Boss health gauge"};
-constexpr Text kLanguageLabel = {"言語", "Language"};
+// In both languages at once: a player who cannot read the one shown still
+// finds the way to the other.
+constexpr Text kLanguageLabel = {"言語 / Language", "言語 / Language"};
 constexpr Text kBackLabel = {"戻る", "Back"};
-constexpr Text kShown = {"表示する", "Shown"};
-constexpr Text kHidden = {"表示しない", "Hidden"};
+constexpr Text kShown = {"表示する", "On"};
+constexpr Text kHidden = {"表示しない", "Off"};
 constexpr Text kNone = {"なし", "Off"};
 constexpr Text kSome = {"あり", "On"};
 constexpr Text kSoft = {"控えめ", "Soft"};
 constexpr Text kNormal = {"通常", "Normal"};
 constexpr Text kSaveFailed = {"保存できませんでした", "Could not be saved"};
-constexpr Text kSpeedHint = {"練習の速さは練習のときだけ働きます", "The practice speed applies to practice games only"};
-constexpr Text kFlashHint = {"控えめ：画面全体が白く光る演出と大ビームを暗く描きます",
-                             "Soft: full-screen flashes and the great beam are drawn dimmer"};
-constexpr Text kBossGaugeHint = {"ボスごとの残り体力を画面の上に細いゲージで表示します",
-                                 "A thin gauge at the top shows each boss's health"};
-constexpr Text kLanguageHint = {"文字の言語を切り替えます。ゲームの進み方は変わりません",
-                                "The language of every text. The game itself stays the same"};
+// The help line under the panel, one for each row.
+constexpr Text kRowHints[kRowCount] = {
+    {"自機の当たり判定に印を付けて表示します", "Marks your hit box with a bright square"},
+    {"爆発や大技で画面を揺らします", "Shakes the screen at blasts and big attacks"},
+    {"控えめ：画面を白く覆う光（フラッシュ・ビーム・大爆発）を暗く描きます",
+     "Soft: flashes, beams and big blasts are drawn dimmer"},
+    {"練習の速さは練習のときだけ働きます", "Slows practice games only"},
+    {"ボスごとの残り体力を画面の上に細いゲージで表示します", "A thin gauge at the top shows each boss's health"},
+    {"文字の言語を切り替えます。ゲームの進み方は変わりません", "Changes all text; gameplay is unchanged"},
+    {"設定を保存してメニューに戻ります", "Saves these settings and returns to the menu"},
+};
 // Each language by its own name, the same in both.
 constexpr const char* kLanguageNames[] = {"日本語", "English"};
+constexpr int kLanguageValueX = 330;
+constexpr int kLanguageGap = 24;
+
+// Both languages side by side, the one in use bright and the other dim.
+void DrawLanguageChoice(int y) {
+    int x = kLanguageValueX;
+    for (int i = 0; i < 2; ++i) {
+        const bool current = (i == 1) == EnglishTexts();
+        const unsigned colour = current ? plat::GetColor(255, 224, 140) : plat::GetColor(120, 120, 140);
+        plat::DrawFormatStringToHandle(x, y + 5, colour, g_assets.fontText, "%s", kLanguageNames[i]);
+        x += plat::GetDrawFormatStringWidthToHandle(g_assets.fontText, "%s", kLanguageNames[i]) + kLanguageGap;
+    }
+}
 
 void DrawAssistScreen() {
     const AssistOptions& o = g_assist;
-    const int cursor = g_assistScreen.cursor;
-    DrawSettingsFrame(kTitle.get(), kRowY[cursor >= 0 && cursor < kRowCount ? cursor : 0]);
+    const int cursor = g_assistScreen.cursor >= 0 && g_assistScreen.cursor < kRowCount ? g_assistScreen.cursor : 0;
+    DrawSettingsFrame(kTitle.get(), kRowY[cursor]);
     DrawSettingsRow(kRowY[kHitBoxRow], kHitBoxLabel.get(), (o.hitBoxes ? kShown : kHidden).get());
     DrawSettingsRow(kRowY[kShakeRow], kShakeLabel.get(), (o.noShake ? kNone : kSome).get());
     DrawSettingsRow(kRowY[kFlashRow], kFlashLabel.get(), (o.softFlash ? kSoft : kNormal).get());
@@ -61,19 +80,14 @@ void DrawAssistScreen() {
     std::snprintf(speed, sizeof speed, "%d%%", o.practiceSpeed);
     DrawSettingsRow(kRowY[kSpeedRow], kSpeedLabel.get(), speed);
     DrawSettingsRow(kRowY[kBossGaugeRow], kBossGaugeLabel.get(), (o.bossGauge ? kShown : kHidden).get());
-    DrawSettingsRow(kRowY[kLanguageRow], kLanguageLabel.get(), kLanguageNames[EnglishTexts() ? 1 : 0]);
+    DrawSettingsRow(kRowY[kLanguageRow], kLanguageLabel.get(), "");
+    DrawLanguageChoice(kRowY[kLanguageRow]);
     DrawSettingsRow(kRowY[kBackRow], kBackLabel.get(), "");
     if (g_assistScreen.failedFrames > 0) {
         plat::DrawFormatStringToHandle(330, kRowY[kBackRow] + 8, plat::GetColor(255, 140, 120),
                                        g_assets.fontSmall, "%s", kSaveFailed.get());
     }
-    // On the flash row, what the option does: it is on from the first start
-    // for the players who need it, and a player turning it off should know.
-    const Text* hint = &kSpeedHint;
-    if (cursor == kFlashRow) hint = &kFlashHint;
-    if (cursor == kBossGaugeRow) hint = &kBossGaugeHint;
-    if (cursor == kLanguageRow) hint = &kLanguageHint;
-    DrawSettingsHint(hint->get());
+    DrawSettingsHint(AssistRowHint(cursor));
 }
 
 int SpeedIndex(int percent) {
@@ -129,6 +143,18 @@ void Leave() {
 }
 
 }  // namespace
+
+const char* AssistRowHint(int row) {
+    return row >= 0 && row < kRowCount ? kRowHints[row].get() : "";
+}
+
+const char* AssistLanguageLabel() {
+    return kLanguageLabel.get();
+}
+
+int AssistRowCount() {
+    return kRowCount;
+}
 
 void ResetAssistScreen() {
     g_assistScreen = AssistScreen{};

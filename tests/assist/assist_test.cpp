@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "core/world.h"
@@ -274,6 +275,26 @@ TEST_F(AssistScreenTest, EachRowChangesItsOptionAndLeavingSavesThem) {
     EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
     EXPECT_EQ(g_sound.seRequest[9].play, 1);
     ExpectSame(ParseAssistOptions(dat_.Read("config/assist.cfg")), chosen, "saved");
+}
+
+// Every row has a help line of its own, in either language; the language
+// row names itself in both, so a player who cannot read the language shown
+// still finds it.
+TEST_F(AssistScreenTest, EveryRowHasItsOwnHelpLineAndTheLanguageRowReadsInBoth) {
+    for (Language language : {Language::Japanese, Language::English}) {
+        SetLanguage(language);
+        SCOPED_TRACE(LanguageCode(language));
+        std::set<std::string> seen;
+        for (int row = 0; row < AssistRowCount(); ++row) {
+            const std::string hint = AssistRowHint(row);
+            EXPECT_FALSE(hint.empty()) << "row " << row;
+            EXPECT_TRUE(seen.insert(hint).second) << "row " << row << " repeats \"" << hint << "\"";
+        }
+        const std::string label = AssistLanguageLabel();
+        EXPECT_NE(label.find("言語"), std::string::npos) << label;
+        EXPECT_NE(label.find("Language"), std::string::npos) << label;
+    }
+    SetLanguage(Language::Japanese);
 }
 
 TEST_F(AssistScreenTest, SkipOrPauseLeavesFromAnyRowAndSaves) {
