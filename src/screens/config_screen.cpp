@@ -8,6 +8,7 @@
 #include "assets/sound.h"
 #include "input/config.h"
 #include "input/input.h"
+#include "input/key_bindings.h"
 #include "platform/platform.h"
 
 namespace vm {
@@ -131,19 +132,33 @@ void DrawRowKeys(const ButtonRow& row, int y) {
                                    keys);
 }
 
+constexpr int kTitleCentreX = 482;
+constexpr int kTitleCentreY = 74;
+constexpr double kTitleScale = 0.8;
+
+// The rows written as text use a face as large as the label pictures'.
+int LabelFont() {
+    static int font = -1;
+    if (font < 0) font = plat::CreateFontToHandle("HGPｺﾞｼｯｸE", 21, 3, 3);
+    return font >= 0 ? font : g_assets.fontBold;
+}
+
 void DrawConfigScreen() {
     const ConfigScreen& screen = g_configScreen;
     plat::SetDrawBright(255, 255, 255);
     plat::DrawGraph(0, 0, g_assets.configBackImage, 0);
     plat::DrawGraph(0, kRows[screen.cursor].y, g_assets.configCursorImage, 1);
-    plat::DrawGraph(320, 40, g_assets.configTitleImage, 1);
+    // A little smaller than drawn, so that it sits inside the panel's
+    // top right corner clear of its border and of the key names.
+    plat::DrawRotaGraph(kTitleCentreX, kTitleCentreY, kTitleScale, 0, g_assets.configTitleImage, 1);
     for (int row = 0; row < kRowCount; ++row) {
         const RowLabel& label = kLabels[row];
         if (label.image >= 0) {
             plat::DrawGraph(kRows[row].x, kRows[row].y, g_assets.configLabelImage[label.image], 1);
         } else {
-            plat::DrawFormatStringToHandle(kRows[row].x + 4, kRows[row].y + 3, g_assets.colorWhite,
-                                           g_assets.fontBold, "%s", label.text.get());
+            // At the size and place of the label pictures' letters.
+            plat::DrawFormatStringToHandle(kRows[row].x + 2, kRows[row].y + 2, g_assets.colorWhite, LabelFont(),
+                                           "%s", label.text.get());
         }
     }
     DrawVolume(g_sound.bgmVolumeStep, kRows[kBgmRow]);
@@ -215,6 +230,14 @@ bool AnyButtonPressed() {
     return false;
 }
 
+void LeaveToMenu() {
+    ApplyPending();
+    g_game.scene = SCENE_MENU;
+    RequestSe(se::Decide);
+    g_configScreen.cursor = 0;
+    g_configScreen.savedFrames = 0;
+}
+
 void RowAction() {
     const int cursor = g_configScreen.cursor;
     if (cursor < kButtonRowCount) {
@@ -246,14 +269,16 @@ void RowAction() {
             RequestSe(se::Decide);
         }
     } else if (cursor == kReturnRow) {
-        if (AnyButtonPressed()) {
-            ApplyPending();
-            g_game.scene = SCENE_MENU;
-            RequestSe(se::Decide);
-            g_configScreen.cursor = 0;
-            g_configScreen.savedFrames = 0;
-        }
+        if (AnyButtonPressed()) LeaveToMenu();
     }
+}
+
+// The keyboard's pause key (Escape, or the key chosen for it) leaves from
+// any row, as it leaves every other screen, but the save row, where it
+// saves like every pause press. Only the key: a pad's pause button is a
+// button the rows may be assigning.
+bool LeaveKeyPressed() {
+    return g_configScreen.cursor != kSaveRow && g_input.keyCounter[DefaultKey(0, kKeyPause)] == 1;
 }
 
 }  // namespace
@@ -265,6 +290,10 @@ void ResetConfigScreen() {
 void ConfigScene() {
     if (g_configScreen.savedFrames > 0) g_configScreen.savedFrames -= 1;
     DrawConfigScreen();
+    if (LeaveKeyPressed()) {
+        LeaveToMenu();
+        return;
+    }
     MoveCursor();
     RowAction();
 }

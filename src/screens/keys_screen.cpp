@@ -27,8 +27,8 @@ constexpr int kNoteFrames = 180;
 // The table fills the upper panel: the title and the players' names on its
 // first line, then an action per row, a column per player.
 constexpr int kTitleY = 46;
-constexpr int kFirstRowY = 69;
-constexpr int kRowStep = 17;
+constexpr int kFirstRowY = 70;
+constexpr int kRowStep = 16;
 constexpr int kLabelX = 50;
 constexpr int kColumnX[2] = {320, 470};
 constexpr int kColumnWidth = 140;
@@ -43,12 +43,14 @@ const char* PlayerName(int pad) {
 }
 
 void DrawCellHighlight(int column, int row) {
+    // The small face sets its letters a few pixels below the line's top.
     const int x = kColumnX[column] - 8;
-    const int y = RowY(row) - 1;
+    const int y = RowY(row) + 1;
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 110);
-    plat::DrawBox(x, y, x + kColumnWidth, y + kRowStep, plat::GetColor(90, 130, 230), 1);
+    const int bottom = y + kRowStep + 2;
+    plat::DrawBox(x, y, x + kColumnWidth, bottom, plat::GetColor(90, 130, 230), 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
-    plat::DrawBox(x, y, x + kColumnWidth, y + kRowStep, plat::GetColor(255, 224, 140), 0);
+    plat::DrawBox(x, y, x + kColumnWidth, bottom, plat::GetColor(255, 224, 140), 0);
 }
 
 void DrawTable(const KeysScreen& s) {
@@ -66,7 +68,7 @@ void DrawTable(const KeysScreen& s) {
         plat::DrawFormatStringToHandle(kLabelX, y, white, g_assets.fontSmall, "%s", KeySlotLabel(slot));
         for (int pad = 0; pad < 2; ++pad) {
             const bool asking = s.phase == kWaitingForKey && s.cursor == slot && s.column == pad;
-            const char* text = asking ? Pick("新しいキーを…", "New key…") : KeyLabel(BoundKey(pad, slot));
+            const char* text = asking ? Pick("新しいキーを…", "Press a key") : KeyLabel(BoundKey(pad, slot));
             plat::DrawFormatStringToHandle(kColumnX[pad], y, asking ? gold : white, g_assets.fontSmall, "%s",
                                            text);
         }
@@ -90,7 +92,7 @@ void DrawNote(const KeysScreen& s) {
                       PlayerName(s.notePad), KeySlotLabel(s.noteSlot));
     } else if (s.note == kNoteReserved) {
         std::snprintf(text, sizeof text, "%s",
-                      Pick("そのキーはゲームが使うため選べません", "That key is kept by the game"));
+                      Pick("そのキーはゲームが使うため選べません", "That key is reserved"));
     } else if (s.note == kNoteRestored) {
         std::snprintf(text, sizeof text, "%s", Pick("初期設定のキーに戻しました", "Default keys restored"));
         colour = plat::GetColor(200, 216, 255);

@@ -238,6 +238,32 @@ TEST_F(ConfigTest, ReturnRowAppliesWithoutSavingAndGoesToTheMenu) {
     EXPECT_FALSE(dat_.Exists(kConfigFile));
 }
 
+// The keyboard's pause key leaves from any row but the save row (where it
+// saves), like the return row: the pending buttons applied, nothing saved.
+// A pad's pause button on a button row is still a button for that row.
+TEST_F(ConfigTest, EscapeLeavesFromAnyRowLikeTheReturnRow) {
+    for (int row : {0, 6, kBgmRow, kSeRow, kKeysRow, kReturnRow}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        g_game.scene = SCENE_CONFIG;
+        g_configScreen.cursor = row;
+        g_configScreen.pendingShot2 = 8;
+        Tap(plat::KEY_INPUT_ESCAPE);
+        EXPECT_EQ(g_game.scene, SCENE_MENU);
+        EXPECT_EQ(g_configScreen.cursor, 0);
+        EXPECT_EQ(g_buttonMap[1].shot, 8);
+        EXPECT_TRUE(SeRequested(9));
+        EXPECT_FALSE(dat_.Exists(kConfigFile));
+        Frame();  // the key let go
+    }
+    g_game.scene = SCENE_CONFIG;
+    g_configScreen.cursor = 0;
+    plat::headless::SetPadConnected(0, true);
+    plat::headless::SetPadBit(0, kDefaultButtonMap.pause, true);
+    Frame();
+    EXPECT_EQ(g_game.scene, SCENE_CONFIG);
+    EXPECT_EQ(g_configScreen.pendingShot1, kDefaultButtonMap.pause);
+}
+
 // The keyboard keys row opens the keys screen on shot only, keeping the
 // pending buttons and the cursor for the way back.
 TEST_F(ConfigTest, KeysRowOpensTheKeysScreenOnShot) {

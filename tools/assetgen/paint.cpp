@@ -32,16 +32,31 @@ std::vector<std::string> SplitUtf8(const std::string& s) {
     return out;
 }
 
-void SelectFont(cairo_t* cr, double size) {
-    cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+// The Japanese face sets "…" as dots at mid height; English text takes it
+// from a Latin face, on the line.
+constexpr const char* kLatinFamily = "DejaVu Sans";
+constexpr const char* kEllipsis = "\u2026";
+
+void SelectFont(cairo_t* cr, double size, const char* family = kFontFamily) {
+    cairo_select_font_face(cr, family, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
+}
+
+// English text with an ellipsis: every other character is plain ASCII.
+bool LatinEllipsis(const std::string& utf8) {
+    if (utf8.find(kEllipsis) == std::string::npos) return false;
+    for (const std::string& ch : SplitUtf8(utf8)) {
+        if (ch.size() > 1 && ch != kEllipsis) return false;
+    }
+    return true;
 }
 
 // Adds the text outline to the current path, character by character when the
 // style asks for extra tracking. Returns the advance.
 double TextPath(cairo_t* cr, const std::string& utf8, double x, double y, const TextStyle& style) {
     SelectFont(cr, style.size);
-    if (style.tracking == 0) {
+    const bool latinEllipsis = LatinEllipsis(utf8);
+    if (style.tracking == 0 && !latinEllipsis) {
         cairo_text_extents_t ext;
         cairo_text_extents(cr, utf8.c_str(), &ext);
         cairo_move_to(cr, x, y);
@@ -50,11 +65,14 @@ double TextPath(cairo_t* cr, const std::string& utf8, double x, double y, const 
     }
     double pen = x;
     for (const std::string& ch : SplitUtf8(utf8)) {
+        const bool latin = latinEllipsis && ch == kEllipsis;
+        if (latin) SelectFont(cr, style.size, kLatinFamily);
         cairo_text_extents_t ext;
         cairo_text_extents(cr, ch.c_str(), &ext);
         cairo_move_to(cr, pen, y);
         cairo_text_path(cr, ch.c_str());
         pen += ext.x_advance + style.tracking;
+        if (latin) SelectFont(cr, style.size);
     }
     return pen - x - style.tracking;
 }
