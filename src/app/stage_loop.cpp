@@ -42,14 +42,15 @@ void StepPlayers() {
 // continue question stored by this frame's lives check stands: pausing over
 // it would resume play with the last life gone and the continue taken unasked.
 void PauseEntry(int pauseScene) {
+    // The continue question is drawn over the frame the last life was lost in.
+    const bool asked = g_game.scene == SCENE_CONTINUE_STAGE || g_game.scene == SCENE_CONTINUE_BOSS;
+    if (asked) KeepPausedFrame();
     // Online, the second player's pause pauses the game too: each player
     // has only their own keys.
     const bool pressed = CheckStatePad(0, g_buttonMap[0].pause) == 1 ||
                          (OnlineGame() && CheckStatePad(1, g_buttonMap[1].pause) == 1);
     if (!pressed) return;
-    if (g_game.scene == SCENE_GAME_OVER || g_game.scene == SCENE_CONTINUE_STAGE ||
-        g_game.scene == SCENE_CONTINUE_BOSS)
-        return;
+    if (g_game.scene == SCENE_GAME_OVER || asked) return;
     g_game.scene = pauseScene;
     KeepPausedFrame();
 }

@@ -44,6 +44,7 @@ class Session final : public InputTap {
     bool liveSkip = false;
     bool livePause = false;
     bool livePauseBefore = true;  // a held key must be let go before it leaves
+    int sceneBefore = 0;          // recording: the scene the previous frame ended in
 
     void Keyboard(char (&keys)[256]) override {
         if (mode == Mode::Off || mode == Mode::Handed) return;
@@ -186,7 +187,7 @@ void EndListPlayback(const std::string& message) {
     ReturnToReplayList(message);
 }
 
-void EndMenuRecording() {
+void EndMenuRecording(GameEnd end) {
     ReplayData finished = std::move(g_session.data);
     g_session.data = ReplayData{};
     g_session.mode = Mode::Off;
@@ -194,7 +195,7 @@ void EndMenuRecording() {
     if (!KeepAsLast(finished)) {
         std::fprintf(stderr, "valtmire: the replay of this game could not be kept in the data folder\n");
     }
-    AskToKeepReplay(std::move(finished));
+    AskToKeepReplay(std::move(finished), end);
 }
 
 void RecordStep() {
@@ -202,7 +203,16 @@ void RecordStep() {
     d.frames.push_back(g_session.current);
     d.stageReached = std::max(d.stageReached, std::clamp(g_game.stageIndex, 0, 6));
     if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(StateChecksum());
-    if (d.start.kind == StartKind::Menu && g_game.scene == SCENE_RESET_TO_TITLE) EndMenuRecording();
+    // A game the players lost (the game-over screen, or the continue
+    // declined) ends in the game-over picture before the question.
+    const int before = g_session.sceneBefore;
+    g_session.sceneBefore = g_game.scene;
+    if (d.start.kind == StartKind::Menu && g_game.scene == SCENE_RESET_TO_TITLE) {
+        const bool declined = before == SCENE_CONTINUE_STAGE || before == SCENE_CONTINUE_BOSS;
+        EndMenuRecording(declined                     ? GameEnd::Declined
+                         : before == SCENE_GAME_OVER ? GameEnd::GameOver
+                                                     : GameEnd::Other);
+    }
 }
 
 void PlayStep() {

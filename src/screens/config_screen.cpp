@@ -10,6 +10,7 @@
 #include "input/input.h"
 #include "input/key_bindings.h"
 #include "platform/platform.h"
+#include "screens/extras_draw.h"
 
 namespace vm {
 
@@ -147,7 +148,7 @@ void DrawConfigScreen() {
     const ConfigScreen& screen = g_configScreen;
     plat::SetDrawBright(255, 255, 255);
     plat::DrawGraph(0, 0, g_assets.configBackImage, 0);
-    plat::DrawGraph(0, kRows[screen.cursor].y, g_assets.configCursorImage, 1);
+    DrawPanelBar(kRows[screen.cursor].y);
     // A little smaller than drawn, so that it sits inside the panel's
     // top right corner clear of its border and of the key names.
     plat::DrawRotaGraph(kTitleCentreX, kTitleCentreY, kTitleScale, 0, g_assets.configTitleImage, 1);

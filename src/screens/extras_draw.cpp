@@ -1,5 +1,6 @@
 #include "screens/extras_draw.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "assets/assets.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr int kLabelX = 60;
 constexpr int kValueX = 330;
 constexpr int kMaxSpacedChars = 64;  // a spaced line is a short caption
+// Inside the frames of the settings screens' panels (x 20..620).
+constexpr int kPanelLeft = 22;
+constexpr int kPanelRight = 618;
+constexpr int kBarHeight = 30;
 
 }  // namespace
 
@@ -52,7 +57,14 @@ void DrawSettingsFrame(const char* title, int cursorY) {
     plat::SetDrawBright(255, 255, 255);
     plat::DrawGraph(0, 0, g_assets.configBackImage, 0);
     DrawTextCentredAt(320, 46, g_assets.fontBold, title, plat::GetColor(255, 232, 176));
-    plat::DrawGraph(0, cursorY, g_assets.configCursorImage, 1);
+    DrawPanelBar(cursorY);
+}
+
+void DrawPanelBar(int y) {
+    // The bar picture spans the screen; only its part inside the panels'
+    // frames is drawn.
+    plat::DrawRectGraphF(static_cast<float>(kPanelLeft), static_cast<float>(y), kPanelLeft, 0,
+                         kPanelRight - kPanelLeft, kBarHeight, g_assets.configCursorImage, 1);
 }
 
 void DrawSettingsRow(int y, const char* label, const char* value, bool dim) {
@@ -65,6 +77,29 @@ void DrawSettingsRow(int y, const char* label, const char* value, bool dim) {
 
 void DrawSettingsHint(const char* text) {
     DrawTextCentredAt(320, 446, g_assets.fontSmall, text, plat::GetColor(200, 216, 255));
+}
+
+void DrawQuestionPanel(int top, int bottom) {
+    constexpr int kLeft = 150;
+    constexpr int kRight = 490;
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 225);
+    plat::DrawBox(kLeft, top, kRight, bottom, plat::GetColor(14, 18, 38), 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    plat::DrawBox(kLeft, top, kRight, bottom, plat::GetColor(150, 160, 190), 0);
+}
+
+void DrawAnswers(const char* const* answers, int count, int y, int step, int cursor) {
+    int widest = 0;
+    for (int i = 0; i < count; ++i)
+        widest = std::max(widest, plat::GetDrawFormatStringWidthToHandle(g_assets.fontText, "%s", answers[i]));
+    if (cursor >= 0 && cursor < count) {
+        const int top = y + step * cursor - 5;
+        plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 100);
+        const int half = std::max(widest / 2 + 20, 80);
+        plat::DrawBox(320 - half, top, 320 + half, top + 28, g_assets.colorRed, 1);
+        plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    }
+    for (int i = 0; i < count; ++i) DrawTextCentredAt(320, y + step * i, g_assets.fontText, answers[i], g_assets.colorWhite);
 }
 
 bool StepRowCursor(int& cursor, int rows) {

@@ -14,6 +14,16 @@ void DrawSpacedTextCentredAt(int x, int y, int font, const char* text, unsigned 
 // panel for the values, y 40..240, a lower one for the actions, y 275..440),
 // a title, and the highlight bar at cursorY.
 void DrawSettingsFrame(const char* title, int cursorY);
+// The highlight bar of the menus and settings screens at y, inside the
+// panels' frames: the one bar every list of rows uses.
+void DrawPanelBar(int y);
+
+// The game's questions (continue, save the replay) and their messages: a
+// framed panel across the middle of the screen from top to bottom, and the
+// answers centred in it from y, one every `step` pixels, the chosen one on
+// the translucent red bar the pause menu uses.
+void DrawQuestionPanel(int top, int bottom);
+void DrawAnswers(const char* const* answers, int count, int y, int step, int cursor);
 
 // Row places on that backdrop: up to four value rows in the upper panel,
 // up to three action rows in the lower one.

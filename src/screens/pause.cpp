@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_ops.h"
+#include "screens/extras_draw.h"
 
 namespace vm {
 
@@ -71,18 +72,22 @@ void DrawPauseMenu(const PauseMenu& menu) {
     }
 }
 
+// Drawn like the game's other questions: over the last frame of play,
+// dimmed, a panel with the question, the answers on the choice bar and the
+// continues on offer.
 void DrawContinueQuestion(const PlayerRecord& asked) {
-    DrawCentred(100, g_assets.fontText, kContinueQuestion.get(), g_assets.fontText);
-    // The answers are centred by their width in the small font.
-    DrawCentred(140, g_assets.fontText, kContinueAnswers[0].get(), g_assets.fontSmall);
-    DrawCentred(172, g_assets.fontText, kContinueAnswers[1].get(), g_assets.fontSmall);
-    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 80);
-    plat::DrawBox(75, 140 + 32 * g_continue.cursor, 91, 156 + 32 * g_continue.cursor, g_assets.colorGreen, 1);
+    plat::SetDrawBright(255, 255, 255);
+    if (PausedFrameImage() >= 0) plat::DrawGraph(0, 0, PausedFrameImage(), 0);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 140);
+    plat::DrawBox(0, 0, 640, 480, plat::GetColor(0, 0, 0), 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    DrawQuestionPanel(150, 330);
+    DrawCentred(168, g_assets.fontBold, kContinueQuestion.get(), g_assets.fontBold);
+    const char* answers[2] = {kContinueAnswers[0].get(), kContinueAnswers[1].get()};
+    DrawAnswers(answers, 2, 218, 34, g_continue.cursor);
     const int left = ContinuesLeftShown(asked);
-    const int w =
-        plat::GetDrawFormatStringWidthToHandle(g_assets.fontSmall, kContinuesLeft.get(), left);
-    plat::DrawFormatStringToHandle(320 - w / 2, 200, g_assets.colorWhite, g_assets.fontSmall,
+    const int w = plat::GetDrawFormatStringWidthToHandle(g_assets.fontSmall, kContinuesLeft.get(), left);
+    plat::DrawFormatStringToHandle(320 - w / 2, 296, plat::GetColor(255, 224, 140), g_assets.fontSmall,
                                    kContinuesLeft.get(), left);
 }
 

@@ -9,6 +9,7 @@
 #include "input/input.h"
 #include "practice/practice.h"
 #include "screens/extras_draw.h"
+#include "stage/status.h"
 
 namespace vm {
 
@@ -32,10 +33,12 @@ constexpr Text kStartLabel = {"練習を始める", "Start practice"};
 constexpr Text kBackLabel = {"戻る", "Back"};
 constexpr Text kHint = {"上下で項目、左右で変更、ショットで決定", "Up/Down: choose   Left/Right: change   Shot: confirm"};
 // A choice's name: the part of the stage, then the stage.
-constexpr Text kStagePart = {"道中", "Course"};
-constexpr Text kBossPart = {"ボス", "Boss"};
-constexpr Text kExtraChoice = {"エクストラ %s", "Extra %s"};
-constexpr Text kStageChoice = {"ステージ%d %s", "Stage %d %s"};
+constexpr Text kStagePart = {"道中", "stage"};
+constexpr Text kBossPart = {"ボス", "boss"};
+constexpr Text kExtraChoice = {"エクストラ %s", "Extra (%s)"};
+constexpr Text kStageChoice = {"ステージ%d %s", "Stage %d (%s)"};
+// The power chosen, as the level the status strip will show in play.
+constexpr Text kPowerValue = {"Lv %d", "Lv %d"};
 
 // The offered entry the screen stands on, kept inside the list (what is
 // offered may have grown since the last visit, never shrunk below one).
@@ -67,7 +70,7 @@ void DrawPracticeScreen(const PracticeChoice& c) {
     const bool extra = c.stageIndex == kExtraStage;
     std::snprintf(value, sizeof value, kPlayersValue.get(), extra ? 2 : s.players);
     DrawSettingsRow(kRowY[kPlayersRow], kPlayersLabel.get(), value, extra);
-    std::snprintf(value, sizeof value, "%d", kPracticePowers[s.powerStep]);
+    std::snprintf(value, sizeof value, kPowerValue.get(), PowerLevel(kPracticePowers[s.powerStep]));
     DrawSettingsRow(kRowY[kPowerRow], kPowerLabel.get(), value);
     std::snprintf(value, sizeof value, "%d", s.lives);
     DrawSettingsRow(kRowY[kLivesRow], kLivesLabel.get(), value);

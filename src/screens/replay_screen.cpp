@@ -13,6 +13,7 @@
 #include "platform/platform.h"
 #include "replay/session.h"
 #include "replay/storage.h"
+#include "screens/extras_draw.h"
 
 namespace vm {
 
@@ -23,13 +24,13 @@ constexpr Text kListTitle = {"リプレイ", "Replays"};
 constexpr Text kEmptyList = {"保存されたリプレイはありません", "No replays saved yet"};
 constexpr Text kListHelp = {"ショット：再生　左Shift（押し続け）：早送り　Esc：戻る",
                             "Shot: play   Left Shift (hold): fast forward   Esc: back"};
-constexpr Text kKeepQuestion = {"リプレイを保存しますか？", "Keep the replay?"};
+constexpr Text kKeepQuestion = {"リプレイを保存しますか？", "Save this replay?"};
 constexpr Text kAnswers[] = {{"はい", "Yes"}, {"いいえ", "No"}};
 constexpr Text kKeepFailed = {"リプレイを保存できませんでした", "The replay could not be saved"};
 constexpr Text kUnreadable = {"（再生できないリプレイ）", "(cannot be played)"};
-constexpr Text kKept = {"保存", "Kept"};
+constexpr Text kKept = {"保存", "Saved"};
 // The list's words for how a replay was started and how far it went.
-constexpr Text kPracticeStage = {"練習 ステージ", "Practice"};
+constexpr Text kPracticeStage = {"練習 ステージ", "Stage practice"};
 constexpr Text kPracticeBoss = {"練習 ボス", "Boss practice"};
 constexpr Text kOnline = {"オンライン", "Online"};
 constexpr Text kExtra = {"エクストラ", "Extra"};
@@ -46,6 +47,16 @@ constexpr int kRowHeight = 30;
 // The question takes an answer only after this many frames, so that the
 // button that ended the game does not answer it too.
 constexpr int kAnswerAfterFrames = 20;
+// Declining to continue shows the game-over picture this long before the
+// question (a press cuts it short once it has been up a moment).
+constexpr int kGameOverFrames = 240;
+constexpr int kGameOverSkipAfter = 40;
+constexpr int kGameOverFadeStep = 4;
+// The question's panel and its answers, below the game-over picture's words.
+constexpr int kQuestionTop = 296;
+constexpr int kQuestionBottom = 436;
+constexpr int kAnswerY = kQuestionTop + 54;
+constexpr int kAnswerStep = 32;
 
 enum class View { List, Question, Message };
 
@@ -60,6 +71,8 @@ struct ReplayScreen {
     replay::ReplayData pending;  // the game the question is about
     int answer = 1;              // cursor of the question: 0 yes, 1 no
     int frame = 0;
+    GameEnd end = GameEnd::Other;  // how the game the question is about ended
+    int gameOverFrames = 0;        // the game-over picture still shown before the question
     // Frames at the list's return from a playback in which its keys are not
     // taken: a key still held for fast-forward reads as freshly pressed once
     // live input is back, and would leave the list at once.
@@ -89,13 +102,20 @@ void DrawBackdrop() {
     plat::DrawBox(20, 90, 620, 420, plat::GetColor(150, 160, 190), 0);
 }
 
+// Behind the question and its messages: the game-over picture after a lost
+// game, else the menu's night scene; dimmed either way.
+void DrawQuestionBackdrop(int brightness) {
+    const bool lost = g_screen.end != GameEnd::Other;
+    plat::SetDrawBright(brightness, brightness, brightness);
+    plat::DrawGraph(0, 0, lost ? g_assets.gameOverImage : g_assets.menuBackImage, 0);
+    plat::SetDrawBright(255, 255, 255);
+}
+
 std::string DateText(int64_t date) {
     const std::time_t t = static_cast<std::time_t>(date);
     std::tm tm{};
-    if (localtime_r(&t, &tm) == nullptr) return "----/--/-- --:--";
-    char text[32];
-    std::strftime(text, sizeof text, "%Y/%m/%d %H:%M", &tm);
-    return text;
+    if (localtime_r(&t, &tm) == nullptr) return EnglishTexts() ? "-- --- ---- --:--" : "----/--/-- --:--";
+    return ReplayDateText(tm);
 }
 
 void ShowMessage(const std::string& message, int afterMessage) {
@@ -117,20 +137,29 @@ bool AnyPressed() {
            PressedOnEitherPad(&ButtonMap::skip);
 }
 
+// The game-over picture of a game ended by declining to continue, fading
+// in; true while it is still shown.
+bool StepGameOverPicture() {
+    if (g_screen.gameOverFrames <= 0) return false;
+    const int shown = kGameOverFrames - g_screen.gameOverFrames;
+    g_screen.gameOverFrames -= 1;
+    if (shown >= kGameOverSkipAfter && AnyPressed()) g_screen.gameOverFrames = 0;
+    DrawQuestionBackdrop(std::min(255, shown * kGameOverFadeStep));
+    return true;
+}
+
 void StepQuestion() {
+    if (StepGameOverPicture()) return;
     ++g_screen.frame;
     if (PressedOnEitherPad(&ButtonMap::up) || PressedOnEitherPad(&ButtonMap::down)) {
         g_screen.answer = 1 - g_screen.answer;
         RequestSe(se::Cursor);
     }
-    DrawBackdrop();
-    DrawCentred(180, g_assets.fontText, kKeepQuestion.get(), g_assets.colorWhite);
-    for (int i = 0; i < 2; ++i)
-        DrawCentred(230 + 32 * i, g_assets.fontText, kAnswers[i].get(), g_assets.colorWhite);
-    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 80);
-    const int y = 230 + 32 * g_screen.answer;
-    plat::DrawBox(260, y, 276, y + 16, g_assets.colorGreen, 1);
-    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    DrawQuestionBackdrop(g_screen.end != GameEnd::Other ? 110 : 140);
+    DrawQuestionPanel(kQuestionTop, kQuestionBottom);
+    DrawCentred(kQuestionTop + 18, g_assets.fontBold, kKeepQuestion.get(), g_assets.colorWhite);
+    const char* answers[2] = {kAnswers[0].get(), kAnswers[1].get()};
+    DrawAnswers(answers, 2, kAnswerY, kAnswerStep, g_screen.answer);
     if (g_screen.frame < kAnswerAfterFrames) return;
 
     const bool shot = PressedOnEitherPad(&ButtonMap::shot);
@@ -147,11 +176,19 @@ void StepQuestion() {
     Leave(SCENE_RESET_TO_TITLE);
 }
 
+// A message waits as the question does, so that a press made before it
+// came up does not take it away unread.
 void StepMessage() {
     ++g_screen.frame;
-    DrawBackdrop();
-    DrawCentred(220, g_assets.fontText, g_screen.message.c_str(), g_assets.colorWhite);
-    if (AnyPressed()) {
+    if (g_screen.afterMessage == SCENE_RESET_TO_TITLE) {
+        DrawQuestionBackdrop(110);
+    } else {
+        DrawBackdrop();
+    }
+    DrawQuestionPanel(kQuestionTop + 30, kQuestionBottom - 30);
+    DrawCentred((kQuestionTop + kQuestionBottom) / 2 - 10, g_assets.fontText, g_screen.message.c_str(),
+                g_assets.colorWhite);
+    if (g_screen.frame > kAnswerAfterFrames && AnyPressed()) {
         RequestSe(se::Decide);
         g_screen.view = View::List;
         if (g_screen.afterMessage != SCENE_REPLAY_LIST) Leave(g_screen.afterMessage);
@@ -168,10 +205,7 @@ void DrawList() {
         return;
     }
     const int last = std::min(static_cast<int>(g_screen.entries.size()), g_screen.top + kRowsShown);
-    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 100);
-    const int cy = kFirstRowY + kRowHeight * (g_screen.cursor - g_screen.top);
-    plat::DrawBox(30, cy - 3, 610, cy + kRowHeight - 3, g_assets.colorRed, 1);
-    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    DrawPanelBar(kFirstRowY + kRowHeight * (g_screen.cursor - g_screen.top) - 5);
     for (int i = g_screen.top; i < last; ++i) {
         const replay::ListedReplay& r = g_screen.entries[static_cast<size_t>(i)];
         const int y = kFirstRowY + kRowHeight * (i - g_screen.top);
@@ -259,11 +293,13 @@ void ReplayListScene() {
     }
 }
 
-void AskToKeepReplay(replay::ReplayData data) {
+void AskToKeepReplay(replay::ReplayData data, GameEnd end) {
     g_screen.pending = std::move(data);
     g_screen.view = View::Question;
     g_screen.answer = 1;
     g_screen.frame = 0;
+    g_screen.end = end;
+    g_screen.gameOverFrames = end == GameEnd::Declined ? kGameOverFrames : 0;
     g_game.scene = SCENE_REPLAY_LIST;
 }
 
@@ -281,6 +317,21 @@ std::string ShownReplayMessage() {
 
 void ResetReplayScreen() {
     g_screen = ReplayScreen{};
+}
+
+std::string ReplayDateText(const std::tm& tm) {
+    char text[32];
+    if (!EnglishTexts()) {
+        std::strftime(text, sizeof text, "%Y/%m/%d %H:%M", &tm);
+        return text;
+    }
+    // "14 Dec 2026 21:05", the month named the same whatever the locale.
+    static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const int month = tm.tm_mon >= 0 && tm.tm_mon < 12 ? tm.tm_mon : 0;
+    std::snprintf(text, sizeof text, "%d %s %d %02d:%02d", tm.tm_mday, kMonths[month], tm.tm_year + 1900,
+                  tm.tm_hour, tm.tm_min);
+    return text;
 }
 
 std::string ReplayModeText(const replay::ReplayData& data) {

@@ -249,7 +249,11 @@ TEST_F(MenuReplay, AReplayThatNoLongerMatchesStopsWithTheFrame) {
     EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
     EXPECT_EQ(ShownReplayMessage(), "リプレイが一致しません（フレーム 600）");
     EXPECT_FALSE(replay::PlayingBack());
-    // A key takes the message away and shows the list.
+    // A key pressed as the message comes up leaves it to be read; a key
+    // once it has been up a moment takes it away and shows the list.
+    Tap(plat::KEY_INPUT_Z);
+    EXPECT_NE(ShownReplayMessage(), "");
+    for (int f = 0; f < 20; ++f) Step();
     Tap(plat::KEY_INPUT_Z);
     EXPECT_EQ(ShownReplayMessage(), "");
     EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
