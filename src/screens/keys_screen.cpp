@@ -46,9 +46,9 @@ void DrawCellHighlight(int column, int row) {
     // The small face sets its letters a few pixels below the line's top.
     const int x = kColumnX[column] - 8;
     const int y = RowY(row) + 1;
-    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 110);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 90);
     const int bottom = y + kRowStep + 2;
-    plat::DrawBox(x, y, x + kColumnWidth, bottom, plat::GetColor(90, 130, 230), 1);
+    plat::DrawBox(x, y, x + kColumnWidth, bottom, plat::GetColor(255, 216, 144), 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
     plat::DrawBox(x, y, x + kColumnWidth, bottom, plat::GetColor(255, 224, 140), 0);
 }

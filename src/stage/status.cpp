@@ -41,10 +41,18 @@ void DrawStatus(const PlayerRecord& record) {
 }
 
 void DrawReplayMark(bool fastForward) {
+    // Top right, clear of both players' status panels and of the boss
+    // gauges, on a dark plate that reads over any backdrop or story page.
+    constexpr int kRight = 632;
+    constexpr int kTop = 8;
+    const char* text = fastForward ? "REPLAY ×4" : "REPLAY";
+    const int w = plat::GetDrawFormatStringWidthToHandle(g_assets.fontSmall, "%s", text);
     plat::SetDrawBright(255, 255, 255);
-    const unsigned colour = plat::GetColor(255, 214, 120);
-    plat::DrawFormatStringToHandle(440, 441, colour, g_assets.fontSmall, "%s", "REPLAY");
-    if (fastForward) plat::DrawFormatStringToHandle(508, 441, colour, g_assets.fontSmall, "%s", "×4");
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 150);
+    plat::DrawBox(kRight - w - 8, kTop - 3, kRight + 2, kTop + 19, plat::GetColor(0, 0, 0), 1);
+    plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
+    plat::DrawFormatStringToHandle(kRight - w - 3, kTop, plat::GetColor(255, 214, 120), g_assets.fontSmall, "%s",
+                                   text);
 }
 
 }  // namespace vm

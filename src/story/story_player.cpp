@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "replay/session.h"
 #include "stage/backdrop.h"
 #include "stage/status.h"
 #include "story/sjis.h"
@@ -212,6 +213,7 @@ void PlayStory(int nextScene, int chapter) {
         return;
     }
     DrawStoryText(chapter);
+    if (replay::WatchingFromList()) DrawReplayMark(replay::StepsThisPass() > 1);
     p.sceneFrame += 1;
     g_game.frameClock += 1;
 }

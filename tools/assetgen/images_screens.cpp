@@ -30,7 +30,9 @@ void ScreenBack(Canvas& c, Rgb top, Rgb bottom, Rgb light, uint32_t seed) {
     Vignette(c.cr(), 640, 480, 0.5);
 }
 
-// Translucent highlight bar across the screen.
+// The colour of the highlight bar of every list of rows, the main menu's.
+const Rgb kRowBar = Hex(0xFFD890);
+
 // A highlight bar w wide, fading in at the left and out at the right.
 void Bar(cairo_t* cr, double w, double h, Rgb c) {
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
@@ -381,7 +383,8 @@ void GenerateScreenImages(Writer& out) {
     SaveSingle(out, "img/config/b1.img", 280, 64, [](cairo_t* cr) { ConfigTitle(cr, false); });
     SaveSingle(out, EnglishPath("img/config/b1.img"), 280, 64, [](cairo_t* cr) { ConfigTitle(cr, true); });
     CheckFits(out, EnglishPath("img/config/b1.img"), kConfigTitle.english, ConfigTitleStyle(), kConfigTitleRoom);
-    SaveSingle(out, "img/config/b2.img", 640, 30, [](cairo_t* cr) { Bar(cr, 640, 30, Hex(0x70A0FF)); });
+    // Every list of rows has the menu's warm bar; only questions differ.
+    SaveSingle(out, "img/config/b2.img", 640, 30, [](cairo_t* cr) { Bar(cr, 640, 30, kRowBar); });
     const struct {
         const char* file;
         Words text;
@@ -413,7 +416,7 @@ void GenerateScreenImages(Writer& out) {
     SaveScreen(out, "img/special/b0.img", [](Canvas& c) { GalleryBack(c, false); });
     SaveScreen(out, EnglishPath("img/special/b0.img"), [](Canvas& c) { GalleryBack(c, true); });
     // The gallery's bar stays inside the list: the preview panel starts at x 245.
-    SaveSingle(out, "img/special/b1.img", 640, 30, [](cairo_t* cr) { Bar(cr, 238, 30, Hex(0x90D8F0)); });
+    SaveSingle(out, "img/special/b1.img", 640, 30, [](cairo_t* cr) { Bar(cr, 238, 30, kRowBar); });
     SaveLabels(out, "img/special/ret.img", {"戻る", "Back"}, LabelText(20), 28);
     const Words kEntryNames[3] = {{"EXエンディング", "Extra Ending"}, {"Sエンディング", "Ending S"},
                                   {"Aエンディング", "Ending A"}};
