@@ -100,6 +100,14 @@ void FormatTitlePrompt(char (&prompt)[64]) {
     std::snprintf(prompt, sizeof prompt, "PRESS SHOT BUTTON / %s KEY", KeyLabel(BoundKey(0, kKeyShot)));
 }
 
+void FormatTitleControls(char (&line)[160]) {
+    std::snprintf(line, sizeof line,
+                  Pick("%s：ショット　%s（押し続け）：連射　%s：フォーメーション　%s：ポーズ",
+                       "%s: shot   %s (hold): rapid fire   %s: formation   %s: pause"),
+                  KeyLabel(BoundKey(0, kKeyShot)), KeyLabel(BoundKey(0, kKeyRapid)),
+                  KeyLabel(BoundKey(0, kKeySkip)), KeyLabel(BoundKey(0, kKeyPause)));
+}
+
 void TitleScene() {
     if (StepPictureScreen(g_title, PressedOnEitherPad(&ButtonMap::shot))) g_game.scene = SCENE_MENU;
     DrawPictureScreen(g_title, g_assets.titleImage);
@@ -108,6 +116,10 @@ void TitleScene() {
     FormatTitlePrompt(prompt);
     DrawSpacedTextCentredAt(320, 421, g_assets.fontSmallBold, prompt, plat::GetColor(240, 232, 255),
                             kPromptTracking);
+    // Under it, the first player's keys, rapid fire among them.
+    char controls[160];
+    FormatTitleControls(controls);
+    DrawTextCentredAt(320, 450, g_assets.fontSmall, controls, plat::GetColor(170, 176, 210));
 }
 
 void MenuScene() {

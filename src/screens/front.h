@@ -16,6 +16,9 @@ void ResetFrontScreens();
 void TitleScene();
 // The title's start prompt, naming the key the first player shoots with now.
 void FormatTitlePrompt(char (&prompt)[64]);
+// The first player's keys under the prompt, as bound: shot, rapid fire,
+// formation and pause.
+void FormatTitleControls(char (&line)[160]);
 void MenuScene();
 
 // The return to the title (scene 1): every game record cleared, the record

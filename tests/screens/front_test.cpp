@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "core/language.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "input/input.h"
@@ -103,6 +105,26 @@ TEST_F(FrontScreens, TitlePromptNamesTheFirstPlayersShotKeyAsBound) {
         EXPECT_STREQ(prompt, c.prompt) << c.name;
     }
     SetKeyBindings(kDefaultKeyBindings);
+}
+
+// The keys line under the prompt names the first player's keys as bound,
+// rapid fire among them.
+TEST_F(FrontScreens, TitleControlsNameTheFirstPlayersKeysRapidFireToo) {
+    SetLanguage(Language::English);
+    char line[160];
+    FormatTitleControls(line);
+    EXPECT_STREQ(line, "Z: shot   C (hold): rapid fire   Left Shift: formation   Esc: pause");
+    constexpr int kKeyV = 0x2F;  // scan code of V
+    KeyBindings keys = kDefaultKeyBindings;
+    keys.key[0][kKeyRapid] = kKeyV;
+    keys.key[1][kKeyShot] = plat::KEY_INPUT_J;  // the second player's keys are not named
+    SetKeyBindings(keys);
+    FormatTitleControls(line);
+    EXPECT_STREQ(line, "Z: shot   V (hold): rapid fire   Left Shift: formation   Esc: pause");
+    SetKeyBindings(kDefaultKeyBindings);
+    SetLanguage(Language::Japanese);
+    FormatTitleControls(line);
+    EXPECT_NE(std::string(line).find("C（押し続け）：連射"), std::string::npos) << line;
 }
 
 TEST_F(FrontScreens, MenuFadesInOverSixtyFourFramesFirstAndSixtyThreeLater) {
