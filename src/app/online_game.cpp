@@ -121,7 +121,7 @@ std::string EndText(const NetLoopResult& r) {
     switch (r.reason) {
         case net::EndReason::Desync: {
             char text[64];
-            std::snprintf(text, sizeof text, Pick("同期が外れました（フレーム %d）", "The games fell out of step (frame %d)"),
+            std::snprintf(text, sizeof text, Pick("同期が外れました（フレーム %d）", "Desync (frame %d)"),
                           r.desyncFrame);
             return text;
         }

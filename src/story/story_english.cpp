@@ -1,6 +1,7 @@
 #include "story/story_english.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -102,23 +103,91 @@ int BreakGreedily(int record, const char* text, int firstChar, int font, int wid
     return count;
 }
 
+// Words a line should not end on: they lean on the word after them.
+bool LeansForward(const char* text, int begin, int end) {
+    static constexpr const char* kWords[] = {"a",  "an",   "the", "of",   "and", "or",   "but",  "to",  "in",
+                                             "on", "at",   "by",  "for",  "with", "from", "into", "my",  "your",
+                                             "our", "his", "her", "its",  "their", "this", "that", "I",   "we"};
+    const int length = end - begin;
+    for (const char* word : kWords) {
+        const int n = static_cast<int>(std::strlen(word));
+        if (n != length) continue;
+        bool same = true;
+        for (int k = 0; k < n && same; ++k) same = std::tolower(static_cast<unsigned char>(text[begin + k])) == word[k];
+        if (same) return true;
+    }
+    return false;
+}
+
+// Whether a line ending at `end` closes a phrase: a comma, a full stop, a
+// question, an exclamation, a dash or an ellipsis.
+bool EndsPhrase(const char* text, int end) {
+    const char c = text[end - 1];
+    return c == ',' || c == '.' || c == '!' || c == '?' || c == ';' || c == ':' || c == '-' ||
+           (c == '"' && end >= 2 && std::strchr(",.!?", text[end - 2]) != nullptr);
+}
+
 // Breaks a record into as few lines as the row's width allows, made as even
-// as they can be, so that a wrapped record does not leave one word alone on
-// its last line.
+// as they can be, and between phrases where it can: after punctuation
+// rather than inside a phrase, and never after a word such as "the" or
+// "of" when another break will do.
 void BreakRecord(int record, const char* text, int firstChar, int font, std::vector<Line>& lines) {
     const size_t start = lines.size();
     const int full = kStoryTextRight - kStoryTextLeft;
     const int count = BreakGreedily(record, text, firstChar, font, full, lines);
     if (count < 2) return;
-    // The narrowest width that still takes no more lines.
-    int narrow = full / count, wide = full;
-    while (narrow + 1 < wide) {
-        const int mid = (narrow + wide) / 2;
-        lines.resize(start);
-        (BreakGreedily(record, text, firstChar, font, mid, lines) > count ? narrow : wide) = mid;
+    // The words: [begin, end) byte ranges.
+    std::vector<std::pair<int, int>> words;
+    const int length = static_cast<int>(std::strlen(text));
+    for (int i = 0; i < length;) {
+        while (i < length && text[i] == ' ') ++i;
+        const int begin = i;
+        while (i < length && text[i] != ' ') ++i;
+        if (i > begin) words.emplace_back(begin, i);
+    }
+    const int n = static_cast<int>(words.size());
+    for (const auto& w : words) {
+        if (!Fits(text, w.first, w.second, font, full)) return;  // a word wider than a line: cut as it is
+    }
+    // cost[k][j]: the best first j words in k lines; from[k][j] where the last of them starts.
+    constexpr long long kNone = 1LL << 60;
+    const long long weak = static_cast<long long>(full) * full / 9;
+    const long long phrase = static_cast<long long>(full) * full / 16;
+    std::vector<std::vector<long long>> cost(count + 1, std::vector<long long>(n + 1, kNone));
+    std::vector<std::vector<int>> from(count + 1, std::vector<int>(n + 1, -1));
+    cost[0][0] = 0;
+    for (int k = 1; k <= count; ++k) {
+        for (int j = 1; j <= n; ++j) {
+            for (int i = j - 1; i >= 0; --i) {
+                const int begin = words[i].first;
+                const int end = words[j - 1].second;
+                if (!Fits(text, begin, end, font, full)) break;  // longer lines fit no better
+                if (cost[k - 1][i] >= kNone) continue;
+                const long long slack = full - plat::GetDrawStringWidthToHandle(text + begin, end - begin, font);
+                long long c = cost[k - 1][i] + slack * slack;
+                if (j < n) {
+                    if (LeansForward(text, words[j - 1].first, words[j - 1].second)) c += weak;
+                    if (EndsPhrase(text, end)) c -= phrase;
+                }
+                if (c < cost[k][j]) {
+                    cost[k][j] = c;
+                    from[k][j] = i;
+                }
+            }
+        }
+    }
+    if (cost[count][n] >= kNone) return;  // keep the greedy lines
+    std::vector<int> starts(count);
+    for (int k = count, j = n; k >= 1; --k) {
+        starts[k - 1] = from[k][j];
+        j = from[k][j];
     }
     lines.resize(start);
-    BreakGreedily(record, text, firstChar, font, wide, lines);
+    for (int k = 0; k < count; ++k) {
+        const int begin = words[starts[k]].first;
+        const int last = k + 1 < count ? starts[k + 1] - 1 : n - 1;
+        lines.push_back({record, begin, words[last].second, firstChar + CountChars(text, 0, begin)});
+    }
 }
 
 const PageLayout& LayOut(const StoryScript& english, const StoryPage& page, int font) {

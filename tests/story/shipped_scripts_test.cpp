@@ -140,6 +140,15 @@ class ShippedPages : public ::testing::Test {
         for (int r = page.first; r <= page.last; ++r) expected += (expected.empty() ? "" : " ") + std::string(english->records[r].text);
         for (const EnglishRow& row : rows) shown += (shown.empty() ? "" : " ") + std::string(row.text);
         EXPECT_EQ(shown, expected) << what << ": rows were left out or a word was cut";
+        // A wrapped record breaks between phrases: no row ends on a word
+        // that leans on the next (no record ends on one either).
+        for (const EnglishRow& row : rows) {
+            const std::string text(row.text);
+            const std::string last = text.substr(text.find_last_of(' ') == std::string::npos ? 0 : text.find_last_of(' ') + 1);
+            for (const char* weak : {"the", "a", "an", "of", "and", "to", "with", "in", "my", "your"}) {
+                EXPECT_NE(last, weak) << what << ": \"" << text << "\" breaks inside a phrase";
+            }
+        }
         const int lineHeight = plat::GetFontLineSpaceToHandle(font);
         for (size_t i = 1; i < rows.size(); ++i) {
             EXPECT_GE(rows[i].y - rows[i - 1].y, lineHeight) << what << ": rows overlap";

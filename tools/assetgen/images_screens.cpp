@@ -390,9 +390,9 @@ void GenerateScreenImages(Writer& out) {
         Words text;
     } kRows[] = {
         {"img/config/text/1p.img", {"1P ショット", "1P Shot"}},
-        {"img/config/text/1psub.img", {"1P スキップ", "1P Skip"}},
+        {"img/config/text/1psub.img", {"1P スキップ", "1P Formation/Skip"}},
         {"img/config/text/2p.img", {"2P ショット", "2P Shot"}},
-        {"img/config/text/2psub.img", {"2P スキップ", "2P Skip"}},
+        {"img/config/text/2psub.img", {"2P スキップ", "2P Formation/Skip"}},
         {"img/config/text/stop.img", {"ポーズ", "Pause"}},
         {"img/config/text/bgm.img", {"BGM 音量", "Music"}},
         {"img/config/text/se.img", {"効果音 音量", "Sound effects"}},

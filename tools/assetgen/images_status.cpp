@@ -158,12 +158,12 @@ void GenerateStatusImages(Writer& out) {
         Words subtitle;
         uint32_t tint;
     } kNames[] = {
-        {"img/state/stage/stage1.img", "STAGE 1", {"鳴り潮の入り江", "Ringing Cove"}, 0xE08A60},
+        {"img/state/stage/stage1.img", "STAGE 1", {"鳴り潮の入り江", "Ringing Inlet"}, 0xE08A60},
         {"img/state/stage/stage2.img", "STAGE 2", {"鉄くず浅瀬", "Scrap Shallows"}, 0x70B0E8},
         {"img/state/stage/stage3.img", "STAGE 3", {"珊瑚の大通り", "Coral Avenue"}, 0xD8B070},
         {"img/state/stage/stage4.img", "STAGE 4", {"潮の庭", "Tide Garden"}, 0xA8D0FF},
         {"img/state/stage/stage5.img", "STAGE 5", {"沈鐘の塔", "Sunken Belfry"}, 0xFF6040},
-        {"img/state/stage/stage6.img", "STAGE 6", {"雲上の鐘楼", "Sky Belfry"}, 0xB0A0FF},
+        {"img/state/stage/stage6.img", "STAGE 6", {"雲上の鐘楼", "Bell Loft"}, 0xB0A0FF},
         {"img/state/stage/stageex.img", "EXTRA", {"海の底", "The Seabed"}, 0xFFD84A},
     };
     for (const auto& n : kNames) {
