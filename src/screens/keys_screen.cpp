@@ -88,7 +88,7 @@ void DrawNote(const KeysScreen& s) {
         return;
     } else if (s.note == kNoteTaken) {
         std::snprintf(text, sizeof text,
-                      Pick("そのキーは%sの「%s」に使われています", "That key is taken by %s %s"),
+                      Pick("そのキーは%sの「%s」に使われています", "That key is already used for %s %s"),
                       PlayerName(s.notePad), KeySlotLabel(s.noteSlot));
     } else if (s.note == kNoteReserved) {
         std::snprintf(text, sizeof text, "%s",
