@@ -13,8 +13,8 @@ namespace vm {
 // Connects, plays and returns the exit code (0, 3 desync, 4 network: a host
 // name that cannot be found too). `trace` may be null. `seed` is the
 // host's. With options.recordPath, the replay of the confirmed frames is
-// kept for main to write.
-int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace, uint32_t seed);
+// kept for main to write. `lastFrame` gets the last frame both sides played.
+int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace, uint32_t seed, int& lastFrame);
 
 // The window: the online game the lobby asked for (core/online.h). Waits
 // for the connection with the waiting screen, plays, tells the player why
