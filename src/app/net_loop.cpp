@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "app/main_loop.h"
 #include "app/pacer.h"
+#include "assets/sound.h"
 #include "core/exit_request.h"
 #include "core/online.h"
 #include "core/world.h"
@@ -40,8 +42,23 @@ class WorldGame final : public net::RollbackGame {
         if (const char* spoil = std::getenv("VALTMIRE_NET_SPOIL_FRAME")) spoilFrame_ = std::atoi(spoil);
     }
 
-    void SaveFrame(int frame) override { SaveWorld(saved_[Slot(frame)]); }
-    void LoadFrame(int frame) override { RestoreWorld(saved_[Slot(frame)]); }
+    void SaveFrame(int frame) override {
+        SaveWorld(saved_[Slot(frame)]);
+        Piece& piece = pieces_[Slot(frame)];
+        std::snprintf(piece.name, sizeof piece.name, "%s", g_sound.bgmName);
+        piece.number = g_sound.bgmNumber;
+    }
+    void LoadFrame(int frame) override {
+        RestoreWorld(saved_[Slot(frame)]);
+        // The music piece is no part of the world, but the frames gone back
+        // over may have loaded another (the game's last frames, run past the
+        // end on a guess): the piece of that frame comes back with it.
+        const Piece& piece = pieces_[Slot(frame)];
+        if (piece.name[0] != '\0' &&
+            (std::strcmp(piece.name, g_sound.bgmName) != 0 || piece.number != g_sound.bgmNumber)) {
+            LoadMusic(piece.name, piece.number);
+        }
+    }
     void RunFrame(int frame, const uint16_t (&inputs)[2], bool rerun) override {
         uint16_t(&kept)[2] = inputs_[Slot(frame)];
         kept[0] = inputs[0];
@@ -80,7 +97,12 @@ class WorldGame final : public net::RollbackGame {
     bool endsAtTitle_;
     int spoilFrame_ = 0;
     int endAsked_ = 0;
+    struct Piece {
+        char name[sizeof g_sound.bgmName] = "";
+        int number = 0;
+    };
     WorldSnapshot saved_[kSlots];
+    Piece pieces_[kSlots];
     uint16_t inputs_[kSlots][2] = {};
     bool ends_[kSlots] = {};
 };
@@ -280,6 +302,7 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
     CancelExit();
     bool showNetLine = false;
     bool quitting = false;
+    int shownSeconds = -1;  // the stall notice's seconds last drawn
     int64_t closeBy = -1;  // the window is closing: the game's last frames get this long
     int64_t waitedMs = 0;
     for (;;) {
@@ -308,7 +331,9 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
                     if (showNetLine && settings.drawNetLine) settings.drawNetLine(g_statusLine);
                 };
                 if (settings.headless) {
-                    hooks.Overdraw(session.Frame(), draw);
+                    // A screenshot is written again only when its text changes.
+                    if (stall.secondsLeft != shownSeconds) hooks.Overdraw(session.Frame(), draw);
+                    shownSeconds = stall.secondsLeft;
                 } else {
                     draw();
                     plat::ScreenFlip();
@@ -319,6 +344,7 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
             waitedMs += NowMs() - before;
             continue;
         }
+        shownSeconds = -1;
         plat::ClearDrawScreen();
         const int frame = session.Frame() + 1;
         hooks.BeforeInput(frame);

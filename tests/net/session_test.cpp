@@ -282,7 +282,9 @@ TEST(SessionEnds, APlayerWhoLeavesAtOnceEndsBothUnlessItsLastWordsAreLost) {
         EXPECT_EQ(pair.sessions[1]->GetEndReason(), EndReason::LocalQuit);
         pair.Run(16, pair.now + 20000);
         EXPECT_EQ(pair.sessions[0]->GetEndReason(), lost ? EndReason::PeerLost : EndReason::PeerQuit);
-        if (!lost) EXPECT_EQ(pair.sessions[0]->ConfirmedFrame(), pair.sessions[1]->EndFrame());
+        if (!lost) {
+            EXPECT_EQ(pair.sessions[0]->ConfirmedFrame(), pair.sessions[1]->EndFrame());
+        }
     }
 }
 
@@ -410,7 +412,9 @@ TEST(SessionStall, TheWaitIsToldAfterHalfASecondWithTheSecondsLeft) {
         }
         const StallNotice n = pair.sessions[0]->Stall(pair.now);
         EXPECT_EQ(n.waiting, look.waiting) << look.after;
-        if (look.waiting) EXPECT_EQ(n.secondsLeft, look.secondsLeft) << look.after;
+        if (look.waiting) {
+            EXPECT_EQ(n.secondsLeft, look.secondsLeft) << look.after;
+        }
     }
 }
 
