@@ -180,6 +180,7 @@ class MemoryNetwork::End final : public Link {
         net_.Post(1 - side_, net_.AddressOf(side_), data, size);
     }
     bool Receive(Address& from, std::vector<uint8_t>& data) override { return net_.Take(side_, from, data); }
+    int64_t LastArrivalAgeMs() const override { return net_.now_ - net_.lastDue_[side_]; }
 
    private:
     MemoryNetwork& net_;
@@ -225,6 +226,7 @@ bool MemoryNetwork::Take(int side, Address& from, std::vector<uint8_t>& data) {
         if (best == q.end() || it->due < best->due || (it->due == best->due && it->order < best->order)) best = it;
     }
     if (best == q.end()) return false;
+    lastDue_[side] = best->due;
     from = best->from;
     data = std::move(best->data);
     q.erase(best);

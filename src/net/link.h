@@ -109,6 +109,7 @@ class MemoryNetwork {
     bool cut_[2] = {false, false};
     std::vector<InFlight> queue_[2];
     std::vector<uint8_t> lastSent_[2];
+    int64_t lastDue_[2] = {0, 0};  // when the datagram last taken by each side arrived
     std::unique_ptr<End> ends_[2];
 };
 

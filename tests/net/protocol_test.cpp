@@ -131,7 +131,9 @@ TEST(NetProtocol, OnlyAHelloOrRefuseOfAnotherProtocolIsReadAcrossVersions) {
         const bool stable = m.type == MessageType::Hello || m.type == MessageType::Refuse;
         EXPECT_EQ(Decode(bytes.data(), bytes.size(), out), stable ? ReadResult::OtherProtocol : ReadResult::Junk)
             << int(m.type);
-        if (stable) EXPECT_EQ(out.version, "1.0.0");
+        if (stable) {
+            EXPECT_EQ(out.version, "1.0.0");
+        }
     }
 }
 

@@ -418,6 +418,23 @@ TEST(SessionStall, TheWaitIsToldAfterHalfASecondWithTheSecondsLeft) {
     }
 }
 
+TEST(SessionStats, BothSidesMeasureTheLinksRoundTripWhateverTheirLoopsWait) {
+    // 40 ms each way. The host looks at the link every 16 ms, the joiner
+    // (a slow machine) every 48 ms: how long a datagram waited to be read,
+    // or an answer to be sent, is no part of the ping.
+    Pair pair({40, 0, 0, 0}, 0);
+    for (; pair.now < 6000; pair.now += 16) {
+        pair.net.SetTime(pair.now);
+        pair.Tick(0);
+        if (pair.now % 48 == 0) pair.Tick(1);
+    }
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_GE(pair.sessions[s]->Stats().pingMs, 78);
+        EXPECT_LE(pair.sessions[s]->Stats().pingMs, 82);
+    }
+}
+
 TEST(SessionEnds, ADesyncIsNamedAtTheFirstCheckedFrameOnBothSides) {
     Pair pair({40, 10, 3, 1}, 600);
     pair.games[1].corruptAt = 75;  // the joiner's world goes wrong in frame 75
