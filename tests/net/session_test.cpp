@@ -292,15 +292,16 @@ TEST(SessionEnds, ASilentPeerIsLostAfterFiveSeconds) {
     Pair pair({}, 0);
     pair.Run(16, 1000);
     pair.net.Cut(1);
-    const int64_t cutAt = pair.now;
-    while (pair.sessions[0]->GetPhase() != Phase::Ended && pair.now < cutAt + 20000) {
+    // The joiner's last datagram went out in the last pass, one step ago.
+    const int64_t lastSentAt = pair.now - 16;
+    while (pair.sessions[0]->GetPhase() != Phase::Ended && pair.now < lastSentAt + 20000) {
         pair.now += 16;
         pair.net.SetTime(pair.now);
         pair.Tick(0);
     }
     EXPECT_EQ(pair.sessions[0]->GetEndReason(), EndReason::PeerLost);
-    EXPECT_GE(pair.now - cutAt, kPeerSilenceMs);
-    EXPECT_LE(pair.now - cutAt, kPeerSilenceMs + 100);
+    EXPECT_GE(pair.now - lastSentAt, kPeerSilenceMs);
+    EXPECT_LE(pair.now - lastSentAt, kPeerSilenceMs + 100);
 }
 
 TEST(SessionEnds, APeerThatSendsNothingNewIsLostAfterFiveSeconds) {
@@ -635,8 +636,8 @@ TEST(SessionHandshake, AFloodOfAnotherVersionGetsFewAnswersAndFewLines) {
     EXPECT_EQ(h.host->Stats().refusedVersions, 20000);
     EXPECT_EQ(h.host->TakeNotices().size(), 1u);
     // The next second's line says how many were left unsaid.
-    h.Hello(h.net.AddressOf(1), "", "0.0.1");
     h.net.SetTime(1000);
+    h.Hello(h.net.AddressOf(1), "", "0.0.1");
     h.host->Poll(1000);
     const std::vector<std::string> later = h.host->TakeNotices();
     ASSERT_EQ(later.size(), 1u);
