@@ -400,6 +400,22 @@ TEST(OnlinePlay, AHostWithACodeSeatsOnlyAJoinerWhoGivesIt) {
     EXPECT_NE(h.err.find("no join code"), std::string::npos) << h.err;
 }
 
+TEST(OnlinePlay, AnOnlineNewGameHasItsMusic) {
+    // Without --practice the host starts a new game, which never passed the
+    // menu: its story still plays the story's piece, as a menu's game does.
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    constexpr int kFrames = 500;
+    Peer host = Start(dir, "host", kFrames, {"--net-host", std::to_string(port)});
+    Peer join = Start(dir, "join", kFrames, {"--net-join", "127.0.0.1:" + std::to_string(port)});
+    ASSERT_EQ(Finish(host).exitCode, 0);
+    ASSERT_EQ(Finish(join).exitCode, 0);
+    ExpectSameGame(dir, kFrames);
+    const testjson::Value state = testjson::Parse(ReadFile(dir + "/host.json"));
+    EXPECT_EQ(state["scene"].Int(), 12);  // the first story
+    EXPECT_EQ(state["bgm"].text, "adv_0");
+}
+
 TEST(OnlinePlay, AHostPortInUseIsSaidSo) {
     net::UdpLink taken;
     std::string error;
