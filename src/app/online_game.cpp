@@ -153,10 +153,9 @@ std::string RefusalText(const NetLoopResult& r, bool codeGiven) {
     return "";
 }
 
-// What the window tells a player whose online game ended early: a heading
-// and a line of detail, both in the player's language; nothing when it
-// ended as games end (every frame played, or either player left).
-std::string EndText(const NetLoopResult& r, bool codeGiven) {
+}  // namespace
+
+std::string OnlineEndText(const NetLoopResult& r, bool codeGiven) {
     switch (r.reason) {
         case net::EndReason::Desync:
             return Filled(Pick("同期が外れました（フレーム %d）", "The games fell out of step (frame %d)"), r.desyncFrame);
@@ -187,7 +186,6 @@ std::string EndText(const NetLoopResult& r, bool codeGiven) {
     }
 }
 
-}  // namespace
 
 void RunLobbyGame(FrameHooks& hooks) {
     // A window host gives up after this long without a friend (it can always cancel sooner).
@@ -247,7 +245,7 @@ void RunLobbyGame(FrameHooks& hooks) {
     };
     settings.drawNetLine = [](const char* text) { DrawNetLine(text); };
     if (ready) RunNetLoop(hooks, settings, &result);
-    const std::string text = EndText(result, !settings.session.code.empty());
+    const std::string text = OnlineEndText(result, !settings.session.code.empty());
     if (!text.empty()) ShowOnlineEnd(text);
     // This machine's own game again, from its title.
     SetOnlineGame(false);
