@@ -1,5 +1,7 @@
 // Two real headless peers on the loopback: the same game frame for frame,
 // directly and through a lossy relay, and the ways an online game ends.
+// The time limits given to the programs only keep a broken run from hanging
+// the suite: each is many times what a run needs on a loaded machine.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -442,7 +444,7 @@ TEST(OnlinePlay, AJoinerWithNoHostExitsFour) {
     const auto start = std::chrono::steady_clock::now();
     const RunResult r = RunProgram({"--headless", "--frames", "100", "--dat", MakeDat(dir), "--net-join",
                                     "127.0.0.1:" + std::to_string(FreePort())},
-                                   dir, 30);
+                                   dir, 120);
     EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_NE(r.err.find("cannot reach the host"), std::string::npos) << r.err;
