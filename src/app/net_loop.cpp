@@ -157,7 +157,9 @@ int Report(const net::Session& session, NetLoopResult* result) {
         result->message = session.EndMessage();
         result->refusal = session.Refusal();
         result->peerVersion = session.PeerVersion();
-        if (result->reason == net::EndReason::PeerLost) result->waitedSeconds = static_cast<int>(net::kPeerSilenceMs / 1000);
+        if (result->reason == net::EndReason::PeerLost) {
+            result->waitedSeconds = static_cast<int>(session.SilenceLimit() / 1000);
+        }
     }
     const int code = ExitCodeOf(session);
     if (result) result->exitCode = code;

@@ -177,6 +177,9 @@ class Session {
     int EndFrame() const { return endFrame_; }
     // Whether the other player is being waited for, and for how long still.
     StallNotice Stall(int64_t nowMs) const;
+    // How long the peer may be silent, or bring nothing new, before it is
+    // lost: longer while it is still in its first (loading) frames.
+    int64_t SilenceLimit() const;
     // Why the host refused (when the end is Refused), and its version.
     RefuseReason Refusal() const { return refusal_; }
     const std::string& PeerVersion() const { return peerVersion_; }
@@ -206,7 +209,6 @@ class Session {
     bool TakeEnd(int frame, EndKind kind, bool ours);
     void Rewind();
     EndReason OrdinaryEnd() const;
-    int64_t SilenceLimit() const;
     void EndWith(EndReason reason, const std::string& message);
     void Handle(const Address& from, const Message& m, int64_t nowMs);
     void HandleHandshake(const Address& from, const Message& m, int64_t nowMs);
