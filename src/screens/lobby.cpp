@@ -246,10 +246,9 @@ void DrawOnlineWaiting(const OnlineWaiting& waiting) {
         DrawSettingsRow(kSettingsValueRowY[0], kWaitingForPartner.get(), "");
         DrawSettingsRow(kSettingsValueRowY[1], kPortRowLabel.get(), waiting.where.c_str());
         DrawSettingsRow(kSettingsValueRowY[2], kCodeRowLabel.get(), waiting.code.c_str());
-        std::string mine;
-        for (size_t i = 0; i < waiting.addresses.size() && i < 2; ++i) {
-            mine += (i > 0 ? "  " : "") + waiting.addresses[i];
-        }
+        // The first address (a network's before the loopback) fits the row
+        // with its code: the one string the friend types.
+        const std::string mine = waiting.addresses.empty() ? std::string() : waiting.addresses.front();
         DrawSettingsRow(kSettingsValueRowY[3], kThisMachine.get(), mine.c_str());
     } else {
         DrawSettingsRow(kSettingsValueRowY[0], kConnecting.get(), "");
