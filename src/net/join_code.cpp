@@ -31,8 +31,8 @@ bool SplitJoinAddress(std::string_view text, std::string& hostPort, std::string&
     if (slash == std::string_view::npos) return true;
     if (!ReadJoinCode(text.substr(slash + 1), code)) {
         error = "the join code after '/' needs " + std::to_string(kMinJoinCode) + " to " +
-                std::to_string(kMaxJoinCode) + " of the characters " + std::string(kJoinCodeAlphabet) + ", not '" +
-                std::string(text.substr(slash + 1)) + "'";
+                std::to_string(kMaxJoinCode) + " of the characters " + std::string(kJoinCodeAlphabet) +
+                ", not '" + std::string(text.substr(slash + 1)) + "'";
         return false;
     }
     return true;

@@ -95,8 +95,9 @@ bool UdpLink::Open(uint16_t port, std::string& error) {
         enet_socket_get_address(s, &bound) != 0) {
         inUse_ = errno == EADDRINUSE;
         enet_socket_destroy(s);
-        error = inUse_ ? "UDP port " + std::to_string(port) + " is already in use (by another program, or another copy of the game)"
-                       : "cannot use UDP port " + std::to_string(port);
+        const std::string name = "UDP port " + std::to_string(port);
+        error = inUse_ ? name + " is already in use (by another program, or another copy of the game)"
+                       : "cannot use " + name;
         return false;
     }
     // The kernel stamps each datagram's arrival (see LastArrivalAgeMs).

@@ -11,7 +11,8 @@ namespace vm {
 
 namespace {
 
-constexpr Text kWaitingText = {"通信を待っています（あと %d 秒）", "Waiting for the other player (%d s left)"};
+constexpr Text kWaitingText = {"通信を待っています（あと %d 秒）",
+                               "Waiting for the other player (%d s left)"};
 
 // In the middle of the playfield (above the status strip), on an opaque
 // band: drawn again each pass over the same picture, it never darkens.

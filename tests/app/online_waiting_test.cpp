@@ -6,8 +6,8 @@
 
 #include "app/net_loop.h"
 #include "app/online_game.h"
-#include "core/language.h"
 #include "core/input_records.h"
+#include "core/language.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 
@@ -48,15 +48,17 @@ bool HasJapanese(const std::string& line) {
 TEST(OnlineEndTexts, HeadingAndDetailAreBothInThePlayersLanguage) {
     using net::EndReason;
     std::vector<NetLoopResult> ends;
-    for (EndReason reason : {EndReason::Desync, EndReason::PeerLost, EndReason::NoHost, EndReason::UnknownHost,
-                             EndReason::PortInUse, EndReason::NoPort, EndReason::NoJoiner}) {
+    for (EndReason reason :
+         {EndReason::Desync, EndReason::PeerLost, EndReason::NoHost, EndReason::UnknownHost,
+          EndReason::PortInUse, EndReason::NoPort, EndReason::NoJoiner}) {
         NetLoopResult r;
         r.reason = reason;
         r.where = "7460";
         r.waitedSeconds = 600;
         ends.push_back(r);
     }
-    for (net::RefuseReason refusal : {net::RefuseReason::Busy, net::RefuseReason::Code, net::RefuseReason::Version}) {
+    for (net::RefuseReason refusal :
+         {net::RefuseReason::Busy, net::RefuseReason::Code, net::RefuseReason::Version}) {
         NetLoopResult r;
         r.reason = EndReason::Refused;
         r.refusal = refusal;
