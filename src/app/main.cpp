@@ -172,10 +172,10 @@ uint32_t StartGame(const vm::Options& options, vm::replay::ReplayData& replayDat
 // Plays: the online game, or this machine's own frame loop (and any online
 // game its lobby asks for). Returns the exit code.
 int Play(const vm::Options& options, vm::autopilot::AutopilotHooks& pilot, vm::TraceWriter* traceOut,
-         uint32_t seed) {
+         uint32_t seed, int& onlineLastFrame) {
     if (options.Online()) {
         pilot.SteerOnly(options.netHostPort > 0 ? 0 : 1);
-        return vm::RunOnlineGame(options, pilot, traceOut, seed);
+        return vm::RunOnlineGame(options, pilot, traceOut, seed, onlineLastFrame);
     }
     vm::LoopSettings loop;
     loop.timingLog = !options.headless;
@@ -191,8 +191,10 @@ int Play(const vm::Options& options, vm::autopilot::AutopilotHooks& pilot, vm::T
 
 // After the run: the replay check, the recorded replay, the state dump and
 // the trace. False when an output could not be written; `rc` becomes the
-// replay mismatch's code when playback went astray.
-bool FinishRun(const vm::Options& options, const vm::Harness& harness, vm::TraceWriter& trace, int& rc) {
+// replay mismatch's code when playback went astray. `lastFrame` is the
+// frame the state file names.
+bool FinishRun(const vm::Options& options, const vm::Harness& harness, int lastFrame, vm::TraceWriter& trace,
+               int& rc) {
     std::string error;
     if (options.noExit) {
         std::printf("valtmire: %d frames run; the exit item went back to the title %d time(s)\n",
@@ -220,7 +222,7 @@ bool FinishRun(const vm::Options& options, const vm::Harness& harness, vm::Trace
         }
     }
     vm::replay::Reset();
-    if (!options.stateOut.empty() && !vm::WriteStateFile(options.stateOut, harness.LastFrame(), error)) {
+    if (!options.stateOut.empty() && !vm::WriteStateFile(options.stateOut, lastFrame, error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
         outputsOk = false;
     }
@@ -241,6 +243,10 @@ int main(int argc, char** argv) {
         std::fputs(vm::UsageText(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("valtmire %s\n", vm::replay::GameVersion());
+        return 0;
+    }
     vm::InputScript script;
     vm::replay::ReplayData replayData;
     vm::TraceWriter trace;
@@ -257,9 +263,13 @@ int main(int argc, char** argv) {
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
     vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
-    rc = Play(options, pilot, traceOut, seed);
+    // Online, the last frame is the one both sides played: a side that ran
+    // past the other's end on guesses went back to it.
+    int onlineLastFrame = 0;
+    rc = Play(options, pilot, traceOut, seed, onlineLastFrame);
 
-    const bool outputsOk = FinishRun(options, harness, trace, rc);
+    const bool outputsOk =
+        FinishRun(options, harness, options.Online() ? onlineLastFrame : harness.LastFrame(), trace, rc);
     plat::DxLib_End();
     if (rc == 0 && !outputsOk) rc = kOutputError;
     return rc;

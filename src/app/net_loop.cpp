@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
-#include <vector>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/main_loop.h"
 #include "app/pacer.h"
+#include "assets/sound.h"
 #include "core/exit_request.h"
 #include "core/online.h"
 #include "core/world.h"
@@ -17,6 +21,7 @@
 #include "input/pad_watch.h"
 #include "platform/platform.h"
 #include "replay/session.h"
+#include "screens/online_notice.h"
 
 namespace vm {
 
@@ -31,14 +36,29 @@ int64_t NowMs() {
 // back for a rollback, and every frame's inputs kept until it is confirmed.
 class WorldGame final : public net::RollbackGame {
    public:
-    explicit WorldGame(ConfirmedFrameSink* sink) : sink_(sink) {
+    WorldGame(ConfirmedFrameSink* sink, bool endsAtTitle) : sink_(sink), endsAtTitle_(endsAtTitle) {
         // For checking the desync check: VALTMIRE_NET_SPOIL_FRAME=N makes this
         // machine's world differ from the other's after frame N.
         if (const char* spoil = std::getenv("VALTMIRE_NET_SPOIL_FRAME")) spoilFrame_ = std::atoi(spoil);
     }
 
-    void SaveFrame(int frame) override { SaveWorld(saved_[Slot(frame)]); }
-    void LoadFrame(int frame) override { RestoreWorld(saved_[Slot(frame)]); }
+    void SaveFrame(int frame) override {
+        SaveWorld(saved_[Slot(frame)]);
+        Piece& piece = pieces_[Slot(frame)];
+        std::snprintf(piece.name, sizeof piece.name, "%s", g_sound.bgmName);
+        piece.number = g_sound.bgmNumber;
+    }
+    void LoadFrame(int frame) override {
+        RestoreWorld(saved_[Slot(frame)]);
+        // The music piece is no part of the world, but the frames gone back
+        // over may have loaded another (the game's last frames, run past the
+        // end on a guess): the piece of that frame comes back with it.
+        const Piece& piece = pieces_[Slot(frame)];
+        if (piece.name[0] != '\0' &&
+            (std::strcmp(piece.name, g_sound.bgmName) != 0 || piece.number != g_sound.bgmNumber)) {
+            LoadMusic(piece.name, piece.number);
+        }
+    }
     void RunFrame(int frame, const uint16_t (&inputs)[2], bool rerun) override {
         uint16_t(&kept)[2] = inputs_[Slot(frame)];
         kept[0] = inputs[0];
@@ -51,12 +71,22 @@ class WorldGame final : public net::RollbackGame {
             RunStep(in);
         }
         if (frame == spoilFrame_) g_world.records.randState ^= 1;
+        // Whether this run of the frame ends the game: the menu's exit item,
+        // or (in the window) the way back to the title. A guessed frame may
+        // be wrong, so the game ends only once the frame is confirmed.
+        bool ends = ExitRequested();
+        CancelExit();
+        if (endsAtTitle_ && frame > 2 && g_game.scene == SCENE_TITLE) ends = true;
+        ends_[Slot(frame)] = ends;
         if (sink_) sink_->Ran(frame);
     }
     uint64_t Checksum() override { return WorldChecksum(); }
     void FrameConfirmed(int frame) override {
+        if (ends_[Slot(frame)] && endAsked_ == 0) endAsked_ = frame;
         if (sink_) sink_->Confirmed(frame, inputs_[Slot(frame)]);
     }
+    // The first confirmed frame that ended the game (0: none yet).
+    int EndAsked() const { return endAsked_; }
 
    private:
     // Frames not yet confirmed are at most kMaxPrediction behind the newest.
@@ -64,9 +94,17 @@ class WorldGame final : public net::RollbackGame {
     static int Slot(int frame) { return frame % kSlots; }
 
     ConfirmedFrameSink* sink_;
+    bool endsAtTitle_;
     int spoilFrame_ = 0;
+    int endAsked_ = 0;
+    struct Piece {
+        char name[sizeof g_sound.bgmName] = "";
+        int number = 0;
+    };
     WorldSnapshot saved_[kSlots];
+    Piece pieces_[kSlots];
     uint16_t inputs_[kSlots][2] = {};
+    bool ends_[kSlots] = {};
 };
 
 char g_statusLine[96] = "";
@@ -80,10 +118,6 @@ void UpdateStatusLine(const net::Session& session) {
 }
 
 int ExitCodeOf(const net::Session& session);
-
-bool EscapeDown() {
-    return plat::KeyHeldNow(plat::KEY_INPUT_ESCAPE);
-}
 
 // F3 shows or hides the network line in the window.
 bool NetLineToggled() {
@@ -119,7 +153,13 @@ int Report(const net::Session& session, NetLoopResult* result) {
     if (result) {
         result->reason = session.GetEndReason();
         result->desyncFrame = session.DesyncFrame();
+        result->lastFrame = session.ConfirmedFrame();
         result->message = session.EndMessage();
+        result->refusal = session.Refusal();
+        result->peerVersion = session.PeerVersion();
+        if (result->reason == net::EndReason::PeerLost) {
+            result->waitedSeconds = static_cast<int>(session.SilenceLimit() / 1000);
+        }
     }
     const int code = ExitCodeOf(session);
     if (result) result->exitCode = code;
@@ -130,6 +170,7 @@ int ExitCodeOf(const net::Session& session) {
     switch (session.GetEndReason()) {
         case net::EndReason::Done:
         case net::EndReason::LocalQuit:
+        case net::EndReason::PeerQuit:
         case net::EndReason::None:
             return 0;
         case net::EndReason::Desync:
@@ -171,6 +212,54 @@ const char* NetStatusLine() {
     return g_statusLine;
 }
 
+bool WaitingCancelled(const ButtonMap& padMap) {
+    if (plat::ProcessMessage() != 0 || plat::KeyHeldNow(plat::KEY_INPUT_ESCAPE)) return true;
+    // A player with only a pad gives up with its pause button, as it leaves the lobby.
+    const int pad = plat::GetJoypadInputState(1);
+    return padMap.pause >= 0 && padMap.pause < 16 && ((pad >> padMap.pause) & 1) != 0;
+}
+
+bool LookUpHost(const std::string& hostPort, net::Address& out, std::string& error, bool& cancelled,
+                const ButtonMap& padMap, const std::function<void()>& drawWaiting) {
+    // The lookup may take seconds; the window keeps drawing and answering
+    // meanwhile. A lookup given up on finishes on its own and is dropped.
+    struct Lookup {
+        std::mutex mutex;
+        bool done = false;
+        bool ok = false;
+        net::Address address;
+        std::string error;
+    };
+    auto lookup = std::make_shared<Lookup>();
+    std::thread([lookup, hostPort] {
+        net::Address a;
+        std::string e;
+        const bool ok = net::ParseHostPort(hostPort, a, e);
+        const std::lock_guard<std::mutex> lock(lookup->mutex);
+        lookup->ok = ok;
+        lookup->address = a;
+        lookup->error = e;
+        lookup->done = true;
+    }).detach();
+    cancelled = false;
+    for (;;) {
+        {
+            const std::lock_guard<std::mutex> lock(lookup->mutex);
+            if (lookup->done) {
+                out = lookup->address;
+                error = lookup->error;
+                return lookup->ok;
+            }
+        }
+        if (WaitingCancelled(padMap)) {
+            cancelled = true;
+            return false;
+        }
+        if (drawWaiting) drawWaiting();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+}
+
 int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult* result) {
     net::UdpLink link;
     std::string error;
@@ -178,19 +267,26 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
         if (result) {
             result->exitCode = kNetworkExit;
-            result->reason = net::EndReason::NoHost;
+            result->reason = link.PortInUse() ? net::EndReason::PortInUse : net::EndReason::NoPort;
             result->message = error;
+            result->where = std::to_string(settings.port);
         }
         return kNetworkExit;
     }
-    WorldGame game(settings.sink);
+    WorldGame game(settings.sink, /*endsAtTitle=*/!settings.headless);
     net::Session session(link, game, settings.session);
     if (settings.session.host) {
-        std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u\n", link.Port());
+        std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u%s%s\n", link.Port(),
+                     settings.session.code.empty() ? "" : ", join code ", settings.session.code.c_str());
+    }
+    if (result) {
+        result->where = settings.session.host ? std::to_string(link.Port()) : net::ToString(settings.session.peer);
+        result->waitedSeconds = static_cast<int>((settings.session.host ? settings.session.hostWaitMs
+                                                                        : net::kJoinTimeoutMs) / 1000);
     }
     while (session.GetPhase() == net::Phase::Connecting) {
         if (!settings.headless) {
-            if (plat::ProcessMessage() != 0 || EscapeDown()) {
+            if (WaitingCancelled(settings.padMap)) {
                 session.Quit(NowMs());
                 return Report(session, result);
             }
@@ -207,23 +303,50 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
     KitClock clock;
     CancelExit();
     bool showNetLine = false;
+    bool quitting = false;
+    int shownSeconds = -1;  // the stall notice's seconds last drawn
+    int64_t closeBy = -1;  // the window is closing: the game's last frames get this long
     int64_t waitedMs = 0;
     for (;;) {
-        if (!settings.headless && plat::ProcessMessage() != 0) {
+        if (!settings.headless && closeBy < 0 && plat::ProcessMessage() != 0) {
+            closeBy = NowMs() + net::kLingerMs;
             session.Quit(NowMs());
-            break;
         }
+        if (closeBy >= 0 && NowMs() > closeBy) session.Leave(NowMs());
         session.Poll(NowMs());
         session.Settle();
+        // The game asked to end in a frame both sides have confirmed: the
+        // other side ends at the same frame.
+        if (!quitting && game.EndAsked() > 0) {
+            quitting = true;
+            session.Quit(NowMs());
+        }
         PrintNotices(session);
         UpdateStatusLine(session);
         if (session.GetPhase() == net::Phase::Ended) break;
         if (!session.CanAdvance(NowMs())) {
+            const net::StallNotice stall = session.Stall(NowMs());
+            if (stall.waiting) {
+                // Over the last picture, as long as the wait lasts.
+                const auto draw = [&] {
+                    DrawStallNotice(stall.secondsLeft);
+                    if (showNetLine && settings.drawNetLine) settings.drawNetLine(g_statusLine);
+                };
+                if (settings.headless) {
+                    // A screenshot is written again only when its text changes.
+                    if (stall.secondsLeft != shownSeconds) hooks.Overdraw(session.Frame(), draw);
+                    shownSeconds = stall.secondsLeft;
+                } else {
+                    draw();
+                    plat::ScreenFlip();
+                }
+            }
             const int64_t before = NowMs();
             Idle(settings.headless, pacer, clock);
             waitedMs += NowMs() - before;
             continue;
         }
+        shownSeconds = -1;
         plat::ClearDrawScreen();
         const int frame = session.Frame() + 1;
         hooks.BeforeInput(frame);
@@ -236,12 +359,6 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
         }
         session.Advance(word, NowMs());
         hooks.AfterStep(frame);
-        // In the window, the online game is over once it is back at the title.
-        const bool atTitle = !settings.headless && frame > 2 && g_game.scene == SCENE_TITLE;
-        if (ExitRequested() || atTitle) {
-            session.Quit(NowMs());
-            break;
-        }
         if (!settings.headless) {
             if (NetLineToggled()) showNetLine = !showNetLine;
             if (showNetLine && settings.drawNetLine) settings.drawNetLine(g_statusLine);

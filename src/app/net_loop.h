@@ -39,29 +39,49 @@ struct NetLoopSettings {
     std::function<void(const net::Start&)> applyStart;
     // How this machine's settings map the first pad (the local player's).
     ButtonMap padMap{};
-    // The window: draws the waiting screen while connecting (Esc gives up),
-    // and ends the online game when it comes back to the title.
+    // The window: draws the waiting screen while connecting (Esc or the
+    // pad's pause button gives up), and ends the online game when it comes
+    // back to the title.
     std::function<void()> drawWaiting;
     // The window: draws the network line (F3 shows or hides it).
     std::function<void(const char*)> drawNetLine;
 };
 
-// How an online game ended, for the window to tell the player.
+// How an online game ended, for the window to tell the player (and to offer
+// another game after an ordinary end: net::IsOrdinaryEnd(reason)).
 struct NetLoopResult {
     int exitCode = 0;
     net::EndReason reason = net::EndReason::None;
     int desyncFrame = 0;
+    int lastFrame = 0;    // the last frame both sides played (the harness's last frame)
     std::string message;  // why, in the harness's English (empty when it simply ended)
+    // What the window's message is made of, in the player's language.
+    std::string where;    // the host's address, or the port
+    net::RefuseReason refusal = net::RefuseReason::Version;
+    std::string peerVersion;
+    int waitedSeconds = 0;  // the limit that ran out
 };
+
+// The window: whether the player asks to stop waiting (Esc, or the first
+// pad's pause button as `padMap` maps it). Reads the window's events too;
+// true when the window is being closed.
+bool WaitingCancelled(const ButtonMap& padMap);
+
+// The window: looks up "HOST:PORT" on another thread, calling `drawWaiting`
+// every frame meanwhile. False with a message when the name is unknown or
+// the player gave up (`cancelled` then true).
+bool LookUpHost(const std::string& hostPort, net::Address& out, std::string& error, bool& cancelled,
+                const ButtonMap& padMap, const std::function<void()>& drawWaiting);
 
 // Puts the world where every online game starts, on both machines: as at
 // the program's start (the first frame loads), with the host's seed and
 // start, two players. Marks the online game as under way.
 void PrepareOnlineGame(const net::Start& start);
 
-// Runs the online game until its last frame is confirmed on both sides, the
-// peer is lost or leaves, the checksums differ or the window closes. Returns
-// 0, kNetDesyncExit or kNetworkExit, with the reason on stderr.
+// Runs the online game until its last frame is confirmed on both sides (its
+// frames run out or a player leaves, on either side), the peer is lost, the
+// checksums differ or the window closes. Returns 0, kNetDesyncExit or
+// kNetworkExit, with the reason on stderr.
 int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult* result = nullptr);
 
 // The network line of the window (F3): ping, input delay, frames run again

@@ -6,6 +6,7 @@
 
 #include "app/net_loop.h"
 #include "app/scene.h"
+#include "net/join_code.h"
 #include "net/link.h"
 #include "platform/platform.h"
 #include "core/language.h"
@@ -84,7 +85,7 @@ void BeginOnlineGame(const net::Start& s, bool recording) {
 
 }  // namespace
 
-int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace, uint32_t seed) {
+int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace, uint32_t seed, int& lastFrame) {
     const bool recording = !options.recordPath.empty();
     NetLoopSettings settings;
     settings.headless = options.headless;
@@ -93,6 +94,7 @@ int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace,
     settings.session.delay = options.netDelay;
     settings.session.version = replay::GameVersion();
     settings.session.lastFrame = options.frames;
+    settings.session.code = options.netCode;
     settings.padMap = kDefaultButtonMap;
     if (settings.session.host) {
         settings.port = static_cast<uint16_t>(options.netHostPort);
@@ -110,37 +112,84 @@ int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace,
     }
     ConfirmedOutputs outputs(trace, recording);
     settings.sink = &outputs;
-    return RunNetLoop(hooks, settings);
+    NetLoopResult result;
+    const int code = RunNetLoop(hooks, settings, &result);
+    lastFrame = result.lastFrame;
+    return code;
 }
 
 namespace {
 
-// What the window tells a player whose online game ended early; nothing when
-// it simply ended (back at the title, or left by this player).
-std::string EndText(const NetLoopResult& r) {
-    switch (r.reason) {
-        case net::EndReason::Desync: {
-            char text[64];
-            std::snprintf(text, sizeof text, Pick("同期が外れました（フレーム %d）", "Desync (frame %d)"),
-                          r.desyncFrame);
+// A text with one "%s" or "%d" filled in.
+std::string Filled(const char* format, const std::string& value) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, value.c_str());
+    return text;
+}
+
+std::string Filled(const char* format, int value) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// Why the host said no, in the player's language.
+std::string RefusalText(const NetLoopResult& r, bool codeGiven) {
+    switch (r.refusal) {
+        case net::RefuseReason::Busy:
+            return Pick("ホストにはもう2人目のプレイヤーがいます", "The host already has a second player");
+        case net::RefuseReason::Code:
+            return codeGiven ? Pick("参加コード（アドレスの / のあとの文字）が違います",
+                                    "The join code (the characters after the / in the address) is wrong")
+                             : Pick("ホストは参加コードを求めています（ホスト:ポート/コード の形で入力）",
+                                    "The host asks for a join code (type it as host:port/CODE)");
+        case net::RefuseReason::Version: {
+            char text[256];
+            std::snprintf(text, sizeof text, Pick("このゲームは %s、ホストは %s です", "This game is version %s, the host's is %s"),
+                          replay::GameVersion(), r.peerVersion.c_str());
             return text;
         }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string OnlineEndText(const NetLoopResult& r, bool codeGiven) {
+    switch (r.reason) {
+        case net::EndReason::Desync:
+            return Filled(Pick("同期が外れました（フレーム %d）", "Desync (frame %d)"), r.desyncFrame);
         case net::EndReason::PeerLost:
-            return Pick("相手との通信が途切れました", "The connection to the other player was lost");
-        case net::EndReason::PeerQuit:
-            return Pick("相手がゲームをやめました", "The other player left the game");
+            return Pick("相手との通信が途切れました\n", "The connection to the other player was lost\n") +
+                   Filled(Pick("%d 秒のあいだ相手のゲームが進みませんでした", "The other player's game did not move on for %d seconds"),
+                          r.waitedSeconds);
         case net::EndReason::NoHost:
-            return Pick("ホストにつながりませんでした\n", "Could not reach the host\n") + r.message;
+            return Pick("ホストにつながりませんでした\n", "Could not reach the host\n") +
+                   Filled(Pick("%s から返事がありません", "No answer from %s"), r.where);
+        case net::EndReason::UnknownHost:
+            return Pick("ホストが見つかりませんでした\n", "The host was not found\n") +
+                   Filled(Pick("「%s」という名前のアドレスがわかりません", "No address is known for the name '%s'"), r.where);
+        case net::EndReason::PortInUse:
+            return Filled(Pick("UDP ポート %s は使用中です\n", "UDP port %s is already in use\n"), r.where) +
+                   Pick("ほかのプログラム（もう一つのこのゲームなど）が使っています。別のポートを選んでください",
+                        "Another program (perhaps another copy of this game) has it. Choose another port.");
+        case net::EndReason::NoPort:
+            return Filled(Pick("UDP ポート %s を使えません\n", "Cannot use UDP port %s\n"), r.where) +
+                   Pick("1024 より大きい番号のポートを選んでください", "Choose a port above 1024");
+        case net::EndReason::NoJoiner:
+            return Pick("だれも参加しませんでした\n", "Nobody joined\n") +
+                   Filled(Pick("%d 分待ちました", "Waited %d minutes"), r.waitedSeconds / 60);
         case net::EndReason::Refused:
-            return Pick("ホストに断られました\n", "The host refused\n") + r.message;
+            return Pick("ホストに断られました\n", "The host refused\n") + RefusalText(r, codeGiven);
         default:
             return "";
     }
 }
 
-}  // namespace
 
 void RunLobbyGame(FrameHooks& hooks) {
+    // A window host gives up after this long without a friend (it can always cancel sooner).
+    constexpr int64_t kWindowHostWaitMs = 10 * 60 * 1000;
     const OnlineRequest request = TakeOnlineRequest();
     NetLoopSettings settings;
     settings.headless = false;
@@ -156,19 +205,36 @@ void RunLobbyGame(FrameHooks& hooks) {
     bool ready = true;
     if (request.host) {
         settings.port = static_cast<uint16_t>(request.port);
+        settings.session.hostWaitMs = kWindowHostWaitMs;
+        // Only the friend given the code takes the seat; a new one each time.
+        settings.session.code = net::NewJoinCode();
         net::Start& s = settings.session.start;
         s.seed = static_cast<uint32_t>(std::time(nullptr));
         s.practice = static_cast<uint8_t>(request.practice);
         s.stage = static_cast<uint8_t>(request.stage);
         waiting.where = std::to_string(request.port);
-        waiting.addresses = net::LocalAddresses();
+        waiting.code = settings.session.code;
+        for (const std::string& a : net::LocalAddresses()) {
+            waiting.addresses.push_back(net::JoinAddress(a + ":" + waiting.where, waiting.code));
+        }
         BeginOnlineGame(s, /*recording=*/false);
     } else {
         waiting.where = request.address;
-        std::string error;
-        if (!net::ParseHostPort(request.address, settings.session.peer, error)) {
-            result.reason = net::EndReason::NoHost;
-            result.message = error;
+        std::string hostPort, error;
+        bool cancelled = false;
+        const auto drawLookup = [&waiting] {
+            DrawOnlineWaiting(waiting);
+            plat::ScreenFlip();
+        };
+        if (!net::SplitJoinAddress(request.address, hostPort, settings.session.code, error)) {
+            result.reason = net::EndReason::Refused;
+            result.refusal = net::RefuseReason::Code;
+            ready = false;
+        } else if (!LookUpHost(hostPort, settings.session.peer, error, cancelled, settings.padMap, drawLookup)) {
+            if (!cancelled) {
+                result.reason = net::EndReason::UnknownHost;
+                result.where = hostPort.substr(0, hostPort.rfind(':'));
+            }
             ready = false;
         }
         settings.applyStart = [](const net::Start& s) { BeginOnlineGame(s, /*recording=*/false); };
@@ -179,7 +245,7 @@ void RunLobbyGame(FrameHooks& hooks) {
     };
     settings.drawNetLine = [](const char* text) { DrawNetLine(text); };
     if (ready) RunNetLoop(hooks, settings, &result);
-    const std::string text = EndText(result);
+    const std::string text = OnlineEndText(result, !settings.session.code.empty());
     if (!text.empty()) ShowOnlineEnd(text);
     // This machine's own game again, from its title.
     SetOnlineGame(false);

@@ -1,6 +1,7 @@
 // The music control: a small state machine that follows the scene and
 // loads, starts and releases the music pieces.
 #include <cstdio>
+#include <cstring>
 
 #include "core/world.h"
 #include "assets/sound.h"
@@ -83,8 +84,14 @@ void UpdateMusic(int scene, int stageIndex) {
     for (const MusicRow& row : kMusicRows) {
         if (row.scene != scene || (row.state != kAnyState && row.state != g_musicState)) continue;
         // A frame run again after a rollback only moves the step on: the
-        // first run loaded and started the piece.
+        // first run started the piece. It loaded it only if it took the same
+        // way, so the piece this frame loads (or releases) is made sure of.
         if (Resimulating()) {
+            const int number = row.number == kByStage ? stageIndex : row.number;
+            const bool other = row.piece != nullptr &&
+                               (std::strcmp(g_sound.bgmName, row.piece) != 0 || g_sound.bgmNumber != number);
+            if (row.action == MusicAction::Load && other) LoadMusic(row.piece, number);
+            if (row.action == MusicAction::Release) ReleaseMusic();
             g_musicState = row.next;
             return;
         }

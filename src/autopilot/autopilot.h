@@ -65,6 +65,7 @@ class AutopilotHooks : public FrameHooks {
     void BeforeInput(int frame) override;
     void AfterStep(int frame) override;
     bool Done(int frame) override { return inner_.Done(frame); }
+    void Overdraw(int frame, const std::function<void()>& draw) override { inner_.Overdraw(frame, draw); }
 
    private:
     // Made when it first steers: its planner's buffers cost memory that a

@@ -3,6 +3,8 @@
 // hooks live here so that the drivers need nothing from app/.
 #pragma once
 
+#include <functional>
+
 namespace vm {
 
 // Called by the frame loop around each pass. `frame` counts passes from 1
@@ -16,6 +18,10 @@ public:
     virtual void AfterStep(int frame) { (void)frame; }
     // True once the loop should stop after this pass.
     virtual bool Done(int frame) { (void)frame; return false; }
+    // An online game waiting for the other player after frame `frame` draws
+    // a notice over that frame's picture. A driver that keeps the pictures
+    // of frames calls `draw` over its picture of `frame` and keeps the result.
+    virtual void Overdraw(int frame, const std::function<void()>& draw) { (void)frame; (void)draw; }
 };
 
 }  // namespace vm

@@ -37,8 +37,11 @@ void Harness::AfterStep(int frame) {
     }
     if (trace_) trace_->WriteFrame(frame);
     if (!capturing_) return;
+    lastCaptured_ = frame;
+    lastPaths_.clear();
     for (; nextShot_ < shots_.size() && shots_[nextShot_].frame == frame; ++nextShot_) {
         const std::string& path = shots_[nextShot_].path;
+        lastPaths_.push_back(path);
         if (!plat::headless::SaveScreenshot(path.c_str())) {
             std::fprintf(stderr, "valtmire: %s: cannot write the screenshot of frame %d\n", path.c_str(),
                          frame);
@@ -47,6 +50,16 @@ void Harness::AfterStep(int frame) {
     }
     plat::headless::SetDrawingEnabled(false);
     capturing_ = false;
+}
+
+void Harness::Overdraw(int frame, const std::function<void()>& draw) {
+    if (frame != lastCaptured_ || lastPaths_.empty()) return;
+    plat::headless::SetDrawingEnabled(true);
+    draw();
+    for (const std::string& path : lastPaths_) {
+        if (!plat::headless::SaveScreenshot(path.c_str())) failed_ = true;
+    }
+    plat::headless::SetDrawingEnabled(false);
 }
 
 bool Harness::Done(int frame) {

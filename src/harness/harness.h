@@ -22,6 +22,9 @@ class Harness : public FrameHooks {
     void BeforeInput(int frame) override;
     void AfterStep(int frame) override;
     bool Done(int frame) override;
+    // Draws over the screenshots of `frame`, if it was captured and is the
+    // last frame drawn, and writes them again.
+    void Overdraw(int frame, const std::function<void()>& draw) override;
 
     // With keepPlaying, the menu's exit item goes back to the title instead of
     // ending the run, so that random input plays game after game.
@@ -40,6 +43,8 @@ class Harness : public FrameHooks {
     InputPlayer input_;
     std::vector<ShotRequest> shots_;  // sorted by frame
     size_t nextShot_ = 0;
+    int lastCaptured_ = 0;              // the last frame drawn, whose picture the screen still holds
+    std::vector<std::string> lastPaths_;  // its screenshots
     TraceWriter* trace_;
     bool capturing_ = false;
     int lastFrame_ = 0;

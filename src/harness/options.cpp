@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "net/join_code.h"
+
 namespace vm {
 
 namespace {
@@ -69,6 +71,7 @@ using E = std::string;
 const OptionRow kOptionRows[] = {
     {"--help", Arg::None, [](V, Options& o, E&) { return o.help = true; }},
     {"-h", Arg::None, [](V, Options& o, E&) { return o.help = true; }},
+    {"--version", Arg::None, [](V, Options& o, E&) { return o.version = true; }},
     {"--headless", Arg::None, [](V, Options& o, E&) { return o.headless = true; }},
     {"--windowed", Arg::None, [](V, Options& o, E& e) { return PickScreen(ScreenChoice::Windowed, o, e); }},
     {"--fullscreen", Arg::None, [](V, Options& o, E& e) { return PickScreen(ScreenChoice::Fullscreen, o, e); }},
@@ -82,14 +85,27 @@ const OptionRow kOptionRows[] = {
      }},
     {"--net-join", Arg::Once,
      [](V v, Options& o, E& e) {
-         const size_t colon = v.rfind(':');
-         long long port = 0;
-         if (colon == V::npos || colon == 0 || !ParseInt(v.substr(colon + 1), 1, 65535, port)) {
-             e = "--net-join needs HOST:PORT with a port from 1 to 65535, not " + Quoted(v);
+         std::string hostPort, code, why;
+         if (!net::SplitJoinAddress(v, hostPort, code, why)) {
+             e = "--net-join: " + why;
              return false;
          }
-         o.netJoin = v;
+         const size_t colon = hostPort.rfind(':');
+         long long port = 0;
+         if (colon == V::npos || colon == 0 || !ParseInt(V(hostPort).substr(colon + 1), 1, 65535, port)) {
+             e = "--net-join needs HOST:PORT or HOST:PORT/CODE with a port from 1 to 65535, not " + Quoted(v);
+             return false;
+         }
+         o.netJoin = hostPort;
+         o.netCode = code;
          return true;
+     }},
+    {"--net-code", Arg::Once,
+     [](V v, Options& o, E& e) {
+         if (net::ReadJoinCode(v, o.netCode)) return true;
+         e = "--net-code needs " + std::to_string(net::kMinJoinCode) + " to " + std::to_string(net::kMaxJoinCode) +
+             " of the characters " + std::string(net::kJoinCodeAlphabet) + ", not " + Quoted(v);
+         return false;
      }},
     {"--lang", Arg::Once,
      [](V v, Options& o, E& e) {
@@ -193,9 +209,10 @@ const char* UsageText() {
            "                [--practice-power N] [--practice-lives N] [--assist-hitbox]\n"
            "                [--assist-no-shake] [--assist-soft-flash] [--assist-speed 100|75|50]\n"
            "                [--assist-boss-gauge] [--lang ja|en]\n"
-           "       valtmire [--headless --frames N] --net-host PORT [--practice stage:K|boss:K]\n"
-           "                [--seed S] [--net-delay D] [--autopilot | --input FILE] [--lang ja|en]\n"
-           "       valtmire [--headless --frames N] --net-join HOST:PORT [--net-delay D]\n"
+           "       valtmire [--headless --frames N] --net-host PORT [--net-code CODE]\n"
+           "                [--practice stage:K|boss:K] [--seed S] [--net-delay D]\n"
+           "                [--autopilot | --input FILE] [--lang ja|en]\n"
+           "       valtmire [--headless --frames N] --net-join HOST:PORT[/CODE] [--net-delay D]\n"
            "                [--autopilot | --input FILE] [--lang ja|en]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"
            "                [--practice stage:K|boss:K] [--players 1|2] [--autopilot]\n"
@@ -206,7 +223,8 @@ const char* UsageText() {
            "                [--assist-boss-gauge] [--lang ja|en]\n"
            "       valtmire --headless --replay FILE [--frames N] [--dat DIR]\n"
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--sync-test N]\n"
-           "                [--lang ja|en]\n";
+           "                [--lang ja|en]\n"
+           "       valtmire --version\n";
 }
 
 bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
@@ -255,7 +273,7 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     }
     auto was = [&](std::string_view name) { return given[RowOf(name)]; };
 
-    if (out.help) return true;
+    if (out.help || out.version) return true;
     const bool replayGiven = was("--replay"), inputGiven = was("--input"), practiceGiven = was("--practice");
     const bool hostGiven = was("--net-host"), joinGiven = was("--net-join"), syncGiven = was("--sync-test");
     if (replayGiven) {
@@ -271,6 +289,10 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     }
     if (hostGiven && joinGiven) {
         error = "--net-host and --net-join exclude each other";
+        return false;
+    }
+    if (was("--net-code") && !hostGiven) {
+        error = "--net-code is the host's (a joiner gives the code as --net-join HOST:PORT/CODE)";
         return false;
     }
     if (was("--net-delay") && !out.Online()) {

@@ -20,6 +20,7 @@ enum class ScreenChoice { Ask, Windowed, Fullscreen };
 
 struct Options {
     bool help = false;
+    bool version = false;  // --version: print the game's version and stop
     bool headless = false;
     int frames = 0;  // passes to run; 0 = until the window closes (window mode only)
     bool seedGiven = false;
@@ -53,7 +54,10 @@ struct Options {
     // Online play: host on a UDP port, or join HOST:PORT (read in main, which
     // may look the name up); the input delay in frames.
     int netHostPort = 0;  // 0: not hosting
-    std::string netJoin;  // empty: not joining
+    std::string netJoin;  // empty: not joining; HOST:PORT, without the join code
+    // The join code: the host's (--net-code), or the one after the joiner's
+    // address (HOST:PORT/CODE); empty: none. Upper case.
+    std::string netCode;
     int netDelay = 2;
     // The language of the texts for this run (--lang ja|en); otherwise a
     // scripted run is Japanese and a played game follows the player's setting.

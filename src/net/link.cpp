@@ -5,9 +5,14 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
+#include <sys/socket.h>
+#include <sys/time.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace vm::net {
 
@@ -85,12 +90,19 @@ bool UdpLink::Open(uint16_t port, std::string& error) {
     any.host = ENET_HOST_ANY;
     any.port = port;
     ENetAddress bound{};
+    inUse_ = false;
     if (enet_socket_set_option(s, ENET_SOCKOPT_NONBLOCK, 1) != 0 || enet_socket_bind(s, &any) != 0 ||
         enet_socket_get_address(s, &bound) != 0) {
+        inUse_ = errno == EADDRINUSE;
         enet_socket_destroy(s);
-        error = "cannot use UDP port " + std::to_string(port);
+        const std::string name = "UDP port " + std::to_string(port);
+        error = inUse_ ? name + " is already in use (by another program, or another copy of the game)"
+                       : "cannot use " + name;
         return false;
     }
+    // The kernel stamps each datagram's arrival (see LastArrivalAgeMs).
+    const int on = 1;
+    setsockopt(s, SOL_SOCKET, SO_TIMESTAMP, &on, sizeof on);
     socket_ = s;
     port_ = bound.port;
     return true;
@@ -107,19 +119,36 @@ void UdpLink::Send(const Address& to, const uint8_t* data, size_t size) {
 
 bool UdpLink::Receive(Address& from, std::vector<uint8_t>& data) {
     if (socket_ == -1) return false;
-    // One byte more than we accept, so that an oversized datagram shows as one.
+    // Room for more than we accept, so that an oversized datagram shows as one.
     data.resize(2048);
     for (;;) {
-        ENetAddress e{};
-        ENetBuffer buffer;
-        buffer.data = data.data();
-        buffer.dataLength = data.size();
-        const int n = enet_socket_receive(static_cast<ENetSocket>(socket_), &e, &buffer, 1);
-        if (n == 0) return false;
+        sockaddr_in sender{};
+        iovec part{data.data(), data.size()};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timeval))];
+        msghdr m{};
+        m.msg_name = &sender;
+        m.msg_namelen = sizeof sender;
+        m.msg_iov = &part;
+        m.msg_iovlen = 1;
+        m.msg_control = control;
+        m.msg_controllen = sizeof control;
+        const ssize_t n = recvmsg(static_cast<int>(socket_), &m, MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
         // A refusal from a closed port is reported as an error; skip it.
-        if (n < 0) continue;
+        if (n < 0 || (m.msg_flags & MSG_TRUNC) != 0 || sender.sin_family != AF_INET) continue;
         data.resize(static_cast<size_t>(n));
-        from = FromEnet(e);
+        from = Address{ntohl(sender.sin_addr.s_addr), ntohs(sender.sin_port)};
+        arrivalAgeMs_ = 0;
+        for (cmsghdr* c = CMSG_FIRSTHDR(&m); c != nullptr; c = CMSG_NXTHDR(&m, c)) {
+            if (c->cmsg_level != SOL_SOCKET || c->cmsg_type != SCM_TIMESTAMP) continue;
+            timeval arrived{}, now{};
+            std::memcpy(&arrived, CMSG_DATA(c), sizeof arrived);
+            gettimeofday(&now, nullptr);
+            const int64_t ageUs = (static_cast<int64_t>(now.tv_sec) - arrived.tv_sec) * 1000000 +
+                                  (static_cast<int64_t>(now.tv_usec) - arrived.tv_usec);
+            // A clock set back meanwhile gives nonsense: taken as just arrived.
+            arrivalAgeMs_ = ageUs > 0 && ageUs < 10000000 ? ageUs / 1000 : 0;
+        }
         return true;
     }
 }
@@ -148,9 +177,11 @@ class MemoryNetwork::End final : public Link {
     End(MemoryNetwork& net, int side) : net_(net), side_(side) {}
     void Send(const Address&, const uint8_t* data, size_t size) override {
         if (net_.cut_[side_]) return;
+        net_.lastSent_[side_].assign(data, data + size);
         net_.Post(1 - side_, net_.AddressOf(side_), data, size);
     }
     bool Receive(Address& from, std::vector<uint8_t>& data) override { return net_.Take(side_, from, data); }
+    int64_t LastArrivalAgeMs() const override { return net_.now_ - net_.lastDue_[side_]; }
 
    private:
     MemoryNetwork& net_;
@@ -196,6 +227,7 @@ bool MemoryNetwork::Take(int side, Address& from, std::vector<uint8_t>& data) {
         if (best == q.end() || it->due < best->due || (it->due == best->due && it->order < best->order)) best = it;
     }
     if (best == q.end()) return false;
+    lastDue_[side] = best->due;
     from = best->from;
     data = std::move(best->data);
     q.erase(best);

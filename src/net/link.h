@@ -33,6 +33,9 @@ class Link {
     virtual void Send(const Address& to, const uint8_t* data, size_t size) = 0;
     // Takes one waiting datagram and its sender; false when none waits.
     virtual bool Receive(Address& from, std::vector<uint8_t>& data) = 0;
+    // How long ago the datagram Receive last took reached this machine:
+    // the time it waited for the reader is no part of the network's.
+    virtual int64_t LastArrivalAgeMs() const { return 0; }
 };
 
 // A non-blocking UDP socket on every local address. Port 0 takes any free port.
@@ -43,15 +46,20 @@ class UdpLink final : public Link {
     UdpLink(const UdpLink&) = delete;
     UdpLink& operator=(const UdpLink&) = delete;
 
-    // False with a message when the port cannot be had.
+    // False with a message when the port cannot be had; PortInUse() then
+    // says whether another socket has it.
     bool Open(uint16_t port, std::string& error);
+    bool PortInUse() const { return inUse_; }
     uint16_t Port() const { return port_; }
     void Send(const Address& to, const uint8_t* data, size_t size) override;
     bool Receive(Address& from, std::vector<uint8_t>& data) override;
+    int64_t LastArrivalAgeMs() const override { return arrivalAgeMs_; }
 
    private:
     intptr_t socket_ = -1;
     uint16_t port_ = 0;
+    bool inUse_ = false;
+    int64_t arrivalAgeMs_ = 0;
 };
 
 // The IPv4 addresses of this machine's interfaces, loopback last.
@@ -79,6 +87,9 @@ class MemoryNetwork {
     void Inject(int side, const Address& from, std::vector<uint8_t> data);
     // Whether `side` may still receive; a cut endpoint sends and hears nothing.
     void Cut(int side) { cut_[side] = true; }
+    // The last datagram `side` sent, whether or not it arrives: what a
+    // machine on the path would see.
+    const std::vector<uint8_t>& LastSent(int side) const { return lastSent_[side]; }
 
    private:
     struct InFlight {
@@ -97,6 +108,8 @@ class MemoryNetwork {
     uint64_t order_ = 0;
     bool cut_[2] = {false, false};
     std::vector<InFlight> queue_[2];
+    std::vector<uint8_t> lastSent_[2];
+    int64_t lastDue_[2] = {0, 0};  // when the datagram last taken by each side arrived
     std::unique_ptr<End> ends_[2];
 };
 

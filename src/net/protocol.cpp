@@ -25,8 +25,8 @@ class Writer {
         U32(static_cast<uint32_t>(v));
         U32(static_cast<uint32_t>(v >> 32));
     }
-    void Text(const std::string& s) {
-        const size_t n = s.size() < kMaxVersionText ? s.size() : kMaxVersionText;
+    void Text(const std::string& s, size_t most = kMaxVersionText) {
+        const size_t n = s.size() < most ? s.size() : most;
         U8(static_cast<uint8_t>(n));
         out_.insert(out_.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
     }
@@ -63,9 +63,9 @@ class Reader {
         v = a | (static_cast<uint64_t>(b) << 32);
         return true;
     }
-    bool Text(std::string& s) {
+    bool Text(std::string& s, size_t most = kMaxVersionText) {
         uint8_t n = 0;
-        if (!U8(n) || n > kMaxVersionText || pos_ + n > size_) return Fail();
+        if (!U8(n) || n > most || pos_ + n > size_) return Fail();
         s.assign(reinterpret_cast<const char*>(data_ + pos_), n);
         pos_ += n;
         // Printable ASCII only: the text is shown to the player.
@@ -103,11 +103,15 @@ bool ReadStart(Reader& r, Start& s) {
 
 bool ReadInput(Reader& r, Message& m) {
     uint8_t advantage = 0, count = 0, sums = 0;
+    uint8_t endKind = 0;
     if (!r.U32(m.ack) || !r.U32(m.frame) || !r.U8(advantage) || !r.U16(m.pingStamp) || !r.U16(m.pingEcho) ||
-        !r.U32(m.firstFrame) || !r.U8(count)) {
+        !r.U16(m.echoHeldMs) || !r.U32(m.endFrame) || !r.U8(endKind) || !r.U32(m.firstFrame) || !r.U8(count)) {
         return false;
     }
     m.advantage = static_cast<int8_t>(advantage);
+    // An end is a frame and a kind together, or neither.
+    if (endKind > static_cast<uint8_t>(EndKind::Quit) || (endKind == 0) != (m.endFrame == 0)) return false;
+    m.endKind = static_cast<EndKind>(endKind);
     if (count > kMaxInputsPerDatagram || m.firstFrame == 0) return false;
     m.inputs.resize(count);
     for (uint16_t& word : m.inputs) {
@@ -134,6 +138,7 @@ std::vector<uint8_t> Encode(const Message& m) {
     switch (m.type) {
         case MessageType::Hello:
             w.Text(m.version);
+            w.Text(m.code, kMaxCodeText);
             break;
         case MessageType::Welcome:
             w.Text(m.version);
@@ -153,6 +158,9 @@ std::vector<uint8_t> Encode(const Message& m) {
             w.U8(static_cast<uint8_t>(m.advantage));
             w.U16(m.pingStamp);
             w.U16(m.pingEcho);
+            w.U16(m.echoHeldMs);
+            w.U32(m.endFrame);
+            w.U8(static_cast<uint8_t>(m.endKind));
             w.U32(m.firstFrame);
             w.U8(static_cast<uint8_t>(m.inputs.size()));
             for (uint16_t word : m.inputs) w.U16(word);
@@ -184,25 +192,26 @@ ReadResult Decode(const uint8_t* data, size_t size, Message& out) {
     }
     out.type = static_cast<MessageType>(type);
     if (out.protocol != kProtocolVersion) {
-        // Hello and Refuse keep their layout across versions.
+        // Hello and Refuse start with the version text in every version;
+        // what follows it is another version's and is not read.
         uint8_t reason = 0;
         bool ok = false;
         if (out.type == MessageType::Hello) ok = r.Text(out.version);
         if (out.type == MessageType::Refuse) ok = r.U8(reason) && r.Text(out.version);
         out.refuse = RefuseReason::Version;
-        return ok && r.AtEnd() ? ReadResult::OtherProtocol : ReadResult::Junk;
+        return ok ? ReadResult::OtherProtocol : ReadResult::Junk;
     }
     bool ok = false;
     switch (out.type) {
         case MessageType::Hello:
-            ok = r.Text(out.version);
+            ok = r.Text(out.version) && r.Text(out.code, kMaxCodeText);
             break;
         case MessageType::Welcome:
             ok = r.Text(out.version) && ReadStart(r, out.start);
             break;
         case MessageType::Refuse: {
             uint8_t reason = 0;
-            ok = r.U8(reason) && (reason == 1 || reason == 2) && r.Text(out.version);
+            ok = r.U8(reason) && reason >= 1 && reason <= 3 && r.Text(out.version);
             out.refuse = static_cast<RefuseReason>(reason);
             break;
         }

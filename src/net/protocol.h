@@ -4,15 +4,17 @@
 //
 // Layout (integers little-endian):
 //   "VMNT", u8 protocol version, u8 type, u32 session token, then the body.
-//   Hello    u8 length + the joiner's game version text
+//   Hello    u8 length + the joiner's game version text, u8 length + join code
 //   Welcome  u8 length + the host's game version text, the start (see Start)
 //   Refuse   u8 reason, u8 length + the refusing side's game version text
 //   Input    u32 ack, u32 frame, i8 advantage, u16 ping stamp, u16 ping echo,
+//            u16 echo held (ms), u32 end frame, u8 end kind,
 //            u32 first frame, u8 count, count × u16 input word,
 //            u8 checksum count, count × (u32 frame, u64 checksum)
 //   Bye      u8 reason, u32 frame
-// The header, Hello and Refuse keep their layout in every protocol version,
-// so a peer of another version can still be told which versions met.
+// The header, and the version text that starts Hello and Refuse after the
+// refusal reason, keep their place in every protocol version, so a peer of
+// another version can still be told which versions met.
 #pragma once
 
 #include <cstddef>
@@ -22,7 +24,7 @@
 
 namespace vm::net {
 
-constexpr uint8_t kProtocolVersion = 1;
+constexpr uint8_t kProtocolVersion = 2;
 // Datagrams above this size are not ours.
 constexpr size_t kMaxDatagram = 512;
 // Inputs one datagram carries at most: every input the other side has not
@@ -30,11 +32,15 @@ constexpr size_t kMaxDatagram = 512;
 constexpr int kMaxInputsPerDatagram = 64;
 constexpr int kMaxChecksumsPerDatagram = 4;
 constexpr size_t kMaxVersionText = 32;
+constexpr size_t kMaxCodeText = 8;
 
 enum class MessageType : uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Input = 4, Bye = 5 };
 
-enum class RefuseReason : uint8_t { Version = 1, Busy = 2 };
+enum class RefuseReason : uint8_t { Version = 1, Busy = 2, Code = 3 };
 enum class ByeReason : uint8_t { Done = 0, Quit = 1, Desync = 2 };
+// How a side's game is to end, told in every input datagram once known: its
+// frames run out (the command line's frame count), or its player left.
+enum class EndKind : uint8_t { None = 0, Done = 1, Quit = 2 };
 
 // How the game starts: chosen by the host, taken by the joiner.
 struct Start {
@@ -56,6 +62,8 @@ struct Message {
     uint32_t token = 0;
     // Hello, Welcome, Refuse: the sender's game version.
     std::string version;
+    // Hello: the join code the host gave (empty: none).
+    std::string code;
     // Welcome.
     Start start;
     // Refuse.
@@ -66,6 +74,9 @@ struct Message {
     int8_t advantage = 0;
     uint16_t pingStamp = 0;
     uint16_t pingEcho = 0;
+    uint16_t echoHeldMs = 0;  // how long the echoed stamp waited on the sender
+    uint32_t endFrame = 0;    // the sender's last frame, once known (0: not yet)
+    EndKind endKind = EndKind::None;
     uint32_t firstFrame = 0;  // the frame of inputs[0]
     std::vector<uint16_t> inputs;
     std::vector<ChecksumEntry> checksums;

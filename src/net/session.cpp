@@ -25,6 +25,28 @@ std::string VersionPair(const std::string& ours, int ourProtocol, const std::str
 
 }  // namespace
 
+bool IsOrdinaryEnd(EndReason reason) {
+    return reason == EndReason::Done || reason == EndReason::LocalQuit || reason == EndReason::PeerQuit;
+}
+
+bool Throttle::Allow(int64_t nowMs) {
+    if (nowMs / 1000 != second_) {
+        second_ = nowMs / 1000;
+        used_ = 0;
+    }
+    if (used_ >= most_) {
+        refused_ += 1;
+        return false;
+    }
+    used_ += 1;
+    refused_ = 0;
+    return true;
+}
+
+bool Throttle::Spent(int64_t nowMs) const {
+    return nowMs / 1000 == second_ && used_ >= most_;
+}
+
 Session::Session(Link& link, RollbackGame& game, const SessionConfig& config)
     : link_(link), game_(game), config_(config) {
     config_.delay = std::clamp(config_.delay, 0, kMaxDelay);
@@ -34,6 +56,8 @@ Session::Session(Link& link, RollbackGame& game, const SessionConfig& config)
     } else {
         peerKnown_ = true;
     }
+    // A frame count is this side's end from the start.
+    if (config_.lastFrame > 0) TakeEnd(config_.lastFrame, EndKind::Done, /*ours=*/true);
 }
 
 uint64_t Session::LocalChecksum(int frame) const {
@@ -65,6 +89,20 @@ void Session::EndWith(EndReason reason, const std::string& message) {
     endMessage_ = message;
 }
 
+bool Session::TakeEnd(int frame, EndKind kind, bool ours) {
+    if (frame <= 0 || kind == EndKind::None) return false;
+    if (endFrame_ != 0 && frame >= endFrame_) return false;
+    endFrame_ = frame;
+    endKind_ = kind;
+    endIsOurs_ = ours;
+    return true;
+}
+
+EndReason Session::OrdinaryEnd() const {
+    if (endKind_ == EndKind::Quit) return endIsOurs_ ? EndReason::LocalQuit : EndReason::PeerQuit;
+    return EndReason::Done;
+}
+
 void Session::SendInputs(int64_t nowMs) {
     Message m;
     m.type = MessageType::Input;
@@ -74,10 +112,18 @@ void Session::SendInputs(int64_t nowMs) {
     const int advantage = advantageCount_ > 0 ? advantageSum_ / advantageCount_ : 0;
     m.advantage = static_cast<int8_t>(std::clamp(advantage, -127, 127));
     m.pingStamp = PingStamp(nowMs);
-    m.pingEcho = pingStampSeen_ ? lastPingStamp_ : 0;
+    if (pingStampSeen_) {
+        m.pingEcho = lastPingStamp_;
+        m.echoHeldMs = static_cast<uint16_t>(std::clamp<int64_t>(nowMs - pingStampArrivedMs_, 0, 65535));
+    }
+    if (endIsOurs_) {
+        m.endFrame = static_cast<uint32_t>(endFrame_);
+        m.endKind = endKind_;
+    }
     m.firstFrame = static_cast<uint32_t>(peerAck_ + 1);
     const int last = std::min(localLast_, peerAck_ + kMaxInputsPerDatagram);
     for (int f = peerAck_ + 1; f <= last; ++f) m.inputs.push_back(local_[Slot(f)]);
+    sentLast_ = std::max(sentLast_, last);
     const size_t sums = std::min(localSums_.size(), static_cast<size_t>(kMaxChecksumsPerDatagram));
     m.checksums.assign(localSums_.end() - static_cast<std::ptrdiff_t>(sums), localSums_.end());
     Send(m);
@@ -87,8 +133,10 @@ void Session::SendInputs(int64_t nowMs) {
 void Session::StartPlaying(int64_t nowMs) {
     phase_ = Phase::Playing;
     // The first `delay` frames have no input of this side: they run on nothing pressed.
-    localLast_ = config_.delay;
+    localLast_ = endFrame_ > 0 ? std::min(config_.delay, endFrame_) : config_.delay;
     lastHeardMs_ = nowMs;
+    lastProgressMs_ = nowMs;
+    lastNewInputMs_ = nowMs;
 }
 
 void Session::Poll(int64_t nowMs) {
@@ -105,13 +153,15 @@ void Session::Poll(int64_t nowMs) {
             stats_.dropped += 1;
             continue;
         }
-        Handle(from, m, nowMs);
+        // When the datagram reached this machine, not when this pass read it.
+        Handle(from, m, nowMs - link_.LastArrivalAgeMs());
     }
     CheckTimeouts(nowMs);
     if (phase_ == Phase::Connecting && !config_.host && nowMs - lastSentMs_ >= kHelloEveryMs) {
         Message hello;
         hello.type = MessageType::Hello;
         hello.version = config_.version;
+        hello.code = config_.code;
         Send(hello);
         lastSentMs_ = nowMs;
     }
@@ -120,13 +170,19 @@ void Session::Poll(int64_t nowMs) {
     }
     if (phase_ == Phase::Lingering) {
         if (lingerSinceMs_ < 0) lingerSinceMs_ = nowMs;
-        // The peer has every input it needs, or has stopped asking.
-        if (peerAck_ >= config_.lastFrame || nowMs - lingerSinceMs_ >= kLingerMs) {
+        // The peer has every input it needs, has ended, or has stopped asking.
+        if (peerAck_ >= std::min(localLast_, endFrame_) || peerEnded_ || nowMs - lingerSinceMs_ >= kLingerMs) {
             SendInputs(nowMs);
-            SendBye(ByeReason::Done, confirmed_);
-            EndWith(EndReason::Done, "");
+            SendBye(endKind_ == EndKind::Quit ? ByeReason::Quit : ByeReason::Done, endFrame_);
+            EndWith(OrdinaryEnd(), "");
         }
     }
+}
+
+int64_t Session::SilenceLimit() const {
+    // A peer still in its first frames may be loading: that takes long on a
+    // slow or busy machine, and nothing can be heard from it meanwhile.
+    return peerFrame_ < kLoadingFrames ? kLoadingSilenceMs : kPeerSilenceMs;
 }
 
 void Session::CheckTimeouts(int64_t nowMs) {
@@ -141,15 +197,35 @@ void Session::CheckTimeouts(int64_t nowMs) {
             }
             break;
         case Phase::Playing:
-        case Phase::Lingering:
-            if (nowMs - lastHeardMs_ > kPeerSilenceMs) {
+        case Phase::Lingering: {
+            // Once the peer has ended and every input up to the end is here,
+            // this side finishes on its own.
+            if (peerEnded_ && remoteLast_ >= endFrame_) break;
+            const int64_t limit = SilenceLimit();
+            if (nowMs - lastHeardMs_ > limit) {
                 EndWith(EndReason::PeerLost, "the other player has not been heard from for " +
-                                                 std::to_string(kPeerSilenceMs / 1000) + " seconds");
+                                                 std::to_string(limit / 1000) + " seconds");
+            } else if (nowMs - lastProgressMs_ > limit) {
+                // Datagrams that bring nothing new keep no game alive.
+                EndWith(EndReason::PeerLost, "the other player's game has not moved on for " +
+                                                 std::to_string(limit / 1000) + " seconds");
             }
             break;
+        }
         case Phase::Ended:
             break;
     }
+}
+
+StallNotice Session::Stall(int64_t nowMs) const {
+    StallNotice n;
+    if (phase_ != Phase::Playing || nowMs - lastNewInputMs_ < kStallNoticeMs) return n;
+    // Nothing is awaited once every input up to the end is here.
+    if (endFrame_ > 0 && remoteLast_ >= endFrame_) return n;
+    const int64_t giveUpAt = std::min(lastHeardMs_, lastProgressMs_) + SilenceLimit();
+    n.waiting = true;
+    n.secondsLeft = static_cast<int>(std::max<int64_t>(0, (giveUpAt - nowMs + 999) / 1000));
+    return n;
 }
 
 void Session::Handle(const Address& from, const Message& m, int64_t nowMs) {
@@ -165,26 +241,50 @@ void Session::Handle(const Address& from, const Message& m, int64_t nowMs) {
         stats_.dropped += 1;
         return;
     }
-    lastHeardMs_ = nowMs;
     if (m.type == MessageType::Input) {
         HandleInputs(m, nowMs);
         return;
     }
+    lastHeardMs_ = nowMs;
     switch (m.bye) {
         case ByeReason::Desync:
             desyncFrame_ = static_cast<int>(m.byeFrame);
             EndWith(EndReason::Desync, "desync at frame " + std::to_string(desyncFrame_));
             break;
         case ByeReason::Quit:
-            EndWith(EndReason::PeerQuit, "the other player left the game");
-            break;
-        case ByeReason::Done:
-            // The peer had all it needed of ours; it may have sent its last inputs too.
-            if (phase_ == Phase::Lingering) {
-                EndWith(EndReason::Done, "");
+        case ByeReason::Done: {
+            // The peer has ended at its last frame, having every input of ours
+            // up to it. This side ends there too, once it has played to it.
+            const int frame = static_cast<int>(std::min<uint32_t>(m.byeFrame, 1u << 30));
+            if (frame < remoteLast_) {
+                stats_.dropped += 1;
+                break;
             }
+            TakeEnd(frame, m.bye == ByeReason::Quit ? EndKind::Quit : EndKind::Done, /*ours=*/false);
+            peerEnded_ = true;
+            if (phase_ == Phase::Lingering) EndWith(OrdinaryEnd(), "");
             break;
+        }
     }
+}
+
+void Session::Notice(const std::string& text, int64_t nowMs) {
+    const int64_t before = notices_.Refused();
+    if (!notices_.Allow(nowMs)) return;
+    noticeLines_.push_back(before > 0 ? text + " (and " + std::to_string(before) + " more refused before)" : text);
+}
+
+void Session::Answer(const Address& to, const Message& m, int64_t nowMs) {
+    // The joiner hears every answer; strangers a few a second, so that a
+    // flood of Hellos cannot make this side send a flood back.
+    const bool peer = peerKnown_ && to == config_.peer;
+    if (!peer && !answers_.Allow(nowMs)) {
+        stats_.unanswered += 1;
+        return;
+    }
+    const std::vector<uint8_t> bytes = Encode(m);
+    link_.Send(to, bytes.data(), bytes.size());
+    stats_.sent += 1;
 }
 
 void Session::HandleHandshake(const Address& from, const Message& m, int64_t nowMs) {
@@ -194,17 +294,33 @@ void Session::HandleHandshake(const Address& from, const Message& m, int64_t now
             stats_.dropped += 1;
             return;
         }
+        const bool fromPeer = peerKnown_ && from == config_.peer;
+        // After a few wrong codes in a second, nobody else is looked at until
+        // the next: guessing the code takes days.
+        if (!fromPeer && wrongCodes_.Spent(nowMs)) {
+            stats_.unanswered += 1;
+            return;
+        }
         Message answer;
         answer.token = token_;
         answer.version = config_.version;
-        if (peerKnown_ && !(from == config_.peer)) {
-            answer.type = MessageType::Refuse;
+        answer.type = MessageType::Refuse;
+        if (peerKnown_ && !fromPeer) {
             answer.refuse = RefuseReason::Busy;
         } else if (otherVersion) {
-            answer.type = MessageType::Refuse;
             answer.refuse = RefuseReason::Version;
-            notices_.push_back("refused a player at " + ToString(from) + ": " +
-                               VersionPair(config_.version, kProtocolVersion, m.version, m.protocol));
+            stats_.refusedVersions += 1;
+            Notice("refused a player at " + ToString(from) + ": " +
+                       VersionPair(config_.version, kProtocolVersion, m.version, m.protocol),
+                   nowMs);
+        } else if (!config_.code.empty() && m.code != config_.code) {
+            answer.refuse = RefuseReason::Code;
+            stats_.wrongCodes += 1;
+            wrongCodes_.Allow(nowMs);
+            Notice("refused a player at " + ToString(from) + ": " +
+                       (m.code.empty() ? std::string("no join code") : "a wrong join code") + " (" +
+                       std::to_string(stats_.wrongCodes) + " so far)",
+                   nowMs);
         } else {
             // A new joiner, or the same one again because our welcome was lost.
             answer.type = MessageType::Welcome;
@@ -215,9 +331,7 @@ void Session::HandleHandshake(const Address& from, const Message& m, int64_t now
                 StartPlaying(nowMs);
             }
         }
-        const std::vector<uint8_t> bytes = Encode(answer);
-        link_.Send(from, bytes.data(), bytes.size());
-        stats_.sent += 1;
+        Answer(from, answer, nowMs);
         return;
     }
     // The joiner hears only its host.
@@ -227,16 +341,29 @@ void Session::HandleHandshake(const Address& from, const Message& m, int64_t now
     }
     if (m.type == MessageType::Refuse) {
         if (phase_ != Phase::Connecting) return;
-        if (m.refuse == RefuseReason::Busy) {
-            EndWith(EndReason::Refused, "the host at " + ToString(from) + " already has a second player");
-        } else {
-            EndWith(EndReason::Refused, "the host refused to play: " +
-                                            VersionPair(config_.version, kProtocolVersion, m.version, m.protocol));
+        refusal_ = m.refuse;
+        peerVersion_ = m.version;
+        switch (m.refuse) {
+            case RefuseReason::Busy:
+                EndWith(EndReason::Refused, "the host at " + ToString(from) + " already has a second player");
+                break;
+            case RefuseReason::Code:
+                EndWith(EndReason::Refused, config_.code.empty()
+                                                ? "the host at " + ToString(from) + " asks for a join code"
+                                                : "the host at " + ToString(from) + " refused the join code " +
+                                                      config_.code);
+                break;
+            case RefuseReason::Version:
+                EndWith(EndReason::Refused, "the host refused to play: " + VersionPair(config_.version, kProtocolVersion,
+                                                                                       m.version, m.protocol));
+                break;
         }
         return;
     }
     if (m.type != MessageType::Welcome || phase_ != Phase::Connecting) return;
     if (otherVersion) {
+        refusal_ = RefuseReason::Version;
+        peerVersion_ = m.version;
         EndWith(EndReason::Refused,
                 "the host runs another version: " + VersionPair(config_.version, kProtocolVersion, m.version, m.protocol));
         return;
@@ -247,33 +374,52 @@ void Session::HandleHandshake(const Address& from, const Message& m, int64_t now
 }
 
 void Session::HandleInputs(const Message& m, int64_t nowMs) {
+    // What no honest peer can send: an acknowledgement of input this side
+    // never sent, input past the peer's own end, or an end before input it
+    // already sent. Taken, the first would stop this side resending what the
+    // peer lacks, and both games would wait for ever.
+    const int64_t lastInput = static_cast<int64_t>(m.firstFrame) + static_cast<int64_t>(m.inputs.size()) - 1;
+    const bool badAck = m.ack > static_cast<uint32_t>(sentLast_);
+    const bool badEnd = m.endKind != EndKind::None &&
+                        (static_cast<int64_t>(m.endFrame) < remoteLast_ || lastInput > static_cast<int64_t>(m.endFrame));
+    if (badAck || badEnd) {
+        stats_.dropped += 1;
+        return;
+    }
+    lastHeardMs_ = nowMs;
     bool news = false;
+    bool progress = false;
     if (m.pingEcho != 0) {
-        const int rtt = (PingStamp(nowMs) - m.pingEcho + 65535) % 65535;
-        if (rtt < 10000) stats_.pingMs = stats_.pingMs < 0 ? rtt : (stats_.pingMs * 7 + rtt) / 8;
+        const int rtt = (PingStamp(nowMs) - m.pingEcho + 65535) % 65535 - m.echoHeldMs;
+        if (rtt >= 0 && rtt < 10000) stats_.pingMs = stats_.pingMs < 0 ? rtt : (stats_.pingMs * 7 + rtt) / 8;
     }
     lastPingStamp_ = m.pingStamp;
+    pingStampArrivedMs_ = nowMs;
     pingStampSeen_ = true;
-    const int ack = std::min(static_cast<int>(std::min<uint32_t>(m.ack, 1u << 30)), localLast_);
+    const int ack = static_cast<int>(m.ack);
     if (ack > peerAck_) {
         peerAck_ = ack;
-        news = true;
+        news = progress = true;
     }
     if (static_cast<int>(m.frame) >= peerFrame_ && m.frame < (1u << 30)) {
+        progress = progress || static_cast<int>(m.frame) > peerFrame_;
         news = news || static_cast<int>(m.frame) > peerFrame_;
         peerFrame_ = static_cast<int>(m.frame);
         peerAdvantage_ = m.advantage;
     }
+    if (m.endKind != EndKind::None) news = TakeEnd(static_cast<int>(m.endFrame), m.endKind, /*ours=*/false) || news;
     for (size_t i = 0; i < m.inputs.size(); ++i) {
         const int64_t f = static_cast<int64_t>(m.firstFrame) + static_cast<int64_t>(i);
         if (f <= remoteLast_) continue;
-        // Only the next frame in a row; nothing far ahead of what this side can keep.
-        if (f != remoteLast_ + 1 || f > frame_ + kRing / 2) break;
+        // Only the next frame in a row; nothing far ahead of what this side
+        // can keep, nor past the end.
+        if (f != remoteLast_ + 1 || f > frame_ + kRing / 2 || (endFrame_ > 0 && f > endFrame_)) break;
         const int frame = static_cast<int>(f);
         const uint16_t word = m.inputs[i];
         remote_[Slot(frame)] = word;
         remoteLast_ = frame;
-        news = true;
+        news = progress = true;
+        lastNewInputMs_ = nowMs;
         if (frame <= frame_ && used_[Slot(frame)] != word && (firstWrong_ == 0 || frame < firstWrong_)) {
             firstWrong_ = frame;
         }
@@ -286,6 +432,7 @@ void Session::HandleInputs(const Message& m, int64_t nowMs) {
         if (remoteSums_.size() > kChecksumsKept) remoteSums_.pop_front();
         news = true;
     }
+    if (progress) lastProgressMs_ = nowMs;
     if (!news) stats_.stale += 1;
     CompareChecksums();
 }
@@ -305,7 +452,7 @@ void Session::CompareChecksums() {
 
 bool Session::CanAdvance(int64_t) {
     if (phase_ != Phase::Playing) return false;
-    if (config_.lastFrame > 0 && frame_ >= config_.lastFrame) return false;
+    if (endFrame_ > 0 && frame_ >= endFrame_) return false;
     if (frame_ + 1 > remoteLast_ + kMaxPrediction) {
         stats_.waitedTicks += 1;
         return false;
@@ -340,6 +487,15 @@ void Session::RunOne(int frame, bool rerun) {
     if (frame % kChecksumInterval == 0) frameSums_[Slot(frame)] = game_.Checksum();
 }
 
+void Session::Rewind() {
+    // Frames past the end were run on guesses (the peer sends no input past
+    // its end), so the state after the last frame is the one kept before the next.
+    if (endFrame_ == 0 || frame_ <= endFrame_) return;
+    if (firstWrong_ > endFrame_) firstWrong_ = 0;
+    if (firstWrong_ == 0) game_.LoadFrame(endFrame_ + 1);
+    frame_ = endFrame_;
+}
+
 void Session::Rollback() {
     if (firstWrong_ == 0) return;
     const int from = firstWrong_;
@@ -354,7 +510,8 @@ void Session::Rollback() {
 
 void Session::ConfirmFrames() {
     if (firstWrong_ != 0) return;
-    const int target = std::min(frame_, remoteLast_);
+    int target = std::min(frame_, remoteLast_);
+    if (endFrame_ > 0) target = std::min(target, endFrame_);
     for (int f = confirmed_ + 1; f <= target; ++f) {
         game_.FrameConfirmed(f);
         if (f % kChecksumInterval == 0) {
@@ -364,7 +521,11 @@ void Session::ConfirmFrames() {
     }
     confirmed_ = std::max(confirmed_, target);
     CompareChecksums();
-    if (phase_ == Phase::Playing && config_.lastFrame > 0 && confirmed_ >= config_.lastFrame) {
+    if (phase_ == Phase::Playing && endFrame_ > 0 && confirmed_ >= endFrame_) {
+        if (peerEnded_) {
+            EndWith(OrdinaryEnd(), "");
+            return;
+        }
         phase_ = Phase::Lingering;
         lingerSinceMs_ = -1;
     }
@@ -372,6 +533,7 @@ void Session::ConfirmFrames() {
 
 void Session::Settle() {
     if (phase_ != Phase::Playing && phase_ != Phase::Lingering) return;
+    Rewind();
     Rollback();
     ConfirmFrames();
 }
@@ -395,9 +557,13 @@ void Session::UpdateTimeSync() {
 }
 
 void Session::Advance(uint16_t localWord, int64_t nowMs) {
+    Rewind();
     Rollback();
-    localLast_ += 1;
-    local_[Slot(localLast_)] = localWord;
+    // No input of this side past the end: the peer must not play on it.
+    if (endFrame_ == 0 || localLast_ < endFrame_) {
+        localLast_ += 1;
+        local_[Slot(localLast_)] = localWord;
+    }
     RunOne(frame_ + 1, /*rerun=*/false);
     frame_ += 1;
     ConfirmFrames();
@@ -415,15 +581,30 @@ void Session::Advance(uint16_t localWord, int64_t nowMs) {
     if (phase_ != Phase::Ended) SendInputs(nowMs);
 }
 
-void Session::Quit(int64_t) {
+void Session::Quit(int64_t nowMs) {
     if (phase_ == Phase::Ended) return;
-    if (peerKnown_ && phase_ != Phase::Connecting) SendBye(ByeReason::Quit, frame_);
+    if (phase_ == Phase::Connecting) {
+        EndWith(EndReason::LocalQuit, "");
+        return;
+    }
+    // Every input this side has sent is played: the peer may already be
+    // running frames on them.
+    TakeEnd(std::max(localLast_, 1), EndKind::Quit, /*ours=*/true);
+    SendInputs(nowMs);
+}
+
+void Session::Leave(int64_t nowMs) {
+    if (phase_ == Phase::Ended) return;
+    if (phase_ != Phase::Connecting) {
+        Quit(nowMs);
+        SendBye(endKind_ == EndKind::Quit ? ByeReason::Quit : ByeReason::Done, endFrame_);
+    }
     EndWith(EndReason::LocalQuit, "");
 }
 
 std::vector<std::string> Session::TakeNotices() {
     std::vector<std::string> out;
-    out.swap(notices_);
+    out.swap(noticeLines_);
     return out;
 }
 

@@ -13,6 +13,11 @@
 // acknowledged, so a lost datagram costs nothing once the next one arrives.
 // Both sides send the checksum of every 60th frame once it is confirmed; a
 // difference ends the game, naming the frame.
+//
+// A game ends on both sides at the same frame. A side that knows its last
+// frame (its frame count, or its player left) says so in every datagram and
+// sends no input past it; the other side plays up to that frame, puts its
+// world back to it if it ran ahead on guesses, and ends the same way.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +36,10 @@ constexpr int kDefaultDelay = 2;
 constexpr int kChecksumInterval = 60;
 
 // Timeouts, in milliseconds.
-constexpr int64_t kPeerSilenceMs = 5000;    // nothing heard from a peer in play
+constexpr int64_t kPeerSilenceMs = 5000;    // nothing heard from a peer in play, or nothing new
+constexpr int64_t kLoadingSilenceMs = 60000;  // the same while the peer is still in its first frames
+constexpr int kLoadingFrames = 30;          // the frames that load the game's data and its first stage
+constexpr int64_t kStallNoticeMs = 500;     // no input from the peer for this long: the player is told
 constexpr int64_t kJoinTimeoutMs = 10000;   // a joiner that cannot reach its host
 constexpr int64_t kHostWaitMs = 30000;      // a headless host with no joiner
 constexpr int64_t kLingerMs = 2000;         // after the last frame, for the peer to get our inputs
@@ -62,6 +70,9 @@ struct SessionConfig {
     Start start;             // the host: the game to play
     std::string version;     // this side's game version
     int64_t hostWaitMs = 0;  // the host: give up without a joiner after this long (0 = never)
+    // The host: the join code a joiner must give (empty: anyone may join).
+    // The joiner: the code it gives.
+    std::string code;
     int lastFrame = 0;       // run this many frames, then end (0 = no end)
 };
 
@@ -71,12 +82,27 @@ enum class EndReason {
     None,
     Done,            // every frame run and confirmed on both sides
     Desync,          // the checksums differ; DesyncFrame() says where
-    PeerLost,        // nothing heard for kPeerSilenceMs
-    PeerQuit,        // the peer said goodbye before the end
+    PeerLost,        // nothing heard, or nothing new, for kPeerSilenceMs
+    PeerQuit,        // the peer's player left; both sides ended at the same frame
     NoHost,          // the joiner heard nothing from the host
     NoJoiner,        // the host waited in vain
-    Refused,         // versions differ, or the host has a player; EndMessage() says which
-    LocalQuit,       // this side left (Quit)
+    Refused,         // versions differ, the code is wrong or the host has a player: Refusal() says which
+    LocalQuit,       // this side's player left
+    // Before any datagram: set by the program, never by the session.
+    PortInUse,       // another program has the UDP port
+    NoPort,          // the UDP port cannot be had for another reason
+    UnknownHost,     // the joiner's host name cannot be looked up
+};
+
+// An ordinary end, the same on both sides: every frame played, or one player
+// left. The window may offer another game after one of these.
+bool IsOrdinaryEnd(EndReason reason);
+
+// Whether the player should be told that the other player is awaited, and
+// how many seconds are left before the game gives up.
+struct StallNotice {
+    bool waiting = false;
+    int secondsLeft = 0;
 };
 
 struct SessionStats {
@@ -87,9 +113,30 @@ struct SessionStats {
     int64_t waitedTicks = 0;     // passes the game could not advance
     int64_t timeSyncWaits = 0;   // frames held back to let the other side catch up
     int64_t received = 0;
-    int64_t dropped = 0;         // junk, from a stranger, or of another session
+    int64_t dropped = 0;         // junk, from a stranger, of another session, or claiming the impossible
     int64_t stale = 0;           // ours, but bringing nothing new (duplicated or overtaken)
     int64_t sent = 0;
+    int64_t wrongCodes = 0;      // the host: Hellos refused for a wrong or missing join code
+    int64_t refusedVersions = 0; // the host: Hellos of another version
+    int64_t unanswered = 0;      // the host: Hellos not looked at or not answered, to keep a flood cheap
+};
+
+// At most `most` events in each second of the clock.
+class Throttle {
+   public:
+    explicit Throttle(int most) : most_(most) {}
+    // Counts an event; false when this second already had its share.
+    bool Allow(int64_t nowMs);
+    // Whether this second's share is used up, without counting.
+    bool Spent(int64_t nowMs) const;
+    // Events refused since the last one allowed.
+    int64_t Refused() const { return refused_; }
+
+   private:
+    int most_;
+    int64_t second_ = -1;
+    int used_ = 0;
+    int64_t refused_ = 0;
 };
 
 class Session {
@@ -119,8 +166,23 @@ class Session {
     // Runs any rollback that arrived inputs call for and reports confirmed
     // frames, without running a new frame.
     void Settle();
-    // Ends the game from this side (the player left): tells the peer.
+    // This side's player leaves: the game ends at the last frame this side
+    // has sent input for, on both sides, after those frames are played.
+    // Before the game has begun it ends at once.
     void Quit(int64_t nowMs);
+    // Leaves at once (the window is closing): the peer is told the last
+    // frame and ends there if it has every input up to it.
+    void Leave(int64_t nowMs);
+    // The frame the game ends at, once known (0: not yet).
+    int EndFrame() const { return endFrame_; }
+    // Whether the other player is being waited for, and for how long still.
+    StallNotice Stall(int64_t nowMs) const;
+    // How long the peer may be silent, or bring nothing new, before it is
+    // lost: longer while it is still in its first (loading) frames.
+    int64_t SilenceLimit() const;
+    // Why the host refused (when the end is Refused), and its version.
+    RefuseReason Refusal() const { return refusal_; }
+    const std::string& PeerVersion() const { return peerVersion_; }
 
     int Frame() const { return frame_; }
     // The frames the peer said it had run, last heard.
@@ -142,6 +204,11 @@ class Session {
     void Send(const Message& m);
     void SendInputs(int64_t nowMs);
     void SendBye(ByeReason reason, int frame);
+    void Answer(const Address& to, const Message& m, int64_t nowMs);
+    void Notice(const std::string& text, int64_t nowMs);
+    bool TakeEnd(int frame, EndKind kind, bool ours);
+    void Rewind();
+    EndReason OrdinaryEnd() const;
     void EndWith(EndReason reason, const std::string& message);
     void Handle(const Address& from, const Message& m, int64_t nowMs);
     void HandleHandshake(const Address& from, const Message& m, int64_t nowMs);
@@ -169,12 +236,27 @@ class Session {
     int64_t lastHeardMs_ = 0;
     int64_t lastSentMs_ = -1000000;
     int64_t lingerSinceMs_ = 0;
+    int64_t lastProgressMs_ = 0;   // the peer's game last moved on (inputs, acknowledgements, frames)
+    int64_t lastNewInputMs_ = 0;   // the peer's input last came
     uint16_t lastPingStamp_ = 0;  // the peer's, to echo
+    int64_t pingStampArrivedMs_ = 0;  // when it reached this machine
     bool pingStampSeen_ = false;
+
+    // The end: the last frame and how it came (0: not known yet).
+    int endFrame_ = 0;
+    EndKind endKind_ = EndKind::None;
+    bool endIsOurs_ = false;
+    bool peerEnded_ = false;  // the peer said goodbye after an ordinary end
+    RefuseReason refusal_ = RefuseReason::Version;
+    std::string peerVersion_;
+    Throttle answers_{8};     // the host's answers to strangers, per second
+    Throttle notices_{1};     // lines about refused strangers, per second
+    Throttle wrongCodes_{5};  // wrong codes looked at, per second
 
     int frame_ = 0;          // frames run
     int confirmed_ = 0;      // frames confirmed and reported
     int localLast_ = 0;      // the last frame with a local input
+    int sentLast_ = 0;       // the last frame of local input ever sent
     int remoteLast_ = 0;     // the last frame of the peer's inputs, in a row
     int peerAck_ = 0;        // the last of our inputs the peer has
     int firstWrong_ = 0;     // the earliest frame run on a wrong guess (0 = none)
@@ -201,7 +283,7 @@ class Session {
     std::deque<int64_t> rerunTimes_;  // one per frame run again, for the last second
     SessionStats stats_;
     std::vector<uint8_t> buffer_;
-    std::vector<std::string> notices_;
+    std::vector<std::string> noticeLines_;
 };
 
 }  // namespace vm::net

@@ -20,6 +20,8 @@ namespace {
 // Music state the story before a stage leaves behind: the stage load starts
 // the stage music from there.
 constexpr int kMusicAfterFirstStory = 4;
+// The step the title menu leaves the music at when a game starts.
+constexpr int kMusicAfterMenu = 2;
 
 constexpr std::string_view kProgressHeader = "VALTMIRE PRACTICE 1";
 // The file as written is three short lines; anything longer is not ours.
@@ -193,7 +195,13 @@ void NoteBossReached() {
 }
 
 bool PracticeSkipsFirstStory() {
-    if (!PracticeGameRunning() || g_practice.kind == PracticeKind::NewGame) return false;
+    if (!PracticeGameRunning()) return false;
+    if (g_practice.kind == PracticeKind::NewGame) {
+        // A new game started this way (online) never passed the menu: the
+        // music goes on from where the menu leaves it, as in a menu's game.
+        g_musicState = kMusicAfterMenu;
+        return false;
+    }
     g_game.scene = SCENE_STAGE_LOAD;
     g_musicState = kMusicAfterFirstStory;
     return true;

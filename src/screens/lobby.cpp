@@ -10,6 +10,7 @@
 #include "core/language.h"
 #include "core/online.h"
 #include "input/input.h"
+#include "net/join_code.h"
 #include "platform/platform.h"
 #include "screens/extras_draw.h"
 #include "screens/practice_screen.h"
@@ -39,11 +40,14 @@ bool ValidPort(std::string_view text, int& port) {
     return r.ec == std::errc() && r.ptr == text.data() + text.size() && port >= 1 && port <= 65535;
 }
 
-// "HOST:PORT" in shape; whether the host exists is found when joining.
+// "HOST:PORT" or "HOST:PORT/CODE" in shape; whether the host exists is found when joining.
 bool ValidAddress(std::string_view text) {
-    const size_t colon = text.rfind(':');
+    std::string hostPort, code, error;
+    if (!net::SplitJoinAddress(text, hostPort, code, error)) return false;
+    const std::string_view hp = hostPort;
+    const size_t colon = hp.rfind(':');
     int port = 0;
-    return colon != std::string_view::npos && colon > 0 && ValidPort(text.substr(colon + 1), port);
+    return colon != std::string_view::npos && colon > 0 && ValidPort(hp.substr(colon + 1), port);
 }
 
 // Typed characters into a text field: digits only for a port, the
@@ -57,7 +61,8 @@ void Edit(char (&field)[N], const std::string& typed, bool digitsOnly) {
             continue;
         }
         const bool digit = c >= '0' && c <= '9';
-        const bool name = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == ':';
+        const bool name =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == ':' || c == '/';
         if ((digit || (!digitsOnly && name)) && length + 1 < N) {
             field[length++] = c;
             field[length] = '\0';
@@ -71,21 +76,22 @@ constexpr Text kGameLabel = {"遊ぶもの", "Play"};
 constexpr Text kDelayValue = {"%d フレーム", "%d frames"};
 constexpr Text kDelayLabel = {"入力の遅れ", "Input delay"};
 constexpr Text kPortLabel = {"ホストのポート", "Host port"};
-constexpr Text kAddressPlaceholder = {"ホスト:ポート", "host:port"};
+constexpr Text kAddressPlaceholder = {"ホスト:ポート/コード", "host:port/CODE"};
 constexpr Text kAddressLabel = {"参加先", "Join address"};
 constexpr Text kHostLabel = {"ホストになる", "Host a game"};
 constexpr Text kJoinLabel = {"参加する", "Join"};
 constexpr Text kBackLabel = {"戻る", "Back"};
 constexpr Text kPortErrorText = {"ポートは 1〜65535 の数です", "Port: a number, 1 to 65535"};
-constexpr Text kAddressErrorText = {"参加先は ホスト:ポート の形で", "Address: host:port"};
+constexpr Text kAddressErrorText = {"参加先は ホスト:ポート/コード の形で", "Address: host:port/CODE"};
 constexpr Text kWaitingForPartner = {"2人目を待っています", "Waiting for player 2"};
 constexpr Text kPortRowLabel = {"ポート", "Port"};
 constexpr Text kThisMachine = {"このマシン", "This machine"};
 constexpr Text kConnecting = {"ホストにつないでいます", "Connecting to the host"};
 constexpr Text kHostRowLabel = {"ホスト", "Host"};
-constexpr Text kCancel = {"やめる（Esc）", "Cancel (Esc)"};
-constexpr Text kWaitingHint = {"つながるとすぐに始まります。F3 で通信の様子を表示します",
-                               "The game starts as soon as you are connected. F3 shows the link."};
+constexpr Text kCancel = {"やめる（Esc かポーズボタン）", "Cancel (Esc or the pause button)"};
+constexpr Text kCodeRowLabel = {"参加コード", "Join code"};
+constexpr Text kWaitingHint = {"アドレスをコードごと友達に伝えてください。F3 で通信の様子を表示します",
+                               "Give your friend an address with its code. F3 shows the link."};
 
 const char* HintFor(int row) {
     static constexpr Text kGameHint = {"ホストが遊ぶものを決めます（いつも2人プレイ）",
@@ -239,11 +245,11 @@ void DrawOnlineWaiting(const OnlineWaiting& waiting) {
     if (waiting.host) {
         DrawSettingsRow(kSettingsValueRowY[0], kWaitingForPartner.get(), "");
         DrawSettingsRow(kSettingsValueRowY[1], kPortRowLabel.get(), waiting.where.c_str());
-        std::string mine;
-        for (size_t i = 0; i < waiting.addresses.size() && i < 3; ++i) {
-            mine += (i > 0 ? "  " : "") + waiting.addresses[i];
-        }
-        DrawSettingsRow(kSettingsValueRowY[2], kThisMachine.get(), mine.c_str());
+        DrawSettingsRow(kSettingsValueRowY[2], kCodeRowLabel.get(), waiting.code.c_str());
+        // The first address (a network's before the loopback) fits the row
+        // with its code: the one string the friend types.
+        const std::string mine = waiting.addresses.empty() ? std::string() : waiting.addresses.front();
+        DrawSettingsRow(kSettingsValueRowY[3], kThisMachine.get(), mine.c_str());
     } else {
         DrawSettingsRow(kSettingsValueRowY[0], kConnecting.get(), "");
         DrawSettingsRow(kSettingsValueRowY[1], kHostRowLabel.get(), waiting.where.c_str());
@@ -254,10 +260,11 @@ void DrawOnlineWaiting(const OnlineWaiting& waiting) {
 
 void DrawNetLine(const char* text) {
     if (text == nullptr || text[0] == '\0') return;
+    // The top left corner: no story text, menu or status is drawn there.
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_ALPHA, 200);
-    plat::DrawBox(330, 424, 640, 442, plat::GetColor(0, 0, 0), 1);
+    plat::DrawBox(0, 0, 310, 18, plat::GetColor(0, 0, 0), 1);
     plat::SetDrawBlendMode(plat::DX_BLENDMODE_NOBLEND, 0);
-    plat::DrawFormatStringToHandle(334, 426, plat::GetColor(200, 255, 200), g_assets.fontSmall, "%s", text);
+    plat::DrawFormatStringToHandle(4, 2, plat::GetColor(200, 255, 200), g_assets.fontSmall, "%s", text);
 }
 
 void ShowOnlineEnd(const std::string& message) {

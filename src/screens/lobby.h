@@ -19,11 +19,13 @@ void OnlineLobbyScene();
 inline constexpr int kDefaultOnlinePort = 7460;
 
 // The waiting screen while an online game connects: the host shows its
-// port and this machine's addresses, the joiner the host it calls.
+// port and this machine's addresses with the join code, the joiner the host
+// it calls.
 struct OnlineWaiting {
     bool host = true;
     std::string where;                   // the port, or the host's address
-    std::vector<std::string> addresses;  // the host's own
+    std::string code;                    // the host's join code
+    std::vector<std::string> addresses;  // the host's own, each as HOST:PORT/CODE
 };
 void DrawOnlineWaiting(const OnlineWaiting& waiting);
 

@@ -1,5 +1,7 @@
 // Two real headless peers on the loopback: the same game frame for frame,
 // directly and through a lossy relay, and the ways an online game ends.
+// The time limits given to the programs only keep a broken run from hanging
+// the suite: each is many times what a run needs on a loaded machine.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -195,21 +197,96 @@ TEST(OnlinePlay, TheJoinersPadPulledOutPausesTheGameOnBothSides) {
     ExpectJoinerPausesBothSides("1 connect PAD0\n120 disconnect PAD0\n");
 }
 
-TEST(OnlinePlay, AKilledPeerEndsTheOtherWithFourWithinFifteenSeconds) {
+// Waits until `path` holds at least `bytes` (a trace is written as frames are
+// confirmed); false after `seconds`.
+bool WaitForFileSize(const std::string& path, uintmax_t bytes, int seconds) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    std::error_code ec;
+    while (std::chrono::steady_clock::now() < until) {
+        if (std::filesystem::file_size(path, ec) >= bytes && !ec) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(OnlinePlay, AKilledPeerEndsTheOtherWithFourAfterTheSilenceLimit) {
     const std::string dir = TestDir();
     const int port = FreePort();
     Peer host = Start(dir, "host", 1000000, {"--net-host", std::to_string(port), "--practice", "stage:0"});
     Peer join = Start(dir, "join", 1000000, {"--net-join", "127.0.0.1:" + std::to_string(port)});
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The game is under way past its loading frames once the host's trace
+    // holds a few dozen confirmed frames (it is written in blocks of 4 KiB).
+    // The limit only keeps a broken start from hanging the test.
+    ASSERT_TRUE(WaitForFileSize(dir + "/host.trace", 8192, 120));
     const auto killedAt = std::chrono::steady_clock::now();
     kill(join.pid, SIGKILL);
     Finish(join, 10);
-    const RunResult h = Finish(host, 30);
+    const RunResult h = Finish(host, 120);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killedAt).count();
     EXPECT_EQ(h.exitCode, 4) << h.err;
-    EXPECT_LT(seconds, 15.0);
-    EXPECT_NE(h.err.find("has not been heard from"), std::string::npos) << h.err;
+    // The five-second limit of a game in play, not the long one of a loading peer...
+    EXPECT_NE(h.err.find("has not been heard from for 5 seconds"), std::string::npos) << h.err;
+    // ...and the host noticed in about that time. The margin is for a loaded
+    // machine, where a pass of the host and the process's exit can take
+    // seconds; it stays below the loading limit of 60 s.
+    EXPECT_GE(seconds, 5.0);
+    EXPECT_LT(seconds, 45.0);
 }
+
+struct EndCase {
+    const char* name;
+    int hostFrames, joinFrames;
+    const char* hostInput;  // the host's script, or nothing
+    int lastFrameAtLeast, lastFrameAtMost;
+    int lastScene;  // the scene of the last frame, -1 for any
+};
+
+class OnlineEnds : public testing::TestWithParam<EndCase> {};
+
+// An ordinary end on one side ends the other at the same frame, exit 0 on
+// both, through a slow and lossy link.
+TEST_P(OnlineEnds, ThroughALossyRelayBothSidesEndAtTheSameFrame) {
+    const EndCase& c = GetParam();
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    RelayThread relay(port, net::LinkFaults{60, 25, 5, 2});
+    std::vector<std::string> hostArgs = {"--net-host", std::to_string(port), "--practice", "stage:0"};
+    if (c.hostInput[0] != '\0') {
+        WriteFile(dir + "/host.input", c.hostInput);
+        hostArgs.insert(hostArgs.end(), {"--input", dir + "/host.input"});
+    }
+    Peer host = Start(dir, "host", c.hostFrames, hostArgs);
+    Peer join = Start(dir, "join", c.joinFrames, {"--net-join", "127.0.0.1:" + std::to_string(relay.Port())});
+    const RunResult h = Finish(host), j = Finish(join);
+    ASSERT_EQ(h.exitCode, 0) << h.err;
+    ASSERT_EQ(j.exitCode, 0) << j.err;
+    EXPECT_EQ(h.err.find("left the game"), std::string::npos) << h.err;
+    EXPECT_EQ(j.err.find("left the game"), std::string::npos) << j.err;
+    EXPECT_EQ(ReadFile(dir + "/host.trace"), ReadFile(dir + "/join.trace")) << "the traces differ";
+    EXPECT_EQ(ReadFile(dir + "/host.json"), ReadFile(dir + "/join.json")) << "the final states differ";
+    const std::vector<testjson::Value> trace = ReadTrace(dir + "/host.trace");
+    ASSERT_GE(trace.size(), static_cast<size_t>(c.lastFrameAtLeast));
+    ASSERT_LE(trace.size(), static_cast<size_t>(c.lastFrameAtMost));
+    for (size_t f = 1; f <= trace.size(); ++f) ASSERT_EQ(trace[f - 1]["f"].Int(), static_cast<int>(f));
+    EXPECT_EQ(testjson::Parse(ReadFile(dir + "/host.json"))["frame"].Int(), static_cast<int>(trace.size()));
+    if (c.lastScene >= 0) {
+        EXPECT_EQ(trace.back()["scene"].Int(), c.lastScene);
+    }
+}
+
+// Pause, quit to the title, then the menu's exit item (scene 39), chosen
+// by the host's player at frame 350 or so.
+constexpr const char* kLeaveByTheExitItem =
+    "120 tap ESCAPE\n140 tap DOWN\n150 tap Z\n260 tap Z\n340 tap UP\n350 tap Z\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, OnlineEnds,
+    testing::Values(EndCase{"TheJoinersFramesRunOutFirst", 1500, 700, "", 700, 700, -1},
+                    EndCase{"TheHostsFramesRunOutFirst", 600, 1500, "", 600, 600, -1},
+                    // The exit item is confirmed a few frames after it is
+                    // chosen; the frames the host had sent input for are played.
+                    EndCase{"TheHostLeavesByTheExitItem", 3000, 3000, kLeaveByTheExitItem, 400, 440, 39}),
+    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
 TEST(OnlinePlay, ADesyncStopsBothPeersWithThreeNamingTheFrameAndKeepsTheReplay) {
     const std::string dir = TestDir();
@@ -269,8 +346,11 @@ TEST(OnlinePlay, AWaitingHostIgnoresRandomDatagramsAndRefusesAnotherVersion) {
     std::vector<uint8_t> data;
     bool refused = false;
     // Asked again now and then, as a joiner does: the flood may have filled
-    // the host's receive buffer for a moment.
-    for (int i = 0; i < 400 && !refused; ++i) {
+    // the host's receive buffer for a moment. On a loaded machine the host
+    // may take many seconds to start; the limit only keeps a broken host
+    // from hanging the test.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int i = 0; std::chrono::steady_clock::now() < giveUp && !refused; ++i) {
         if (i % 20 == 0) stranger.Send(hostAddress, bytes.data(), bytes.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         while (stranger.Receive(from, data)) {
@@ -292,12 +372,79 @@ TEST(OnlinePlay, AWaitingHostIgnoresRandomDatagramsAndRefusesAnotherVersion) {
     EXPECT_EQ(ReadFile(dir + "/host.trace"), ReadFile(dir + "/clean/host.trace"));
 }
 
+TEST(OnlinePlay, AHostWithACodeSeatsOnlyAJoinerWhoGivesIt) {
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    const std::string address = "127.0.0.1:" + std::to_string(port);
+    constexpr int kFrames = 200;
+    Peer host = Start(dir, "host", kFrames, {"--net-host", std::to_string(port), "--net-code", "K4PZ7"});
+    struct Stranger {
+        std::string join;
+        const char* says;
+    };
+    int n = 0;
+    for (const Stranger& s : {Stranger{address, "asks for a join code"},
+                              Stranger{address + "/K4PZ8", "refused the join code K4PZ8"}}) {
+        const std::string own = dir + "/stranger" + std::to_string(++n);
+        std::filesystem::create_directories(own);
+        const RunResult r = RunProgram({"--headless", "--frames", std::to_string(kFrames), "--dat", MakeDat(own),
+                                        "--net-join", s.join},
+                                       dir, 120);
+        EXPECT_EQ(r.exitCode, 4) << r.err;
+        EXPECT_NE(r.err.find(s.says), std::string::npos) << r.err;
+    }
+    // The code as the friend typed it, in lower case.
+    Peer join = Start(dir, "join", kFrames, {"--net-join", address + "/k4pz7"});
+    const RunResult h = Finish(host), j = Finish(join);
+    ASSERT_EQ(h.exitCode, 0) << h.err;
+    ASSERT_EQ(j.exitCode, 0) << j.err;
+    ExpectSameGame(dir, kFrames);
+    EXPECT_NE(h.err.find("no join code"), std::string::npos) << h.err;
+}
+
+TEST(OnlinePlay, AnOnlineNewGameHasItsMusic) {
+    // Without --practice the host starts a new game, which never passed the
+    // menu: its story still plays the story's piece, as a menu's game does.
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    constexpr int kFrames = 500;
+    Peer host = Start(dir, "host", kFrames, {"--net-host", std::to_string(port)});
+    Peer join = Start(dir, "join", kFrames, {"--net-join", "127.0.0.1:" + std::to_string(port)});
+    ASSERT_EQ(Finish(host).exitCode, 0);
+    ASSERT_EQ(Finish(join).exitCode, 0);
+    ExpectSameGame(dir, kFrames);
+    const testjson::Value state = testjson::Parse(ReadFile(dir + "/host.json"));
+    EXPECT_EQ(state["scene"].Int(), 12);  // the first story
+    EXPECT_EQ(state["bgm"].text, "adv_0");
+}
+
+TEST(OnlinePlay, AHostPortInUseIsSaidSo) {
+    net::UdpLink taken;
+    std::string error;
+    ASSERT_TRUE(taken.Open(0, error)) << error;
+    const std::string dir = TestDir();
+    const RunResult r = RunProgram({"--headless", "--frames", "100", "--dat", MakeDat(dir), "--net-host",
+                                    std::to_string(taken.Port())},
+                                   dir, 60);
+    EXPECT_EQ(r.exitCode, 4) << r.err;
+    EXPECT_NE(r.err.find("UDP port " + std::to_string(taken.Port()) + " is already in use"), std::string::npos)
+        << r.err;
+}
+
+TEST(OnlinePlay, VersionPrintsTheGamesVersion) {
+    const std::string dir = TestDir();
+    const int pid = StartProcess({VALTMIRE_BIN, "--version"}, dir, dir + "/out.txt", dir + "/err.txt");
+    const RunResult r = WaitProcess(pid, 60);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(ReadFile(dir + "/out.txt"), std::string("valtmire ") + vm::replay::GameVersion() + "\n");
+}
+
 TEST(OnlinePlay, AJoinerWithNoHostExitsFour) {
     const std::string dir = TestDir();
     const auto start = std::chrono::steady_clock::now();
     const RunResult r = RunProgram({"--headless", "--frames", "100", "--dat", MakeDat(dir), "--net-join",
                                     "127.0.0.1:" + std::to_string(FreePort())},
-                                   dir, 30);
+                                   dir, 120);
     EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_NE(r.err.find("cannot reach the host"), std::string::npos) << r.err;

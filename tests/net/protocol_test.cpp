@@ -19,6 +19,9 @@ Message FullInput() {
     m.advantage = -3;
     m.pingStamp = 4000;
     m.pingEcho = 3990;
+    m.echoHeldMs = 12;
+    m.endFrame = 600;
+    m.endKind = EndKind::Quit;
     m.firstFrame = 100;
     for (int i = 0; i < kMaxInputsPerDatagram; ++i) m.inputs.push_back(static_cast<uint16_t>(i * 977));
     m.checksums = {{60, 0x0123456789abcdefull}, {120, ~0ull}};
@@ -28,6 +31,7 @@ Message FullInput() {
 std::vector<Message> EveryKind() {
     Message hello;
     hello.version = "1.0.0";
+    hello.code = "K4PZ7";
     Message welcome;
     welcome.type = MessageType::Welcome;
     welcome.token = 7;
@@ -62,6 +66,12 @@ TEST(NetProtocol, EveryMessageReadsBackAsWritten) {
     EXPECT_EQ(back.inputs, FullInput().inputs);
     EXPECT_EQ(back.advantage, -3);
     EXPECT_EQ(back.checksums[1].sum, ~0ull);
+    EXPECT_EQ(back.endFrame, 600u);
+    EXPECT_EQ(back.endKind, EndKind::Quit);
+    EXPECT_EQ(back.echoHeldMs, 12);
+    const std::vector<uint8_t> hello = Encode(EveryKind()[0]);
+    Decode(hello.data(), hello.size(), back);
+    EXPECT_EQ(back.code, "K4PZ7");
 }
 
 TEST(NetProtocol, EveryCutAndEveryExtraByteIsJunk) {
@@ -89,10 +99,16 @@ TEST(NetProtocol, ValuesOutOfRangeAreJunk) {
         {"magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, FullInput()},
         {"type 0", [](std::vector<uint8_t>& b) { b[5] = 0; }, FullInput()},
         {"type 6", [](std::vector<uint8_t>& b) { b[5] = 6; }, FullInput()},
-        // After the 10 header bytes: ack, frame, advantage, two stamps, then
-        // the first frame at 23 and the input count at 27.
-        {"too many inputs", [](std::vector<uint8_t>& b) { b[27] = kMaxInputsPerDatagram + 1; }, FullInput()},
-        {"first frame 0", [](std::vector<uint8_t>& b) { b[23] = b[24] = b[25] = b[26] = 0; }, FullInput()},
+        // After the 10 header bytes: ack, frame, advantage, two stamps, the
+        // time held, the end frame at 25 and its kind at 29, then the first
+        // frame at 30 and the input count at 34.
+        {"too many inputs", [](std::vector<uint8_t>& b) { b[34] = kMaxInputsPerDatagram + 1; }, FullInput()},
+        {"first frame 0", [](std::vector<uint8_t>& b) { b[30] = b[31] = b[32] = b[33] = 0; }, FullInput()},
+        {"end kind 3", [](std::vector<uint8_t>& b) { b[29] = 3; }, FullInput()},
+        {"end kind without a frame", [](std::vector<uint8_t>& b) { b[25] = b[26] = b[27] = b[28] = 0; }, FullInput()},
+        {"end frame without a kind", [](std::vector<uint8_t>& b) { b[29] = 0; }, FullInput()},
+        {"join code too long", [](std::vector<uint8_t>& b) { b[b.size() - 6] = 9; }, EveryKind()[0]},
+        {"refusal reason 4", [](std::vector<uint8_t>& b) { b[10] = 4; }, EveryKind()[2]},
         {"version too long", [](std::vector<uint8_t>& b) { b[10] = 33; }, welcome},
         {"control character", [](std::vector<uint8_t>& b) { b[11] = '\n'; }, welcome},
         {"practice 3", [](std::vector<uint8_t>& b) { b[b.size() - 5] = 3; }, welcome},
@@ -115,7 +131,9 @@ TEST(NetProtocol, OnlyAHelloOrRefuseOfAnotherProtocolIsReadAcrossVersions) {
         const bool stable = m.type == MessageType::Hello || m.type == MessageType::Refuse;
         EXPECT_EQ(Decode(bytes.data(), bytes.size(), out), stable ? ReadResult::OtherProtocol : ReadResult::Junk)
             << int(m.type);
-        if (stable) EXPECT_EQ(out.version, "1.0.0");
+        if (stable) {
+            EXPECT_EQ(out.version, "1.0.0");
+        }
     }
 }
 

@@ -103,6 +103,21 @@ struct Pair {
         }
     }
 
+    // Gives each side its own frame count (before the first tick).
+    void SetFrames(int hostFrames, int joinFrames) {
+        SessionConfig host;
+        host.version = kVersion;
+        host.lastFrame = hostFrames;
+        host.start.seed = 1234;
+        SessionConfig join;
+        join.host = false;
+        join.peer = net.AddressOf(0);
+        join.version = kVersion;
+        join.lastFrame = joinFrames;
+        sessions[0] = std::make_unique<Session>(net.Endpoint(0), games[0], host);
+        sessions[1] = std::make_unique<Session>(net.Endpoint(1), games[1], join);
+    }
+
     // Both sides tick every `stepMs` until both have ended or `limitMs` passed.
     void Run(int stepMs, int64_t limitMs, int lateStartMs = 0) {
         for (; now < limitMs; now += stepMs) {
@@ -203,19 +218,222 @@ TEST(SessionRollback, NeverRunsMoreThanEightFramesPastThePeersInputs) {
     EXPECT_EQ(pair.sessions[0]->GetPhase(), Phase::Playing);
 }
 
+// How one side's game ends: its frame count runs out, or its player leaves
+// once it has run `quitAt` frames.
+struct EndCase {
+    const char* name;
+    int hostFrames, joinFrames;
+    int quitter, quitAt;  // quitter -1: nobody leaves
+    EndReason host, join;
+};
+
+class SessionEndsOnBothSides : public testing::TestWithParam<EndCase> {};
+
+TEST_P(SessionEndsOnBothSides, AtTheSameFrameTheSameWay) {
+    const EndCase& c = GetParam();
+    Pair pair({60, 25, 5, 2}, 0);
+    pair.SetFrames(c.hostFrames, c.joinFrames);
+    for (; pair.now < 120000; pair.now += 16) {
+        pair.net.SetTime(pair.now);
+        for (int s = 0; s < 2; ++s) {
+            pair.Tick(s);
+            if (s == c.quitter && pair.sessions[s]->Frame() == c.quitAt) pair.sessions[s]->Quit(pair.now);
+        }
+        if (pair.sessions[0]->GetPhase() == Phase::Ended && pair.sessions[1]->GetPhase() == Phase::Ended) break;
+    }
+    const int end = pair.sessions[0]->EndFrame();
+    // A player who leaves has sent input for its next `delay` frames: they are played.
+    EXPECT_EQ(end, c.quitter >= 0 ? c.quitAt + 2 : std::min(c.hostFrames, c.joinFrames));
+    const std::vector<uint64_t> expected = Reference(end, 2, 2);
+    EXPECT_EQ(pair.sessions[0]->GetEndReason(), c.host) << pair.sessions[0]->EndMessage();
+    EXPECT_EQ(pair.sessions[1]->GetEndReason(), c.join) << pair.sessions[1]->EndMessage();
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(pair.sessions[s]->EndFrame(), end);
+        EXPECT_EQ(pair.sessions[s]->ConfirmedFrame(), end);
+        ASSERT_EQ(pair.games[s].confirmed.size(), static_cast<size_t>(end));
+        EXPECT_EQ(pair.games[s].confirmed[end], expected[end]);
+        // A side that had run past the end on guesses went back to it.
+        EXPECT_EQ(pair.games[s].state, expected[end]);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, SessionEndsOnBothSides,
+    testing::Values(EndCase{"TheJoinersFramesRunOut", 900, 500, -1, 0, EndReason::Done, EndReason::Done},
+                    EndCase{"TheHostsFramesRunOut", 500, 900, -1, 0, EndReason::Done, EndReason::Done},
+                    EndCase{"TheSameFrames", 700, 700, -1, 0, EndReason::Done, EndReason::Done},
+                    EndCase{"TheHostLeaves", 0, 0, 0, 400, EndReason::LocalQuit, EndReason::PeerQuit},
+                    EndCase{"TheJoinerLeaves", 0, 0, 1, 400, EndReason::PeerQuit, EndReason::LocalQuit},
+                    EndCase{"TheJoinerLeavesBeforeTheHostsEnd", 900, 0, 1, 300, EndReason::PeerQuit,
+                            EndReason::LocalQuit}),
+    [](const testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+TEST(SessionEnds, APlayerWhoLeavesAtOnceEndsBothUnlessItsLastWordsAreLost) {
+    // The joiner leaves at once (its window closed): its last inputs and its
+    // goodbye go out together. Arrived, the host plays to the same last
+    // frame and ends as the joiner did; lost, the joiner has vanished.
+    for (const bool lost : {false, true}) {
+        SCOPED_TRACE(lost);
+        Pair pair({30, 10, 0, 0}, 0);
+        pair.Run(16, 2000);
+        if (lost) pair.net.Cut(1);
+        pair.sessions[1]->Leave(pair.now);
+        EXPECT_EQ(pair.sessions[1]->GetEndReason(), EndReason::LocalQuit);
+        pair.Run(16, pair.now + 20000);
+        EXPECT_EQ(pair.sessions[0]->GetEndReason(), lost ? EndReason::PeerLost : EndReason::PeerQuit);
+        if (!lost) {
+            EXPECT_EQ(pair.sessions[0]->ConfirmedFrame(), pair.sessions[1]->EndFrame());
+        }
+    }
+}
+
 TEST(SessionEnds, ASilentPeerIsLostAfterFiveSeconds) {
     Pair pair({}, 0);
     pair.Run(16, 1000);
     pair.net.Cut(1);
-    const int64_t cutAt = pair.now;
-    while (pair.sessions[0]->GetPhase() != Phase::Ended && pair.now < cutAt + 20000) {
+    // The joiner's last datagram went out in the last pass, one step ago.
+    const int64_t lastSentAt = pair.now - 16;
+    while (pair.sessions[0]->GetPhase() != Phase::Ended && pair.now < lastSentAt + 20000) {
         pair.now += 16;
         pair.net.SetTime(pair.now);
         pair.Tick(0);
     }
     EXPECT_EQ(pair.sessions[0]->GetEndReason(), EndReason::PeerLost);
-    EXPECT_GE(pair.now - cutAt, kPeerSilenceMs);
-    EXPECT_LE(pair.now - cutAt, kPeerSilenceMs + 100);
+    EXPECT_GE(pair.now - lastSentAt, kPeerSilenceMs);
+    EXPECT_LE(pair.now - lastSentAt, kPeerSilenceMs + 100);
+}
+
+TEST(SessionEnds, APeerThatSendsNothingNewIsLostAfterFiveSeconds) {
+    // The joiner's game stops (it no longer runs frames) while its datagrams
+    // still come: they bring nothing new, and keep no game alive.
+    Pair pair({}, 0);
+    pair.Run(16, 2000);
+    const int64_t stuckAt = pair.now;
+    while (pair.sessions[0]->GetPhase() != Phase::Ended && pair.now < stuckAt + 20000) {
+        pair.now += 16;
+        pair.net.SetTime(pair.now);
+        pair.Tick(0);
+        pair.sessions[1]->Poll(pair.now);
+    }
+    EXPECT_EQ(pair.sessions[0]->GetEndReason(), EndReason::PeerLost);
+    EXPECT_NE(pair.sessions[0]->EndMessage().find("has not moved on"), std::string::npos);
+    EXPECT_GE(pair.now - stuckAt, kPeerSilenceMs);
+    EXPECT_LE(pair.now - stuckAt, kPeerSilenceMs + 500);
+}
+
+TEST(SessionEnds, AForgedAcknowledgementIsRefusedAndTheGameGoesOn) {
+    // Someone on the path acknowledges inputs the host never sent, while
+    // many datagrams are lost: believed, the host would stop resending what
+    // the joiner lacks, and both games would wait for ever.
+    constexpr int kFrames = 900;
+    Pair pair({30, 20, 30, 10}, kFrames);
+    bool forged = false;
+    for (; pair.now < 120000; pair.now += 16) {
+        pair.net.SetTime(pair.now);
+        pair.Tick(0);
+        pair.Tick(1);
+        Message m;
+        const std::vector<uint8_t>& seen = pair.net.LastSent(1);
+        if (!forged && pair.sessions[0]->Frame() >= 300 &&
+            Decode(seen.data(), seen.size(), m) == ReadResult::Ok && m.type == MessageType::Input) {
+            m.ack = static_cast<uint32_t>(pair.sessions[0]->Frame() + 40);
+            const int64_t droppedBefore = pair.sessions[0]->Stats().dropped;
+            pair.net.Inject(0, pair.net.AddressOf(1), Encode(m));
+            pair.sessions[0]->Poll(pair.now);
+            EXPECT_EQ(pair.sessions[0]->Stats().dropped, droppedBefore + 1);
+            forged = true;
+        }
+        if (pair.sessions[0]->GetPhase() == Phase::Ended && pair.sessions[1]->GetPhase() == Phase::Ended) break;
+    }
+    ASSERT_TRUE(forged);
+    const std::vector<uint64_t> expected = Reference(kFrames, 2, 2);
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(pair.sessions[s]->GetEndReason(), EndReason::Done) << pair.sessions[s]->EndMessage();
+        EXPECT_EQ(pair.games[s].state, expected[kFrames]);
+    }
+}
+
+TEST(SessionEnds, AStartThatLoadsLongIsWaitedForButNotForEver) {
+    // The joiner's first frame (the game's data loading) takes 8 s on a busy
+    // machine: nothing is heard from it meanwhile, and the game goes on after.
+    for (const bool comesBack : {true, false}) {
+        SCOPED_TRACE(comesBack);
+        constexpr int kFrames = 300;
+        Pair pair({20, 5, 0, 0}, kFrames);
+        int64_t loadingSince = -1;
+        for (; pair.now < 120000; pair.now += 16) {
+            pair.net.SetTime(pair.now);
+            pair.Tick(0);
+            // The joiner's first frame starts the load: it is not heard from until it ends.
+            const bool loading = loadingSince >= 0 && (!comesBack || pair.now < loadingSince + 8000);
+            if (!loading) {
+                pair.Tick(1);
+                if (loadingSince < 0 && pair.sessions[1]->Frame() >= 1) loadingSince = pair.now;
+            }
+            if (pair.sessions[0]->GetPhase() == Phase::Ended && pair.sessions[1]->GetPhase() == Phase::Ended) break;
+            if (!comesBack && pair.sessions[0]->GetPhase() == Phase::Ended) break;
+        }
+        if (comesBack) {
+            EXPECT_EQ(pair.sessions[0]->GetEndReason(), EndReason::Done) << pair.sessions[0]->EndMessage();
+            EXPECT_EQ(pair.sessions[1]->GetEndReason(), EndReason::Done) << pair.sessions[1]->EndMessage();
+        } else {
+            // A peer that never finishes loading is lost after the longer limit.
+            EXPECT_EQ(pair.sessions[0]->GetEndReason(), EndReason::PeerLost);
+            EXPECT_GE(pair.now - loadingSince, kLoadingSilenceMs);
+            EXPECT_LE(pair.now - loadingSince, kLoadingSilenceMs + 500);
+        }
+    }
+}
+
+TEST(SessionStall, TheWaitIsToldAfterHalfASecondWithTheSecondsLeft) {
+    // Through the lossy link of a distant friend, a game never looks stalled.
+    Pair pair({60, 25, 5, 2}, 0);
+    for (; pair.now < 6000; pair.now += 16) {
+        pair.net.SetTime(pair.now);
+        pair.Tick(0);
+        pair.Tick(1);
+        ASSERT_FALSE(pair.sessions[0]->Stall(pair.now).waiting) << pair.now;
+        ASSERT_FALSE(pair.sessions[1]->Stall(pair.now).waiting) << pair.now;
+    }
+    // Then the joiner is gone: its last datagrams are in flight for 85 ms at most.
+    pair.net.Cut(1);
+    const int64_t cutAt = pair.now;
+    struct Look {
+        int64_t after;
+        bool waiting;
+        int secondsLeft;
+    };
+    for (const Look& look : {Look{400, false, 0}, Look{700, true, 5}, Look{3200, true, 2}, Look{4800, true, 1}}) {
+        while (pair.now < cutAt + look.after) {
+            pair.now += 16;
+            pair.net.SetTime(pair.now);
+            pair.Tick(0);
+        }
+        const StallNotice n = pair.sessions[0]->Stall(pair.now);
+        EXPECT_EQ(n.waiting, look.waiting) << look.after;
+        if (look.waiting) {
+            EXPECT_EQ(n.secondsLeft, look.secondsLeft) << look.after;
+        }
+    }
+}
+
+TEST(SessionStats, BothSidesMeasureTheLinksRoundTripWhateverTheirLoopsWait) {
+    // 40 ms each way. The host looks at the link every 16 ms, the joiner
+    // (a slow machine) every 48 ms: how long a datagram waited to be read,
+    // or an answer to be sent, is no part of the ping.
+    Pair pair({40, 0, 0, 0}, 0);
+    for (; pair.now < 6000; pair.now += 16) {
+        pair.net.SetTime(pair.now);
+        pair.Tick(0);
+        if (pair.now % 48 == 0) pair.Tick(1);
+    }
+    for (int s = 0; s < 2; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_GE(pair.sessions[s]->Stats().pingMs, 78);
+        EXPECT_LE(pair.sessions[s]->Stats().pingMs, 82);
+    }
 }
 
 TEST(SessionEnds, ADesyncIsNamedAtTheFirstCheckedFrameOnBothSides) {
@@ -311,6 +529,120 @@ TEST(SessionHandshake, AHelloOfAnotherProtocolIsRefusedNamingBothProtocols) {
     ASSERT_EQ(Decode(reply.data(), reply.size(), m), ReadResult::Ok);
     EXPECT_EQ(m.type, MessageType::Refuse);
     EXPECT_EQ(m.refuse, RefuseReason::Version);
+}
+
+// A host with a join code, and a Hello sent to it.
+struct HostWithCode {
+    MemoryNetwork net{{}, 1};
+    ToyGame game;
+    std::unique_ptr<Session> host;
+    explicit HostWithCode(const std::string& code) {
+        SessionConfig c;
+        c.version = kVersion;
+        c.code = code;
+        host = std::make_unique<Session>(net.Endpoint(0), game, c);
+    }
+    void Hello(const Address& from, const std::string& code, const std::string& version = kVersion) {
+        Message m;
+        m.version = version;
+        m.code = code;
+        net.Inject(0, from, Encode(m));
+    }
+    // The answers that came back to endpoint 1, by type.
+    std::vector<Message> Answers() {
+        std::vector<Message> out;
+        Address from;
+        std::vector<uint8_t> data;
+        while (net.Endpoint(1).Receive(from, data)) {
+            Message m;
+            if (Decode(data.data(), data.size(), m) == ReadResult::Ok) out.push_back(m);
+        }
+        return out;
+    }
+};
+
+TEST(SessionHandshake, OnlyTheRightJoinCodeTakesTheSeat) {
+    struct CodeCase {
+        const char* code;
+        bool seated;
+    };
+    for (const CodeCase& c : {CodeCase{"", false}, CodeCase{"K4PZ8", false}, CodeCase{"K4PZ", false},
+                              CodeCase{"K4PZ7", true}}) {
+        SCOPED_TRACE(c.code);
+        HostWithCode h("K4PZ7");
+        h.Hello(h.net.AddressOf(1), c.code);
+        h.host->Poll(0);
+        std::vector<Message> answers = h.Answers();
+        // Once seated, the game's own datagrams follow the welcome.
+        std::erase_if(answers, [](const Message& m) { return m.type == MessageType::Input; });
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_EQ(h.host->GetPhase(), c.seated ? Phase::Playing : Phase::Connecting);
+        EXPECT_EQ(answers[0].type, c.seated ? MessageType::Welcome : MessageType::Refuse);
+        if (!c.seated) {
+            EXPECT_EQ(answers[0].refuse, RefuseReason::Code);
+            EXPECT_EQ(h.host->Stats().wrongCodes, 1);
+            ASSERT_EQ(h.host->TakeNotices().size(), 1u);
+        }
+    }
+}
+
+TEST(SessionHandshake, AJoinerToldItsCodeIsWrongSaysSo) {
+    MemoryNetwork net({}, 1);
+    ToyGame a, b;
+    SessionConfig hc;
+    hc.version = kVersion;
+    hc.code = "K4PZ7";
+    SessionConfig jc;
+    jc.host = false;
+    jc.peer = net.AddressOf(0);
+    jc.version = kVersion;
+    jc.code = "K4PZ8";
+    Session h(net.Endpoint(0), a, hc), j(net.Endpoint(1), b, jc);
+    for (int64_t now = 0; now < 2000 && j.GetPhase() != Phase::Ended; now += 16) {
+        net.SetTime(now);
+        h.Poll(now);
+        j.Poll(now);
+    }
+    EXPECT_EQ(j.GetEndReason(), EndReason::Refused);
+    EXPECT_EQ(j.Refusal(), RefuseReason::Code);
+    EXPECT_EQ(h.GetPhase(), Phase::Connecting);
+}
+
+TEST(SessionHandshake, GuessingTheCodeIsSlowedAndTheFriendStillGetsIn) {
+    HostWithCode h("K4PZ7");
+    // A flood of guesses from many addresses within one second.
+    for (uint32_t i = 0; i < 20000; ++i) h.Hello(Address{0x0b000000u + i, 9}, "AAAA");
+    h.host->Poll(0);
+    EXPECT_EQ(h.host->GetPhase(), Phase::Connecting);
+    // Only a handful were looked at; the rest cost nothing, not even an answer.
+    EXPECT_LE(h.host->Stats().wrongCodes, 5);
+    EXPECT_GE(h.host->Stats().unanswered, 20000 - 5);
+    EXPECT_LE(h.host->TakeNotices().size(), 1u);
+    // A second later the friend's Hello is looked at and welcomed.
+    h.net.SetTime(1000);
+    h.Hello(h.net.AddressOf(1), "K4PZ7");
+    h.host->Poll(1000);
+    EXPECT_EQ(h.host->GetPhase(), Phase::Playing);
+    EXPECT_EQ(h.host->Peer(), h.net.AddressOf(1));
+}
+
+TEST(SessionHandshake, AFloodOfAnotherVersionGetsFewAnswersAndFewLines) {
+    HostWithCode h("");
+    for (int i = 0; i < 20000; ++i) h.Hello(h.net.AddressOf(1), "", "0.0.1");
+    h.host->Poll(0);
+    const std::vector<Message> answers = h.Answers();
+    EXPECT_GE(answers.size(), 1u);
+    EXPECT_LE(answers.size(), 8u);
+    EXPECT_EQ(h.host->Stats().refusedVersions, 20000);
+    EXPECT_EQ(h.host->TakeNotices().size(), 1u);
+    // The next second's line says how many were left unsaid.
+    h.net.SetTime(1000);
+    h.Hello(h.net.AddressOf(1), "", "0.0.1");
+    h.host->Poll(1000);
+    const std::vector<std::string> later = h.host->TakeNotices();
+    ASSERT_EQ(later.size(), 1u);
+    EXPECT_NE(later[0].find("19999 more"), std::string::npos) << later[0];
+    EXPECT_EQ(h.Answers().size(), 1u);
 }
 
 TEST(SessionHandshake, DatagramsFromStrangersAndJunkChangeNothing) {

@@ -66,6 +66,15 @@ TEST_F(Lobby, JoiningTakesTheTypedAddressAndTheDelay) {
     EXPECT_EQ(r.delay, 4);
 }
 
+TEST_F(Lobby, AnAddressWithItsJoinCodeIsTakenAsPasted) {
+    GoTo(kAddressRow);
+    Type("198.51.100.7:7460/K4PZ7");
+    GoTo(kJoinRow);
+    Frame(&ButtonMap::shot);
+    ASSERT_TRUE(OnlineGameRequested());
+    EXPECT_STREQ(TakeOnlineRequest().address, "198.51.100.7:7460/K4PZ7");
+}
+
 TEST_F(Lobby, HostingOffersANewGameThenThePracticeStartsReached) {
     g_practiceProgress.stage[2] = true;
     GoTo(kHostRow);
@@ -97,7 +106,11 @@ TEST_F(Lobby, ABadPortOrAddressIsRefusedOnScreen) {
                           {kPortRow, "\b\b\b\b70000", kHostRow},
                           {kAddressRow, "localhost", kJoinRow},
                           {kAddressRow, "host:0", kJoinRow},
-                          {kAddressRow, ":7460", kJoinRow}};
+                          {kAddressRow, ":7460", kJoinRow},
+                          // A join code of look-alike characters, too short, or missing after the '/'.
+                          {kAddressRow, "host:7460/K0PZ7", kJoinRow},
+                          {kAddressRow, "host:7460/K4P", kJoinRow},
+                          {kAddressRow, "host:7460/", kJoinRow}};
     for (const Case& c : cases) {
         SetUp();
         GoTo(c.field);
