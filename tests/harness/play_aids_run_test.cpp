@@ -97,7 +97,7 @@ TEST(SoftFlashRun, TheBrightestBattleFramesAreDimmedWithTheSoftFlashes) {
         const char* start;
         int firstShot, lastShot;
     };
-    const Case cases[] = {{"boss:1", 796, 832}};
+    const Case cases[] = {{"boss:1", 796, 832}, {"boss:5", 808, 824}};
     const std::string root = TestDir();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);

@@ -8,6 +8,9 @@
 #   start  frame  normal%  soft%
 #
 # usage: measure.sh BUILD_DIR OUT_DIR [STEP]
+# STARTS (default: every stage and every battle), STAGE_FRAMES (8700) and
+# BOSS_FRAMES (7200) narrow a run. The three brightest normal frames of each
+# start stay in OUT_DIR/<start>/, their soft copies in OUT_DIR/<start>/soft/.
 set -euo pipefail
 build="$1"
 out="$2"
