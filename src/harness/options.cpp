@@ -104,7 +104,7 @@ const OptionRow kOptionRows[] = {
      [](V v, Options& o, E& e) {
          if (net::ReadJoinCode(v, o.netCode)) return true;
          e = "--net-code needs " + std::to_string(net::kMinJoinCode) + " to " + std::to_string(net::kMaxJoinCode) +
-             " of the characters " + std::string(net::kJoinCodeAlphabet) + ", not " + Quoted(v);
+             " letters or digits, not " + Quoted(v);
          return false;
      }},
     {"--lang", Arg::Once,

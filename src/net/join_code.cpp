@@ -17,7 +17,9 @@ bool ReadJoinCode(std::string_view text, std::string& code) {
     std::string out;
     for (char c : text) {
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-        if (kJoinCodeAlphabet.find(c) == std::string_view::npos) return false;
+        if (c == 'O') c = '0';
+        if (c == 'I' || c == 'L') c = '1';
+        if (!((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
         out += c;
     }
     code = out;

@@ -18,8 +18,9 @@ inline constexpr size_t kMaxJoinCode = 8;
 // A fresh code of kJoinCodeLength characters, from the system's random source.
 std::string NewJoinCode();
 
-// Reads a code typed by a person: upper case is made of lower case; false
-// when it is not kMinJoinCode..kMaxJoinCode characters of the alphabet.
+// Reads a code typed by a person: kMinJoinCode..kMaxJoinCode letters or
+// digits, false otherwise. Lower case is read as upper case, and the
+// look-alikes as one: O as 0, I and L as 1 (a made code has none of them).
 bool ReadJoinCode(std::string_view text, std::string& code);
 
 // "HOST:PORT" or "HOST:PORT/CODE" split in two (the code read as above);

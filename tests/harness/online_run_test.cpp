@@ -226,10 +226,10 @@ TEST(OnlinePlay, AKilledPeerEndsTheOtherWithFourAfterTheSilenceLimit) {
     EXPECT_EQ(h.exitCode, 4) << h.err;
     // The five-second limit of a game in play, not the long one of a loading peer...
     EXPECT_NE(h.err.find("has not been heard from for 5 seconds"), std::string::npos) << h.err;
-    // ...and the host noticed in about that time. The margin is for a loaded
-    // machine, where a pass of the host and the process's exit can take
-    // seconds; it stays below the loading limit of 60 s.
-    EXPECT_GE(seconds, 5.0);
+    // ...and the host noticed in about that time (counted from the joiner's
+    // last datagram, which may be a little before the kill). The margin is
+    // for a loaded machine, where a pass of the host and the process's exit
+    // can take seconds; it stays below the loading limit of 60 s.
     EXPECT_LT(seconds, 45.0);
 }
 

@@ -81,6 +81,9 @@ TEST(Options, OnlineLinesSetTheAddressAndTheJoinCode) {
     for (const Case& c : {Case{{"--net-join", "198.51.100.7:7460/k4pz7"}, "198.51.100.7:7460", "K4PZ7"},
                           Case{{"--net-join", "host.example:7460"}, "host.example:7460", ""},
                           Case{{"--net-host", "7460", "--net-code", "m2x9"}, "", "M2X9"},
+                          // Look-alikes are read as one: O as 0, I and L as 1.
+                          Case{{"--net-host", "7460", "--net-code", "SOLID"}, "", "S011D"},
+                          Case{{"--net-join", "h:1/s01id"}, "h:1", "S011D"},
                           Case{{"--net-host", "7460"}, "", ""}}) {
         const Options o = Parse(c.args);
         EXPECT_EQ(o.netJoin, c.join);
@@ -142,15 +145,15 @@ TEST(Options, ProgramRefusesBadLinesWithExitTwo) {
         {{"--headless", "--frames", "5", "--net-host", "7000", "--practice", "stage:1", "--players", "2"},
          "an online game is always played by two"},
         {{"--headless", "--frames", "5", "--net-host", "7000", "--sync-test", "2"}, "not for an online game"},
-        // Join codes: letters and digits that cannot be mistaken for one another.
+        // Join codes: 4 to 8 letters or digits.
         {{"--headless", "--frames", "5", "--net-host", "7000", "--net-code", "K4P"}, "--net-code needs 4 to 8"},
         {{"--headless", "--frames", "5", "--net-host", "7000", "--net-code", "K4PZ7K4PZ"}, "not 'K4PZ7K4PZ'"},
-        {{"--headless", "--frames", "5", "--net-host", "7000", "--net-code", "K0PZ"}, "not 'K0PZ'"},
+        {{"--headless", "--frames", "5", "--net-host", "7000", "--net-code", "K4PZ "}, "not 'K4PZ '"},
         {{"--headless", "--frames", "5", "--net-host", "7000", "--net-code", "K4-Z"}, "not 'K4-Z'"},
         {{"--headless", "--frames", "5", "--net-join", "a:7000", "--net-code", "K4PZ"}, "--net-code is the host's"},
         {{"--headless", "--frames", "5", "--net-code", "K4PZ"}, "--net-code is the host's"},
         {{"--headless", "--frames", "5", "--net-join", "a:7000/"}, "the join code after '/'"},
-        {{"--headless", "--frames", "5", "--net-join", "a:7000/K4PI"}, "not 'K4PI'"},
+        {{"--headless", "--frames", "5", "--net-join", "a:7000/K4P\u00e9"}, "the join code after '/'"},
         {{"--headless", "--frames", "5", "--net-join", "a/K4PZ"}, "--net-join needs HOST:PORT"},
     };
     const std::string dir = testprog::TestDir();

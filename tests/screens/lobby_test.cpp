@@ -107,8 +107,8 @@ TEST_F(Lobby, ABadPortOrAddressIsRefusedOnScreen) {
                           {kAddressRow, "localhost", kJoinRow},
                           {kAddressRow, "host:0", kJoinRow},
                           {kAddressRow, ":7460", kJoinRow},
-                          // A join code of look-alike characters, too short, or missing after the '/'.
-                          {kAddressRow, "host:7460/K0PZ7", kJoinRow},
+                          // A join code with a dash, too short, or missing after the '/'.
+                          {kAddressRow, "host:7460/K4-Z7", kJoinRow},
                           {kAddressRow, "host:7460/K4P", kJoinRow},
                           {kAddressRow, "host:7460/", kJoinRow}};
     for (const Case& c : cases) {
