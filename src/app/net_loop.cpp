@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <vector>
 #include <cstdlib>
 #include <cstdio>
@@ -110,6 +111,37 @@ void PrintSummary(const net::Session& session, int64_t waitedMs) {
                  static_cast<long long>(st.stale));
 }
 
+// The host's mapping through the router: each new outcome goes to stderr
+// and to the window.
+class MappingWatch {
+   public:
+    MappingWatch(const NetLoopSettings& settings, uint16_t port) : settings_(settings) {
+        if (settings.session.host && settings.portMapping) {
+            mapping_ = std::make_unique<net::PortMapping>(port, net::RouterProtocols());
+        }
+    }
+    void Poll() {
+        if (!mapping_) return;
+        const net::MappingStatus status = mapping_->Status();
+        const std::string line = net::AddressLineBoth(status, settings_.addressSuffix);
+        if (line == shown_) return;
+        shown_ = line;
+        if (status.state != net::MappingState::Asking) std::fprintf(stderr, "valtmire: %s\n", line.c_str());
+        if (status.state == net::MappingState::Mapped) {
+            std::fprintf(stderr, "valtmire: router: %s forwards UDP port %u to this machine, lease %u s\n",
+                         net::ProtocolName(status.protocol), status.localPort, status.answer.leaseSeconds);
+        }
+        if (!status.detail.empty()) std::fprintf(stderr, "valtmire: router: %s\n", status.detail.c_str());
+        if (!status.answer.detail.empty()) std::fprintf(stderr, "valtmire: router: %s\n", status.answer.detail.c_str());
+        if (settings_.mappingChanged) settings_.mappingChanged(status);
+    }
+
+   private:
+    const NetLoopSettings& settings_;
+    std::unique_ptr<net::PortMapping> mapping_;
+    std::string shown_;
+};
+
 void PrintNotices(net::Session& session) {
     for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "valtmire: %s\n", notice.c_str());
 }
@@ -188,7 +220,10 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
     if (settings.session.host) {
         std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u\n", link.Port());
     }
+    // Removed (in the background) once this hosting ends.
+    MappingWatch mapping(settings, link.Port());
     while (session.GetPhase() == net::Phase::Connecting) {
+        mapping.Poll();
         if (!settings.headless) {
             if (plat::ProcessMessage() != 0 || EscapeDown()) {
                 session.Quit(NowMs());
@@ -216,6 +251,7 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
         session.Poll(NowMs());
         session.Settle();
         PrintNotices(session);
+        mapping.Poll();
         UpdateStatusLine(session);
         if (session.GetPhase() == net::Phase::Ended) break;
         if (!session.CanAdvance(NowMs())) {

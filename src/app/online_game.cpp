@@ -94,6 +94,7 @@ int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace,
     settings.session.version = replay::GameVersion();
     settings.session.lastFrame = options.frames;
     settings.padMap = kDefaultButtonMap;
+    settings.portMapping = options.portMapping;
     if (settings.session.host) {
         settings.port = static_cast<uint16_t>(options.netHostPort);
         settings.session.start = StartOf(options, seed);
@@ -138,7 +139,13 @@ std::string EndText(const NetLoopResult& r) {
     }
 }
 
+bool g_lobbyPortMapping = true;
+
 }  // namespace
+
+void SetLobbyPortMapping(bool on) {
+    g_lobbyPortMapping = on;
+}
 
 void RunLobbyGame(FrameHooks& hooks) {
     const OnlineRequest request = TakeOnlineRequest();
@@ -162,6 +169,10 @@ void RunLobbyGame(FrameHooks& hooks) {
         s.stage = static_cast<uint8_t>(request.stage);
         waiting.where = std::to_string(request.port);
         waiting.addresses = net::LocalAddresses();
+        settings.portMapping = g_lobbyPortMapping;
+        settings.mappingChanged = [&waiting](const net::MappingStatus& status) {
+            waiting.router = status;
+        };
         BeginOnlineGame(s, /*recording=*/false);
     } else {
         waiting.where = request.address;

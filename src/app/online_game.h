@@ -22,4 +22,8 @@ int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace,
 // machine's own game.
 void RunLobbyGame(FrameHooks& hooks);
 
+// Whether the lobby's host asks the router to forward its port (on unless
+// --no-port-mapping).
+void SetLobbyPortMapping(bool on);
+
 }  // namespace vm

@@ -91,6 +91,10 @@ const OptionRow kOptionRows[] = {
          o.netJoin = v;
          return true;
      }},
+    {"--no-port-mapping", Arg::None, [](V, Options& o, E&) {
+         o.portMapping = false;
+         return true;
+     }},
     {"--lang", Arg::Once,
      [](V v, Options& o, E& e) {
          o.languageGiven = true;
@@ -195,6 +199,7 @@ const char* UsageText() {
            "                [--assist-boss-gauge] [--lang ja|en]\n"
            "       valtmire [--headless --frames N] --net-host PORT [--practice stage:K|boss:K]\n"
            "                [--seed S] [--net-delay D] [--autopilot | --input FILE] [--lang ja|en]\n"
+           "                [--no-port-mapping]\n"
            "       valtmire [--headless --frames N] --net-join HOST:PORT [--net-delay D]\n"
            "                [--autopilot | --input FILE] [--lang ja|en]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"

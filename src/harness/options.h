@@ -55,6 +55,7 @@ struct Options {
     int netHostPort = 0;  // 0: not hosting
     std::string netJoin;  // empty: not joining
     int netDelay = 2;
+    bool portMapping = true;  // a host asks the router to forward its port (--no-port-mapping: not)
     // The language of the texts for this run (--lang ja|en); otherwise a
     // scripted run is Japanese and a played game follows the player's setting.
     bool languageGiven = false;

@@ -233,6 +233,32 @@ void OnlineLobbyScene() {
     }
 }
 
+namespace {
+
+// The router's answer under the host's rows: the address to give the
+// friend, or why there is none and what to do, in two lines split after the
+// first sentence.
+void DrawRouterLine(const OnlineWaiting& waiting) {
+    const std::string line = net::AddressLine(waiting.router, CurrentLanguage(), waiting.addressSuffix);
+    const int y = kSettingsValueRowY[3] + 5;
+    if (waiting.router.state == net::MappingState::Mapped) {
+        plat::DrawFormatStringToHandle(60, y, plat::GetColor(255, 224, 140), g_assets.fontText, "%s", line.c_str());
+        return;
+    }
+    const unsigned colour = plat::GetColor(200, 216, 255);
+    const std::string_view stop = EnglishTexts() ? ". " : "。";
+    const size_t cut = line.find(stop);
+    if (cut == std::string::npos) {
+        DrawTextCentredAt(320, y, g_assets.fontSmall, line.c_str(), colour);
+        return;
+    }
+    const size_t end = cut + (EnglishTexts() ? 1 : stop.size());
+    DrawTextCentredAt(320, y, g_assets.fontSmall, line.substr(0, end).c_str(), colour);
+    DrawTextCentredAt(320, y + 22, g_assets.fontSmall, line.substr(cut + stop.size()).c_str(), colour);
+}
+
+}  // namespace
+
 void DrawOnlineWaiting(const OnlineWaiting& waiting) {
     plat::ClearDrawScreen();
     DrawSettingsFrame(kTitle.get(), kSettingsActionRowY[0]);
@@ -244,6 +270,7 @@ void DrawOnlineWaiting(const OnlineWaiting& waiting) {
             mine += (i > 0 ? "  " : "") + waiting.addresses[i];
         }
         DrawSettingsRow(kSettingsValueRowY[2], kThisMachine.get(), mine.c_str());
+        if (waiting.router.state != net::MappingState::Off) DrawRouterLine(waiting);
     } else {
         DrawSettingsRow(kSettingsValueRowY[0], kConnecting.get(), "");
         DrawSettingsRow(kSettingsValueRowY[1], kHostRowLabel.get(), waiting.where.c_str());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/world.h"
+#include "net/portmap.h"
 
 namespace vm {
 
@@ -24,6 +25,8 @@ struct OnlineWaiting {
     bool host = true;
     std::string where;                   // the port, or the host's address
     std::vector<std::string> addresses;  // the host's own
+    net::MappingStatus router;           // the host: what the router was asked, and said
+    std::string addressSuffix;           // after the public address
 };
 void DrawOnlineWaiting(const OnlineWaiting& waiting);
 
