@@ -245,16 +245,18 @@ void DrawRouterLine(const OnlineWaiting& waiting) {
         plat::DrawFormatStringToHandle(60, y, plat::GetColor(255, 224, 140), g_assets.fontText, "%s", line.c_str());
         return;
     }
+    // Two small lines, a little higher, to stay inside the panel.
+    const int top = y - 4;
     const unsigned colour = plat::GetColor(200, 216, 255);
     const std::string_view stop = EnglishTexts() ? ". " : "。";
     const size_t cut = line.find(stop);
     if (cut == std::string::npos) {
-        DrawTextCentredAt(320, y, g_assets.fontSmall, line.c_str(), colour);
+        DrawTextCentredAt(320, top, g_assets.fontSmall, line.c_str(), colour);
         return;
     }
     const size_t end = cut + (EnglishTexts() ? 1 : stop.size());
-    DrawTextCentredAt(320, y, g_assets.fontSmall, line.substr(0, end).c_str(), colour);
-    DrawTextCentredAt(320, y + 22, g_assets.fontSmall, line.substr(cut + stop.size()).c_str(), colour);
+    DrawTextCentredAt(320, top, g_assets.fontSmall, line.substr(0, end).c_str(), colour);
+    DrawTextCentredAt(320, top + 21, g_assets.fontSmall, line.substr(cut + stop.size()).c_str(), colour);
 }
 
 }  // namespace
