@@ -216,6 +216,13 @@ plays_through() {
     fail "$protocol: the mapping was not made by $protocol"
   [ "$(router_rules)" -ge 1 ] && pass "$protocol: the router forwards UDP $PORT" ||
     fail "$protocol: no forwarding rule on the router"
+  if [ "$protocol" = UPnP ] && command -v upnpc >/dev/null 2>&1; then
+    # The router's own list: the game's mapping, with the time left on its lease.
+    local listed
+    listed=$(ip netns exec "$HOME_NS" timeout 20 upnpc -l 2>/dev/null | grep -E "UDP +$PORT->192\.0\.2\.10:$PORT")
+    echo "$listed" | grep -qE "'Valtmire' '' [1-9][0-9]*" && pass "UPnP: upnpc -l lists it with a lease: $listed" ||
+      fail "UPnP: upnpc -l does not list the mapping with a lease ($listed)"
+  fi
   join "$name"
   local joined=$?
   wait "$HOST_PID"
