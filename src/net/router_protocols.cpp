@@ -56,6 +56,8 @@ class Upnp final : public RouterProtocol {
         }
         if (r != UPNPCOMMAND_SUCCESS) {
             answer.detail = "AddPortMapping: " + std::to_string(r) + " " + strupnperror(r);
+            // No answer at all (not a UPnP error code): search again next time.
+            if (r < 0) Forget();
             return answer;
         }
         answer.mapped = true;

@@ -261,8 +261,9 @@ joined=$?
 end_host
 [ $joined -eq 4 ] && pass "without a mapping the joiner cannot reach the host (exit 4)" ||
   fail "without a mapping the joiner got exit $joined, not 4"
-grep -q "router\|Give your friend" "$WORK/nomap-host.err" &&
-  fail "--no-port-mapping still asked the router" || pass "--no-port-mapping asks nothing"
+# The router's own log: no UPnP request and no NAT-PMP request came.
+grep -qE "HTTP REQUEST|NAT-PMP request" "$WORK/miniupnpd.log" &&
+  fail "--no-port-mapping still asked the router" || pass "--no-port-mapping asks the router nothing"
 
 # ---- UPnP IGD (NAT-PMP off), then NAT-PMP alone ---------------------------
 stop_router
