@@ -200,8 +200,9 @@ PortMapping::PortMapping(uint16_t port, std::vector<std::unique_ptr<RouterProtoc
         std::lock_guard<std::mutex> lock(TheWorkers().mutex);
         ++TheWorkers().running;
     }
-    std::thread([shared = shared_] {
+    std::thread([shared = shared_]() mutable {
         shared->Run();
+        shared.reset();  // the routers are gone before FinishPortMappings hears of it
         Workers& w = TheWorkers();
         std::lock_guard<std::mutex> lock(w.mutex);
         --w.running;
