@@ -1,6 +1,7 @@
 #include "net/portmap.h"
 
 #include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -20,6 +21,22 @@ const char* ProtocolName(MapProtocol protocol) {
 
 // ---- the line for the player -------------------------------------------
 
+bool UnreachableFromOutside(std::string_view dotted) {
+    unsigned a[4];
+    char tail = 0;
+    const std::string text(dotted);
+    if (std::sscanf(text.c_str(), "%3u.%3u.%3u.%3u%c", &a[0], &a[1], &a[2], &a[3], &tail) != 4) return true;
+    for (unsigned part : a) {
+        if (part > 255) return true;
+    }
+    return a[0] == 0 || a[0] == 10 || a[0] == 127 || (a[0] == 100 && a[1] >= 64 && a[1] < 128) ||
+           (a[0] == 169 && a[1] == 254) || (a[0] == 172 && a[1] >= 16 && a[1] < 32) || (a[0] == 192 && a[1] == 168);
+}
+
+bool BehindAnotherRouter(const MappingStatus& status) {
+    return status.state == MappingState::Mapped && UnreachableFromOutside(status.answer.publicHost);
+}
+
 namespace {
 
 struct Line {
@@ -34,6 +51,15 @@ Line LineOf(const MappingStatus& s, std::string_view code) {
             return {"ルーターにポート " + port + " の転送を頼んでいます…",
                     "Asking the router to forward port " + port + "…"};
         case MappingState::Mapped: {
+            if (BehindAnotherRouter(s)) {
+                // The router in front has to send the port the router granted on to it.
+                const std::string& outside = s.answer.publicHost;
+                const std::string outsidePort = std::to_string(s.answer.publicPort);
+                return {"ルーターの外側のアドレス " + outside + " も外からは届きません。外側のルーターでも UDP ポート " +
+                            outsidePort + " を転送するか、同じ VPN に入ってください",
+                        "The router's own outside address, " + outside + ", is private too. Forward UDP port " + outsidePort +
+                            " on the router in front of it as well, or join the same VPN."};
+            }
             const std::string address =
                 s.answer.publicHost + ":" + std::to_string(s.answer.publicPort) + std::string(code);
             return {"友達に伝えるアドレス: " + address, "Give your friend this address: " + address};
@@ -61,7 +87,7 @@ std::string AddressLine(const MappingStatus& status, Language language, std::str
 }
 
 std::string AddressLineBoth(const MappingStatus& status, std::string_view code) {
-    if (status.state == MappingState::Mapped) {
+    if (status.state == MappingState::Mapped && !BehindAnotherRouter(status)) {
         // One address after both labels.
         return "友達に伝えるアドレス / Give your friend this address: " + status.answer.publicHost + ":" +
                std::to_string(status.answer.publicPort) + std::string(code);

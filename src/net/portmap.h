@@ -68,6 +68,14 @@ struct MappingStatus {
     std::string detail;  // Refused / NoRouter: what each protocol said, for the log
 };
 
+// Whether a dotted IPv4 address is one the internet cannot reach (private,
+// shared by a provider's NAT, loopback, link-local, unspecified) or no
+// address at all.
+bool UnreachableFromOutside(std::string_view dotted);
+// Mapped, but the router's own outside address cannot be reached from the
+// internet: another router (or the provider's NAT) stands in front.
+bool BehindAnotherRouter(const MappingStatus& status);
+
 // The line that tells the host what to give the friend, or why there is
 // nothing to give and what to do instead. `code` is appended to the address
 // as given (e.g. "/K4PZ"). Empty while Off.

@@ -20,16 +20,6 @@ constexpr int kDiscoveryMs = 2000;     // how long UPnP devices get to answer th
 constexpr int kNatPmpAnswerMs = 2000;  // how long a NAT-PMP gateway gets for each question
 constexpr const char* kDescription = "Valtmire";
 
-// A private or otherwise not routable outside address means a second router
-// stands in front; the mapping is still made, the log says so.
-bool PrivateAddress(const char* dotted) {
-    in_addr a{};
-    if (inet_pton(AF_INET, dotted, &a) != 1) return true;
-    const uint32_t h = ntohl(a.s_addr);
-    return (h >> 24) == 10 || (h >> 20) == (172u << 4 | 1) || (h >> 16) == (192u << 8 | 168) ||
-           (h >> 22) == (100u << 2 | 1) || h == 0;
-}
-
 class Upnp final : public RouterProtocol {
    public:
     ~Upnp() override { Forget(); }
@@ -64,7 +54,6 @@ class Upnp final : public RouterProtocol {
         answer.publicHost = external;
         answer.publicPort = port;
         answer.leaseSeconds = lease;
-        if (PrivateAddress(external)) answer.detail = "the router's outside address is private: another router is in front";
         return answer;
     }
 
@@ -150,7 +139,6 @@ class NatPmp final : public RouterProtocol {
         answer.publicHost = external;
         answer.publicPort = response.pnu.newportmapping.mappedpublicport;
         answer.leaseSeconds = response.pnu.newportmapping.lifetime;
-        if (PrivateAddress(external)) answer.detail = "the router's outside address is private: another router is in front";
         return answer;
     }
 

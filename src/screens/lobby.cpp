@@ -241,7 +241,7 @@ namespace {
 void DrawRouterLine(const OnlineWaiting& waiting) {
     const std::string line = net::AddressLine(waiting.router, CurrentLanguage(), waiting.addressSuffix);
     const int y = kSettingsValueRowY[3] + 5;
-    if (waiting.router.state == net::MappingState::Mapped) {
+    if (waiting.router.state == net::MappingState::Mapped && !net::BehindAnotherRouter(waiting.router)) {
         plat::DrawFormatStringToHandle(60, y, plat::GetColor(255, 224, 140), g_assets.fontText, "%s", line.c_str());
         return;
     }

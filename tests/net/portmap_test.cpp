@@ -194,6 +194,9 @@ TEST(AddressLine, SaysWhatToGiveTheFriendOrWhatToDo) {
     // NAT-PMP may give another outside port than the one asked for: the friend needs that one.
     MappingStatus natpmp = StatusOf(MappingState::Mapped, 7460);
     natpmp.answer = Grants("203.0.113.9", 40001, 3600);
+    // Behind a second router (or a provider's NAT): the address would not work.
+    MappingStatus doubled = StatusOf(MappingState::Mapped, 7460);
+    doubled.answer = Grants("100.64.3.4", 7461, 3600);
     struct Case {
         MappingStatus status;
         std::string code;
@@ -215,6 +218,11 @@ TEST(AddressLine, SaysWhatToGiveTheFriendOrWhatToDo) {
          "router's settings."},
         {StatusOf(MappingState::Asking, 7460), "", "ルーターにポート 7460 の転送を頼んでいます…",
          "Asking the router to forward port 7460…"},
+        {doubled, "/K4PZ",
+         "ルーターの外側のアドレス 100.64.3.4 も外からは届きません。外側のルーターでも UDP ポート 7461 "
+         "を転送するか、同じ VPN に入ってください",
+         "The router's own outside address, 100.64.3.4, is private too. Forward UDP port 7461 on the router in "
+         "front of it as well, or join the same VPN."},
         {StatusOf(MappingState::Off), "/K4PZ", "", ""},
     };
     for (const Case& c : cases) {
@@ -227,6 +235,25 @@ TEST(AddressLine, SaysWhatToGiveTheFriendOrWhatToDo) {
     EXPECT_EQ(AddressLineBoth(StatusOf(MappingState::NoRouter)),
               cases[4].japanese + " / " + cases[4].english);
     EXPECT_EQ(AddressLineBoth(StatusOf(MappingState::Off)), "");
+    EXPECT_EQ(AddressLineBoth(doubled), cases[6].japanese + " / " + cases[6].english);
+}
+
+TEST(AddressLine, KnowsTheAddressesTheInternetCannotReach) {
+    const struct {
+        const char* address;
+        bool unreachable;
+    } cases[] = {
+        {"198.51.100.7", false}, {"11.0.0.1", false},       {"8.8.8.8", false},
+        {"10.1.2.3", true},      {"172.15.255.255", false}, {"172.16.0.1", true},
+        {"172.31.255.255", true}, {"172.32.0.1", false},    {"192.168.1.1", true},
+        {"192.169.0.1", false},  {"100.63.255.255", false}, {"100.64.0.1", true},
+        {"100.127.255.255", true}, {"100.128.0.1", false},  {"127.0.0.1", true},
+        {"169.254.7.7", true},   {"0.0.0.0", true},         {"", true},
+        {"1.2.3", true},         {"1.2.3.4x", true},        {"256.1.1.1", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(UnreachableFromOutside(c.address), c.unreachable) << c.address;
+    }
 }
 
 // A way of asking that holds its answer until the test lets it go, as a
