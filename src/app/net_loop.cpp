@@ -121,7 +121,9 @@ class MappingWatch {
         }
     }
     void Poll() {
-        if (!mapping_) return;
+        if (!mapping_ || (polled_ && mapping_->Changes() == seen_)) return;
+        polled_ = true;
+        seen_ = mapping_->Changes();
         const net::MappingStatus status = mapping_->Status();
         const std::string line = net::AddressLineBoth(status, settings_.addressSuffix);
         if (line == shown_) return;
@@ -139,6 +141,8 @@ class MappingWatch {
    private:
     const NetLoopSettings& settings_;
     std::unique_ptr<net::PortMapping> mapping_;
+    bool polled_ = false;
+    uint32_t seen_ = 0;
     std::string shown_;
 };
 

@@ -1,5 +1,6 @@
 #include "net/portmap.h"
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <condition_variable>
@@ -188,11 +189,13 @@ struct PortMapping::Shared {
     std::condition_variable wake;
     bool stop = false;
     MappingStatus status;  // the mapper's, as last published
-    PortMapper mapper;     // the thread's alone
+    std::atomic<uint32_t> changes{0};
+    PortMapper mapper;  // the thread's alone
 
     void Publish() {
         std::lock_guard<std::mutex> lock(mutex);
         status = mapper.Status();
+        changes.fetch_add(1, std::memory_order_release);
     }
     void Run() {
         mapper.Open(SteadyMs());
@@ -243,6 +246,10 @@ PortMapping::~PortMapping() {
 MappingStatus PortMapping::Status() const {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     return shared_->status;
+}
+
+uint32_t PortMapping::Changes() const {
+    return shared_->changes.load(std::memory_order_acquire);
 }
 
 void PortMapping::Stop() {

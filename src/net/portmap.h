@@ -125,6 +125,9 @@ class PortMapping {
     PortMapping& operator=(const PortMapping&) = delete;
 
     MappingStatus Status() const;
+    // Counts the status's changes: a caller polling every frame reads the
+    // status only when this moves.
+    uint32_t Changes() const;
     // Hosting is over: the thread removes the mapping (once the answer it
     // may be waiting for has come) and ends.
     void Stop();

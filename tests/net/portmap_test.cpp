@@ -316,7 +316,7 @@ TEST(PortMapping, TheGameNeverWaitsAndHostingEndedWhileAskingStillRemovesIt) {
 TEST(PortMapping, ShowsTheAnswerWhileHostingAndRemovesItAfter) {
     CallLog log;
     PortMapping mapping(7460, Routers({Silent()}, {Grants("198.51.100.7", 7460, 3600)}, log));
-    ASSERT_TRUE(Eventually([&] { return mapping.Status().state != MappingState::Asking; }));
+    ASSERT_TRUE(Eventually([&] { return mapping.Changes() > 0; }));
     EXPECT_EQ(mapping.Status().state, MappingState::Mapped);
     EXPECT_EQ(mapping.Status().protocol, MapProtocol::NatPmp);
     EXPECT_EQ(AddressLine(mapping.Status(), Language::English), "Give your friend this address: 198.51.100.7:7460");
