@@ -29,7 +29,7 @@ for run in $(seq "$runs"); do
   relay_pid=$!
   if [ "$window" = 1 ]; then
     mkdir -p "$work/h" "$work/j" "$work/o"
-    (cd "$work/h" && xvfb-run -a "$OLDPWD/$bin" --windowed --frames "$frames" --net-host "$host_port" \
+    (cd "$work/h" && xvfb-run -a "$OLDPWD/$bin" --windowed --frames "$frames" --net-host "$host_port" --no-port-mapping \
         --practice boss:3 --autopilot 2>"$work/host.err") &
     host_pid=$!
     sleep 1
@@ -47,7 +47,7 @@ for run in $(seq "$runs"); do
     echo "run $run: online host $(late "$work/h/txt.txt"), joiner $(late "$work/j/txt.txt");" \
          "offline $(late "$work/o/txt.txt"), $(late "$work/o2/txt.txt")"
   else
-    "$bin" --headless --frames "$frames" --net-host "$host_port" --practice boss:3 --autopilot 2>"$work/host.err" &
+    "$bin" --headless --frames "$frames" --net-host "$host_port" --no-port-mapping --practice boss:3 --autopilot 2>"$work/host.err" &
     host_pid=$!
     sleep 0.2
     "$bin" --headless --frames "$frames" --net-join "127.0.0.1:$relay_port" --autopilot 2>"$work/join.err"

@@ -17,6 +17,7 @@
 #include "harness/options.h"
 #include "harness/state_dump.h"
 #include "harness/trace.h"
+#include "net/portmap.h"
 #include "input/input.h"
 #include "platform/headless.h"
 #include "platform/paths.h"
@@ -263,6 +264,7 @@ int main(int argc, char** argv) {
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
     vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
+    vm::SetLobbyPortMapping(options.portMapping);
     // Online, the last frame is the one both sides played: a side that ran
     // past the other's end on guesses went back to it.
     int onlineLastFrame = 0;
@@ -270,6 +272,9 @@ int main(int argc, char** argv) {
 
     const bool outputsOk =
         FinishRun(options, harness, options.Online() ? onlineLastFrame : harness.LastFrame(), trace, rc);
+    // The host's router mapping is removed before the program ends, if the
+    // router answers in time.
+    vm::net::FinishPortMappings(3000);
     plat::DxLib_End();
     if (rc == 0 && !outputsOk) rc = kOutputError;
     return rc;

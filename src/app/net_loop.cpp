@@ -144,6 +144,41 @@ void PrintSummary(const net::Session& session, int64_t waitedMs) {
                  static_cast<long long>(st.stale));
 }
 
+// The host's mapping through the router: each new outcome goes to stderr
+// and to the window.
+class MappingWatch {
+   public:
+    MappingWatch(const NetLoopSettings& settings, uint16_t port) : settings_(settings) {
+        if (settings.session.host && settings.portMapping) {
+            mapping_ = std::make_unique<net::PortMapping>(port, net::RouterProtocols());
+        }
+    }
+    void Poll() {
+        if (!mapping_ || (polled_ && mapping_->Changes() == seen_)) return;
+        polled_ = true;
+        seen_ = mapping_->Changes();
+        const net::MappingStatus status = mapping_->Status();
+        const std::string line = net::AddressLineBoth(status, settings_.addressSuffix);
+        if (line == shown_) return;
+        shown_ = line;
+        if (status.state != net::MappingState::Asking) std::fprintf(stderr, "valtmire: %s\n", line.c_str());
+        if (status.state == net::MappingState::Mapped) {
+            std::fprintf(stderr, "valtmire: router: %s forwards UDP port %u to this machine, lease %u s\n",
+                         net::ProtocolName(status.protocol), status.localPort, status.answer.leaseSeconds);
+        }
+        if (!status.detail.empty()) std::fprintf(stderr, "valtmire: router: %s\n", status.detail.c_str());
+        if (!status.answer.detail.empty()) std::fprintf(stderr, "valtmire: router: %s\n", status.answer.detail.c_str());
+        if (settings_.mappingChanged) settings_.mappingChanged(status);
+    }
+
+   private:
+    const NetLoopSettings& settings_;
+    std::unique_ptr<net::PortMapping> mapping_;
+    bool polled_ = false;
+    uint32_t seen_ = 0;
+    std::string shown_;
+};
+
 void PrintNotices(net::Session& session) {
     for (const std::string& notice : session.TakeNotices()) std::fprintf(stderr, "valtmire: %s\n", notice.c_str());
 }
@@ -284,7 +319,10 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
         result->waitedSeconds = static_cast<int>((settings.session.host ? settings.session.hostWaitMs
                                                                         : net::kJoinTimeoutMs) / 1000);
     }
+    // Removed (in the background) once this hosting ends.
+    MappingWatch mapping(settings, link.Port());
     while (session.GetPhase() == net::Phase::Connecting) {
+        mapping.Poll();
         if (!settings.headless) {
             if (WaitingCancelled(settings.padMap)) {
                 session.Quit(NowMs());
@@ -322,6 +360,7 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
             session.Quit(NowMs());
         }
         PrintNotices(session);
+        mapping.Poll();
         UpdateStatusLine(session);
         if (session.GetPhase() == net::Phase::Ended) break;
         if (!session.CanAdvance(NowMs())) {

@@ -9,6 +9,7 @@
 
 #include "core/frame_hooks.h"
 #include "core/input_records.h"
+#include "net/portmap.h"
 #include "net/session.h"
 
 namespace vm {
@@ -45,6 +46,12 @@ struct NetLoopSettings {
     std::function<void()> drawWaiting;
     // The window: draws the network line (F3 shows or hides it).
     std::function<void(const char*)> drawNetLine;
+    // The host: asks the router to forward its port while it hosts, prints
+    // what it got on stderr and tells `mappingChanged` (the window's waiting
+    // screen). `addressSuffix` follows the public address in the line.
+    bool portMapping = false;
+    std::string addressSuffix;
+    std::function<void(const net::MappingStatus&)> mappingChanged;
 };
 
 // How an online game ended, for the window to tell the player (and to offer

@@ -95,7 +95,9 @@ int RunOnlineGame(const Options& options, FrameHooks& hooks, TraceWriter* trace,
     settings.session.version = replay::GameVersion();
     settings.session.lastFrame = options.frames;
     settings.session.code = options.netCode;
+    settings.addressSuffix = net::JoinAddress("", options.netCode);
     settings.padMap = kDefaultButtonMap;
+    settings.portMapping = options.portMapping;
     if (settings.session.host) {
         settings.port = static_cast<uint16_t>(options.netHostPort);
         settings.session.start = StartOf(options, seed);
@@ -186,6 +188,13 @@ std::string OnlineEndText(const NetLoopResult& r, bool codeGiven) {
     }
 }
 
+namespace {
+bool g_lobbyPortMapping = true;
+}  // namespace
+
+void SetLobbyPortMapping(bool on) {
+    g_lobbyPortMapping = on;
+}
 
 void RunLobbyGame(FrameHooks& hooks) {
     // A window host gives up after this long without a friend (it can always cancel sooner).
@@ -217,6 +226,12 @@ void RunLobbyGame(FrameHooks& hooks) {
         for (const std::string& a : net::LocalAddresses()) {
             waiting.addresses.push_back(net::JoinAddress(a + ":" + waiting.where, waiting.code));
         }
+        waiting.addressSuffix = net::JoinAddress("", waiting.code);
+        settings.addressSuffix = waiting.addressSuffix;
+        settings.portMapping = g_lobbyPortMapping;
+        settings.mappingChanged = [&waiting](const net::MappingStatus& status) {
+            waiting.router = status;
+        };
         BeginOnlineGame(s, /*recording=*/false);
     } else {
         waiting.where = request.address;

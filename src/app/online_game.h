@@ -31,4 +31,8 @@ std::string OnlineEndText(const NetLoopResult& result, bool codeGiven);
 // machine's own game.
 void RunLobbyGame(FrameHooks& hooks);
 
+// Whether the lobby's host asks the router to forward its port (on unless
+// --no-port-mapping).
+void SetLobbyPortMapping(bool on);
+
 }  // namespace vm

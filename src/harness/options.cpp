@@ -107,6 +107,10 @@ const OptionRow kOptionRows[] = {
              " letters or digits, not " + Quoted(v);
          return false;
      }},
+    {"--no-port-mapping", Arg::None, [](V, Options& o, E&) {
+         o.portMapping = false;
+         return true;
+     }},
     {"--lang", Arg::Once,
      [](V v, Options& o, E& e) {
          o.languageGiven = true;
@@ -211,7 +215,7 @@ const char* UsageText() {
            "                [--assist-boss-gauge] [--lang ja|en]\n"
            "       valtmire [--headless --frames N] --net-host PORT [--net-code CODE]\n"
            "                [--practice stage:K|boss:K] [--seed S] [--net-delay D]\n"
-           "                [--autopilot | --input FILE] [--lang ja|en]\n"
+           "                [--autopilot | --input FILE] [--lang ja|en] [--no-port-mapping]\n"
            "       valtmire [--headless --frames N] --net-join HOST:PORT[/CODE] [--net-delay D]\n"
            "                [--autopilot | --input FILE] [--lang ja|en]\n"
            "       valtmire --headless --frames N [--seed S] [--dat DIR] [--input FILE]\n"

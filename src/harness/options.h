@@ -59,6 +59,7 @@ struct Options {
     // address (HOST:PORT/CODE); empty: none. Upper case.
     std::string netCode;
     int netDelay = 2;
+    bool portMapping = true;  // a host asks the router to forward its port (--no-port-mapping: not)
     // The language of the texts for this run (--lang ja|en); otherwise a
     // scripted run is Japanese and a played game follows the player's setting.
     bool languageGiven = false;

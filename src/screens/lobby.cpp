@@ -89,7 +89,6 @@ constexpr Text kThisMachine = {"このマシン", "This machine"};
 constexpr Text kConnecting = {"ホストにつないでいます", "Connecting to the host"};
 constexpr Text kHostRowLabel = {"ホスト", "Host"};
 constexpr Text kCancel = {"やめる（Esc かポーズボタン）", "Cancel (Esc or the pause button)"};
-constexpr Text kCodeRowLabel = {"参加コード", "Join code"};
 constexpr Text kWaitingHint = {"アドレスをコードごと友達に伝えてください。F3 で通信の様子を表示します",
                                "Give your friend an address with its code. F3 shows the link."};
 
@@ -239,17 +238,45 @@ void OnlineLobbyScene() {
     }
 }
 
+namespace {
+
+// The router's answer under the host's rows: the address to give the
+// friend, or why there is none and what to do, in two lines split after the
+// first sentence.
+void DrawRouterLine(const OnlineWaiting& waiting) {
+    const std::string line = net::AddressLine(waiting.router, CurrentLanguage(), waiting.addressSuffix);
+    const int y = kSettingsValueRowY[3] + 5;
+    if (waiting.router.state == net::MappingState::Mapped && !net::BehindAnotherRouter(waiting.router)) {
+        plat::DrawFormatStringToHandle(60, y, plat::GetColor(255, 224, 140), g_assets.fontText, "%s", line.c_str());
+        return;
+    }
+    // Two small lines, a little higher, to stay inside the panel.
+    const int top = y - 4;
+    const unsigned colour = plat::GetColor(200, 216, 255);
+    const std::string_view stop = EnglishTexts() ? ". " : "。";
+    const size_t cut = line.find(stop);
+    if (cut == std::string::npos) {
+        DrawTextCentredAt(320, top, g_assets.fontSmall, line.c_str(), colour);
+        return;
+    }
+    const size_t end = cut + (EnglishTexts() ? 1 : stop.size());
+    DrawTextCentredAt(320, top, g_assets.fontSmall, line.substr(0, end).c_str(), colour);
+    DrawTextCentredAt(320, top + 21, g_assets.fontSmall, line.substr(cut + stop.size()).c_str(), colour);
+}
+
+}  // namespace
+
 void DrawOnlineWaiting(const OnlineWaiting& waiting) {
     plat::ClearDrawScreen();
     DrawSettingsFrame(kTitle.get(), kSettingsActionRowY[0]);
     if (waiting.host) {
         DrawSettingsRow(kSettingsValueRowY[0], kWaitingForPartner.get(), "");
         DrawSettingsRow(kSettingsValueRowY[1], kPortRowLabel.get(), waiting.where.c_str());
-        DrawSettingsRow(kSettingsValueRowY[2], kCodeRowLabel.get(), waiting.code.c_str());
-        // The first address (a network's before the loopback) fits the row
-        // with its code: the one string the friend types.
-        const std::string mine = waiting.addresses.empty() ? std::string() : waiting.addresses.front();
-        DrawSettingsRow(kSettingsValueRowY[3], kThisMachine.get(), mine.c_str());
+        // The first address (a network's before the loopback) with its code:
+        // the one string the friend types on a LAN.
+        const std::string mine = waiting.addresses.empty() ? waiting.addressSuffix : waiting.addresses.front();
+        DrawSettingsRow(kSettingsValueRowY[2], kThisMachine.get(), mine.c_str());
+        if (waiting.router.state != net::MappingState::Off) DrawRouterLine(waiting);
     } else {
         DrawSettingsRow(kSettingsValueRowY[0], kConnecting.get(), "");
         DrawSettingsRow(kSettingsValueRowY[1], kHostRowLabel.get(), waiting.where.c_str());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/world.h"
+#include "net/portmap.h"
 
 namespace vm {
 
@@ -26,6 +27,8 @@ struct OnlineWaiting {
     std::string where;                   // the port, or the host's address
     std::string code;                    // the host's join code
     std::vector<std::string> addresses;  // the host's own, each as HOST:PORT/CODE
+    net::MappingStatus router;           // the host: what the router was asked, and said
+    std::string addressSuffix;           // after the public address: "/CODE"
 };
 void DrawOnlineWaiting(const OnlineWaiting& waiting);
 

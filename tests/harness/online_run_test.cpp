@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -38,6 +39,8 @@ std::vector<std::string> Args(const std::string& dir, int frames, const std::str
                                      "--dat",      MakeDat(dir + "/" + name), "--trace",
                                      dir + "/" + name + ".trace", "--state-out", dir + "/" + name + ".json"};
     args.insert(args.end(), extra.begin(), extra.end());
+    // A host on the loopback never asks this machine's router for its port.
+    if (std::find(extra.begin(), extra.end(), "--net-host") != extra.end()) args.push_back("--no-port-mapping");
     return args;
 }
 

@@ -66,6 +66,11 @@ TEST(Options, DefaultsAndWindowChoices) {
     const Options japanese = Parse({"--windowed", "--lang=ja"});
     EXPECT_TRUE(japanese.languageGiven);
     EXPECT_EQ(japanese.language, Language::Japanese);
+
+    // A host asks the router for its port unless told not to, in either mode.
+    EXPECT_TRUE(Parse({"--headless", "--frames", "9", "--net-host", "7460"}).portMapping);
+    EXPECT_FALSE(Parse({"--headless", "--frames", "9", "--net-host", "7460", "--no-port-mapping"}).portMapping);
+    EXPECT_FALSE(Parse({"--no-port-mapping", "--windowed"}).portMapping);
 }
 
 struct BadLine {
