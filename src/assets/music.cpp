@@ -1,8 +1,10 @@
 // The music control: a small state machine that follows the scene and
 // loads, starts and releases the music pieces.
 #include <cstdio>
+#include <cstring>
 
 #include "core/world.h"
+#include "assets/music_mark.h"
 #include "assets/sound.h"
 #include "platform/platform.h"
 
@@ -50,6 +52,28 @@ constexpr MusicRow kMusicRows[] = {
 
 constexpr int kLoopType = plat::DX_PLAYTYPE_LOOP;
 
+MusicMark* g_followed = nullptr;
+
+// What a row would have done to the sound device, done to the followed mark.
+void FollowRow(const MusicRow& row, int stageIndex) {
+    MusicMark& m = *g_followed;
+    switch (row.action) {
+        case MusicAction::Load:
+            std::snprintf(m.name, sizeof m.name, "%s", row.piece);
+            m.number = row.number == kByStage ? stageIndex : row.number;
+            m.playing = false;
+            m.playedFrames = 0;
+            break;
+        case MusicAction::Play:
+            m.playing = m.name[0] != '\0';
+            m.playedFrames = 0;
+            break;
+        case MusicAction::Release:
+            m = MusicMark{};
+            break;
+    }
+}
+
 void ReleaseMusic() {
     if (g_sound.bgmHandle >= 0) {
         plat::StopSoundMem(g_sound.bgmHandle);
@@ -85,6 +109,7 @@ void UpdateMusic(int scene, int stageIndex) {
         // A frame run again after a rollback only moves the step on: the
         // first run loaded and started the piece.
         if (Resimulating()) {
+            if (g_followed) FollowRow(row, stageIndex);
             g_musicState = row.next;
             return;
         }
@@ -103,6 +128,45 @@ void UpdateMusic(int scene, int stageIndex) {
         g_musicState = row.next;
         return;
     }
+}
+
+MusicMark CurrentMusicMark() {
+    MusicMark m;
+    if (g_sound.bgmHandle < 0) return m;
+    std::snprintf(m.name, sizeof m.name, "%s", g_sound.bgmName);
+    m.number = g_sound.bgmNumber;
+    m.playing = plat::CheckSoundMem(g_sound.bgmHandle) == 1;
+    return m;
+}
+
+void FollowMusic(MusicMark* mark) {
+    g_followed = mark;
+}
+
+void AdvanceMusicMark(MusicMark& mark) {
+    if (mark.playing) mark.playedFrames += 1;
+}
+
+void ApplyMusicMark(const MusicMark& mark) {
+    const MusicMark now = CurrentMusicMark();
+    const bool samePiece = std::strcmp(now.name, mark.name) == 0 && now.number == mark.number;
+    if (mark.name[0] == '\0') {
+        ReleaseMusic();
+        return;
+    }
+    if (!samePiece) {
+        LoadMusic(mark.name, mark.number);
+        if (g_sound.bgmHandle >= 0) plat::SetLoopPosSoundMem(0, g_sound.bgmHandle);
+    }
+    if (g_sound.bgmHandle < 0) return;
+    if (mark.playing) {
+        if (!samePiece || !now.playing) plat::PlaySoundMem(g_sound.bgmHandle, kLoopType, 1);
+        // Where the piece is at this frame: it loops from its start.
+        const int length = plat::GetSoundLengthMs(g_sound.bgmHandle);
+        const long long at = static_cast<long long>(mark.playedFrames) * 1000 / 60;
+        if (length > 0) plat::SetSoundCurrentTime(static_cast<int>(at % length), g_sound.bgmHandle);
+    }
+    if (!mark.playing && now.playing && samePiece) plat::StopSoundMem(g_sound.bgmHandle);
 }
 
 void UpdateMusic() {

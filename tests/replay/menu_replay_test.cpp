@@ -21,6 +21,7 @@
 #include "replay/replay_file.h"
 #include "replay/session.h"
 #include "replay/storage.h"
+#include "replay/theatre.h"
 #include "screens/records.h"
 #include "screens/replay_screen.h"
 #include "support/scratch_dat.h"
@@ -130,6 +131,11 @@ class MenuReplay : public ::testing::Test {
     // from the list (the playback's first frame is the next step).
     void StartPlaybackOfANewGame() {
         PlayScriptedGame();
+        DeclineAndPlayFromTheList();
+    }
+
+    // At the keep question: "いいえ", then the newest replay from the list.
+    void DeclineAndPlayFromTheList() {
         for (int n = 0; n < 25; ++n) Step();
         Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
 
@@ -253,6 +259,38 @@ TEST_F(MenuReplay, AReplayThatNoLongerMatchesStopsWithTheFrame) {
     Tap(plat::KEY_INPUT_Z);
     EXPECT_EQ(ShownReplayMessage(), "");
     EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
+}
+
+// The theatre over a game from the menu: wherever it goes, forward past
+// anything kept, back through the kept worlds or a frame at a time, it shows
+// the recorded game's frame.
+TEST_F(MenuReplay, TheTheatreShowsTheRecordedFrameWhereverItGoes) {
+    const std::vector<StepState> played = PlayScriptedGame();
+    ASSERT_GT(played.size(), 1100u);
+    DeclineAndPlayFromTheList();
+    ASSERT_TRUE(replay::PlayingBack());
+
+    replay::Theatre& theatre = replay::TheTheatre();
+    const replay::TheatreSteps steps{[this] {
+                                         Step();
+                                         return true;
+                                     },
+                                     [this] { Step(); }};
+    for (int n = 0; n < 10; ++n) theatre.RunPass(steps);
+    EXPECT_EQ(replay::ShownReplayFrame(), 11);
+    const int targets[] = {900, 301, 300, 299, 1000, 2, 650, 649, 648};
+    for (const int target : targets) {
+        theatre.GoTo(target, steps);
+        ASSERT_EQ(replay::ShownReplayFrame(), target);
+        EXPECT_EQ(Capture(), played[target - 1]) << "replay frame " << target;
+    }
+    theatre.StepBack();
+    theatre.RunPass(steps);
+    EXPECT_EQ(Capture(), played[646]);
+    theatre.Resume();
+    for (int n = 0; n < 100; ++n) theatre.RunPass(steps);
+    EXPECT_EQ(Capture(), played[746]);
+    EXPECT_EQ(replay::MismatchFrame(), 0);
 }
 
 TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
