@@ -231,7 +231,7 @@ void DrawTheatreOverlay(const Theatre& theatre) {
     auto add = [&](int row, int a, int b, const char* what) {
         help[row] += KeyLabel(g_keys[a]);
         if (b >= 0) {
-            help[row] += " ";
+            help[row] += "/";
             help[row] += KeyLabel(g_keys[b]);
         }
         help[row] += " ";
