@@ -37,6 +37,7 @@ class Session final : public InputTap {
     bool stopAtEnd = false;
     bool over = false;  // the replay's frames are used up
     bool takenOver = false;     // the live input plays on after the replay's frames
+    bool mapsBackAtEnd = false;  // taken over from the list: the player's own maps come back after
     size_t originalLength = 0;  // the taken-over replay's frame count
     int mismatchFrame = 0;
     ReplayData data;
@@ -196,6 +197,11 @@ void EndMenuRecording() {
     g_session.data = ReplayData{};
     g_session.mode = Mode::Off;
     g_session.takenOver = false;
+    if (g_session.mapsBackAtEnd) {
+        g_buttonMap[0] = g_session.liveMaps[0];
+        g_buttonMap[1] = g_session.liveMaps[1];
+        g_session.mapsBackAtEnd = false;
+    }
     finished.date = static_cast<int64_t>(std::time(nullptr));
     if (!KeepAsLast(finished)) {
         std::fprintf(stderr, "valtmire: the replay of this game could not be kept in the data folder\n");
@@ -402,6 +408,10 @@ void TakeOver() {
     s.data.frames.reserve(std::max<size_t>(s.originalLength, 1 << 16));
     s.mode = Mode::Recording;
     s.takenOver = true;
+    // The game goes on with the replay's button maps (its recording plays
+    // back with them); the player's own come back once it ends.
+    s.mapsBackAtEnd = s.fromList;
+    s.fromList = false;
     s.over = false;
     s.mismatchFrame = 0;
     s.current = 0;
@@ -489,6 +499,7 @@ void Reset() {
     g_session.startsNextStep = false;
     g_session.mismatchFrame = 0;
     g_session.takenOver = false;
+    g_session.mapsBackAtEnd = false;
     g_session.originalLength = 0;
     g_session.menuRecording = menuRecording;
     SetInputTap(nullptr);

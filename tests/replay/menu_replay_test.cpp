@@ -293,6 +293,57 @@ TEST_F(MenuReplay, TheTheatreShowsTheRecordedFrameWhereverItGoes) {
     EXPECT_EQ(replay::MismatchFrame(), 0);
 }
 
+// Taken over from the list: the players play on from the frame shown, the
+// game writes no records, and at its end it is kept among the last games
+// and offered to keep, its input the replay's up to the take-over.
+TEST_F(MenuReplay, AGameTakenOverFromTheListIsRecordedOnAndOfferedToKeep) {
+    PlayScriptedGame();
+    replay::ReplayData original;
+    std::string error;
+    ASSERT_TRUE(replay::ReadReplayFile((data_ / "replays/last_01.vrp").string(), original, error)) << error;
+    DeclineAndPlayFromTheList();
+    ASSERT_TRUE(replay::PlayingBack());
+
+    replay::Theatre& theatre = replay::TheTheatre();
+    const replay::TheatreSteps steps{[this] {
+                                         Step();
+                                         return true;
+                                     },
+                                     [this] { Step(); }};
+    while (replay::ShownReplayFrame() < 500) theatre.RunPass(steps);
+    theatre.TakeOverNow();
+    theatre.BeforePass(1000);
+    ASSERT_TRUE(replay::TakenOver());
+    EXPECT_TRUE(replay::PlayingBack());  // a replay's game: no records
+    EXPECT_FALSE(replay::WatchingFromList());
+
+    // Past the next checksum, then pause, "タイトルへ戻る".
+    for (int n = 0; n < 150; ++n) Step();
+    Tap(plat::KEY_INPUT_ESCAPE);
+    for (int n = 0; n < 8; ++n) Step();
+    Tap(plat::KEY_INPUT_DOWN);
+    for (int n = 0; n < 8; ++n) Step();
+    Tap(plat::KEY_INPUT_Z);
+    for (int n = 0; n < 300 && g_game.scene != SCENE_REPLAY_LIST; ++n) Step();
+    ASSERT_EQ(g_game.scene, SCENE_REPLAY_LIST);  // the keep question
+    EXPECT_FALSE(replay::TakenOver());
+
+    replay::ReplayData taken;
+    ASSERT_TRUE(replay::ReadReplayFile((data_ / "replays/last_01.vrp").string(), taken, error)) << error;
+    EXPECT_EQ(taken.start.kind, replay::StartKind::Menu);
+    ASSERT_GT(taken.frames.size(), 550u);
+    EXPECT_TRUE(std::equal(taken.frames.begin(), taken.frames.begin() + 500, original.frames.begin()));
+    EXPECT_TRUE(Exists("replays/last_02.vrp"));  // the replay watched, one place down
+
+    // It plays back like any game kept: the checksum after the take-over matches.
+    ASSERT_GT(taken.checksums.size(), 1u);
+    for (int n = 0; n < 25; ++n) Step();
+    Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
+    PlayNewestFromList();
+    EXPECT_EQ(replay::MismatchFrame(), 0);
+    EXPECT_EQ(ShownReplayMessage(), "");
+}
+
 TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
     StartPlaybackOfANewGame();
     EXPECT_TRUE(replay::WatchingFromList());  // the playfield shows "REPLAY"
