@@ -9,10 +9,14 @@
 // BM_StepBack: one frame back, 60 times in a row, from random frames.
 // BM_KeepCostPerFrame: what watching costs a frame beyond the game's step
 // (the world kept for stepping back, a keyframe every interval), averaged.
+//
+// Each figure is the thread's CPU time (min / median / max in ms), which a
+// busy machine does not inflate; the median of the wall time beside it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <random>
 #include <vector>
 
@@ -69,15 +73,35 @@ replay::Theatre& Prepared() {
     return replay::TheTheatre();
 }
 
-double Ms(Clock::duration d) {
-    return std::chrono::duration<double, std::milli>(d).count();
+// Wall and CPU time of what runs between Start() and Stop(), in ms.
+struct Stopwatch {
+    Clock::time_point wall;
+    double cpu = 0;
+    static double CpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+    void Start() {
+        wall = Clock::now();
+        cpu = CpuMs();
+    }
+    void Stop(std::vector<double>& cpuMs, std::vector<double>& wallMs, double per = 1) const {
+        cpuMs.push_back((CpuMs() - cpu) / per);
+        wallMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - wall).count() / per);
+    }
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
 }
 
-void Report(benchmark::State& state, std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    state.counters["min_ms"] = ms.front();
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["max_ms"] = ms.back();
+void Report(benchmark::State& state, const std::vector<double>& cpuMs, const std::vector<double>& wallMs) {
+    state.counters["min_ms"] = *std::min_element(cpuMs.begin(), cpuMs.end());
+    state.counters["median_ms"] = Median(cpuMs);
+    state.counters["max_ms"] = *std::max_element(cpuMs.begin(), cpuMs.end());
+    state.counters["wall_median_ms"] = Median(wallMs);
 }
 
 void BM_BuildKeyframes(benchmark::State& state) {
@@ -96,16 +120,18 @@ void BM_Seek(benchmark::State& state) {
     replay::Theatre& theatre = Prepared();
     std::mt19937 pick(11);
     std::uniform_int_distribution<int> frame(2, kThirtyMinutes);
-    std::vector<double> ms;
+    std::vector<double> cpu, wall;
+    Stopwatch watch;
     for (auto _ : state) {
         for (int i = 0; i < 60; ++i) {
             const int target = frame(pick);
-            const auto t0 = Clock::now();
+            watch.Start();
             theatre.GoTo(target, kSteps);
-            ms.push_back(Ms(Clock::now() - t0));
+            watch.Stop(cpu, wall);
         }
     }
-    Report(state, ms);
+    Report(state, cpu, wall);
+    state.counters["interval"] = theatre.Keyframes().Interval();
 }
 BENCHMARK(BM_Seek)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -113,45 +139,49 @@ void BM_StepBack(benchmark::State& state) {
     replay::Theatre& theatre = Prepared();
     std::mt19937 pick(12);
     std::uniform_int_distribution<int> frame(kThirtyMinutes / 10, kThirtyMinutes);
-    std::vector<double> ms;
+    std::vector<double> cpu, wall;
+    Stopwatch watch;
     for (auto _ : state) {
         for (int run = 0; run < 5; ++run) {
             theatre.GoTo(frame(pick), kSteps);
             for (int i = 0; i < 60; ++i) {
-                const auto t0 = Clock::now();
+                watch.Start();
                 theatre.GoTo(replay::ShownReplayFrame() - 1, kSteps);
-                ms.push_back(Ms(Clock::now() - t0));
+                watch.Stop(cpu, wall);
             }
         }
     }
-    Report(state, ms);
+    Report(state, cpu, wall);
 }
 BENCHMARK(BM_StepBack)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_KeepCostPerFrame(benchmark::State& state) {
     replay::Theatre& theatre = Prepared();
     constexpr int kFrames = 3 * replay::kKeyframeInterval;
-    std::vector<double> watched, bare;
+    std::vector<double> watchedCpu, watchedWall, bareCpu, bareWall;
+    Stopwatch watch;
     for (auto _ : state) {
         for (int run = 0; run < 5; ++run) {
             // Watching: each frame as a playing pass runs it, with new keyframes to keep.
             StartBattleReplay();
             theatre.GoTo(1, kSteps);
-            auto t0 = Clock::now();
+            watch.Start();
             for (int i = 0; i < kFrames; ++i) theatre.RunPass(kSteps);
-            watched.push_back(Ms(Clock::now() - t0) / kFrames);
+            watch.Stop(watchedCpu, watchedWall, kFrames);
             // The same frames without the theatre.
             StartBattleReplay();
-            t0 = Clock::now();
+            watch.Start();
             for (int i = 0; i < kFrames; ++i) BattleStep();
-            bare.push_back(Ms(Clock::now() - t0) / kFrames);
+            watch.Stop(bareCpu, bareWall, kFrames);
         }
     }
-    std::vector<double> extra(watched.size());
-    for (size_t i = 0; i < extra.size(); ++i) extra[i] = watched[i] - bare[i];
-    Report(state, extra);
-    std::sort(bare.begin(), bare.end());
-    state.counters["step_median_ms"] = bare[bare.size() / 2];
+    std::vector<double> extraCpu(watchedCpu.size()), extraWall(watchedWall.size());
+    for (size_t i = 0; i < extraCpu.size(); ++i) {
+        extraCpu[i] = watchedCpu[i] - bareCpu[i];
+        extraWall[i] = watchedWall[i] - bareWall[i];
+    }
+    Report(state, extraCpu, extraWall);
+    state.counters["step_median_ms"] = Median(bareCpu);
 }
 BENCHMARK(BM_KeepCostPerFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 

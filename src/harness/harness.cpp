@@ -27,6 +27,9 @@ void Harness::BeforeInput(int frame) {
     // Only captured frames are drawn; the others skip every draw call.
     while (nextShot_ < shots_.size() && shots_[nextShot_].frame < frame) ++nextShot_;
     capturing_ = nextShot_ < shots_.size() && shots_[nextShot_].frame == frame;
+    // The pass that runs the start's seek is numbered only once it has run:
+    // it is drawn in case it is the frame of a shot.
+    if (seeking_ && replay::TheTheatre().StartSeekPending() && nextShot_ < shots_.size()) capturing_ = true;
     if (capturing_) {
         plat::headless::SetDrawingEnabled(true);
         // Start from black whatever the loop cleared while drawing was off.

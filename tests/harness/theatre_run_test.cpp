@@ -219,6 +219,11 @@ TEST(Theatre, OutOfRangeOrMisplacedTheatreOptionsAreUsageErrors) {
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
+    // The frame sought is the first shown: a shot of it is taken.
+    const RunResult shot = Headless(dir + "/shot", {"--replay", replay, "--seek", "250", "--frames", "10", "--shot",
+                                                    "250:" + dir + "/s.png"});
+    EXPECT_EQ(shot.exitCode, 0) << shot.err;
+    EXPECT_GT(ReadFile(dir + "/s.png").size(), 1000u);
     // The last frame itself is in range.
     const RunResult r = Headless(dir + "/end", {"--replay", replay, "--seek", "300", "--trace", dir + "/end.jsonl"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
