@@ -161,7 +161,7 @@ void Theatre::AfterAnyStep() {
 
 bool Theatre::ShownStep(const TheatreSteps& steps) {
     const int before = ShownReplayFrame();
-    if (PlaybackStarted()) Keep(before);
+    if (PlaybackStarted() && before % kKeepEvery == 0) Keep(before);
     const bool ok = steps.shown();
     // The sound device says which piece plays; how long it has, the frames count.
     MusicMark now = CurrentMusicMark();
@@ -179,7 +179,15 @@ void Theatre::WatchFrom() {
     for (int p = 0; p < 2; ++p) lastLife_[p] = g_players[p].lifeState;
 }
 
-void Theatre::QuietRun(int toFrame, const TheatreSteps& steps, bool keepRecent) {
+const Theatre::Recent* Theatre::RecentAtOrBefore(int frame) const {
+    for (int f = frame; f >= 0 && f > frame - kRecentWorlds; --f) {
+        const Recent& r = recent_[static_cast<size_t>(f) % recent_.size()];
+        if (r.frame == f) return &r;
+    }
+    return nullptr;
+}
+
+void Theatre::QuietRun(int toFrame, const TheatreSteps& steps, bool keepRecent, bool placeMusic) {
     MusicMark music = music_;
     {
         ResimulationScope quiet;
@@ -198,7 +206,7 @@ void Theatre::QuietRun(int toFrame, const TheatreSteps& steps, bool keepRecent) 
         FollowMusic(nullptr);
     }
     music_ = music;
-    if (!keepRecent) return;
+    if (!placeMusic) return;
     StopAllSe();
     ApplyMusicMark(music);
 }
@@ -221,7 +229,7 @@ void Theatre::FillAhead(const TheatreSteps& steps, double budgetMs) {
         WatchFrom();
         // A frame at a time until the time is spent, whole intervals kept.
         for (int to = last + kKeyframeInterval / 10; to <= PlaybackLength(); to += kKeyframeInterval / 10) {
-            QuietRun(to, steps, /*keepRecent=*/false);
+            QuietRun(to, steps, /*keepRecent=*/false, /*placeMusic=*/false);
             const double spent =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             if (spent >= budgetMs || StopLoop()) break;
@@ -241,15 +249,19 @@ void Theatre::FillAhead(const TheatreSteps& steps, double budgetMs) {
 void Theatre::Redraw(const TheatreSteps& steps) {
     const int shown = ShownReplayFrame();
     if (shown < 1) return;
-    const Recent& r = recent_[static_cast<size_t>(shown - 1) % recent_.size()];
-    if (r.frame != shown - 1) return;
+    const Recent* r = RecentAtOrBefore(shown - 1);
+    if (!r) return;
     // The shown frame again from the world before it, drawn and silent; then
     // the world is put back as it was.
     SaveWorld(scratch_);
     const PlaybackMark mark = CurrentPlaybackMark();
     const SoundTable sounds = g_sound;
-    RestoreWorld(r.world);
-    RestorePlaybackMark(r.playback);
+    const MusicMark music = music_;
+    RestoreWorld(r->world);
+    RestorePlaybackMark(r->playback);
+    music_ = r->music;
+    // Kept a few frames earlier: up to the frame before, kept on the way.
+    if (r->frame < shown - 1) QuietRun(shown - 1, steps, /*keepRecent=*/true, /*placeMusic=*/false);
     {
         ResimulationScope quiet;
         plat::SetOutputsMuted(false);  // drawing on; the game still starts no sound
@@ -259,6 +271,8 @@ void Theatre::Redraw(const TheatreSteps& steps) {
     RestoreWorld(scratch_);
     RestorePlaybackMark(mark);
     g_sound = sounds;
+    music_ = music;
+    WatchFrom();
 }
 
 void Theatre::RunAheadTo(int frame, const TheatreSteps& steps) {
@@ -289,14 +303,13 @@ bool Theatre::GoTo(int frame, const TheatreSteps& steps) {
         Redraw(steps);
         return true;
     }
-    const Recent& r = recent_[static_cast<size_t>(base) % recent_.size()];
-    if (r.frame == base) {
-        RestoreWorld(r.world);
-        RestorePlaybackMark(r.playback);
+    const Recent* r = RecentAtOrBefore(base);
+    if (r && (shown > base || r->frame > shown)) {
+        RestoreWorld(r->world);
+        RestorePlaybackMark(r->playback);
         WatchFrom();
-        music_ = r.music;
-        StopAllSe();
-        ApplyMusicMark(music_);
+        music_ = r->music;
+        QuietRun(base, steps);  // a few frames at most
     } else {
         const Keyframe* key = keys_.AtOrBefore(base);
         // From the kept world when it is nearer than the frame shown, or

@@ -19,8 +19,10 @@ namespace vm::replay {
 // Playback speeds in quarters of the normal speed: ×¼ ×½ ×1 ×2 ×4 ×8.
 constexpr int kSpeedQuarters[] = {1, 2, 4, 8, 16, 32};
 constexpr int kNormalSpeed = 4;
-// Recent worlds kept whole, so that stepping back costs one frame.
+// Recent worlds kept whole, so that stepping back costs a few frames: every
+// kKeepEvery-th frame while playing, and every frame a seek runs up to.
 constexpr int kRecentWorlds = 48;
+constexpr int kKeepEvery = 4;
 
 // How the frame loop runs one game step: `shown` as an ordinary pass does
 // (drawn, heard, watched by the sync test; false when that test failed),
@@ -95,7 +97,10 @@ class Theatre {
     };
 
     bool ShownStep(const TheatreSteps& steps);
-    void QuietRun(int toFrame, const TheatreSteps& steps, bool keepRecent = true);
+    const Recent* RecentAtOrBefore(int frame) const;
+    // keepRecent: the last frames before toFrame go into the recent worlds;
+    // placeMusic: the sound device is given the music of toFrame afterwards.
+    void QuietRun(int toFrame, const TheatreSteps& steps, bool keepRecent = true, bool placeMusic = true);
     void WatchFrom();
     void Redraw(const TheatreSteps& steps);
     void Keep(int frameBefore);
