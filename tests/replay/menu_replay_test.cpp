@@ -22,6 +22,7 @@
 #include "replay/session.h"
 #include "replay/storage.h"
 #include "replay/theatre.h"
+#include "replay/theatre_controls.h"
 #include "screens/records.h"
 #include "screens/replay_screen.h"
 #include "support/scratch_dat.h"
@@ -342,6 +343,56 @@ TEST_F(MenuReplay, AGameTakenOverFromTheListIsRecordedOnAndOfferedToKeep) {
     PlayNewestFromList();
     EXPECT_EQ(replay::MismatchFrame(), 0);
     EXPECT_EQ(ShownReplayMessage(), "");
+}
+
+// The theatre's keys in the window: a press acts once, the speeds stop at
+// ×¼ and ×8, a seek moves five seconds, and the take-over key hands over.
+TEST_F(MenuReplay, TheTheatresKeysPauseChangeTheSpeedSeekAndTakeOver) {
+    StartPlaybackOfANewGame();
+    ASSERT_TRUE(replay::PlayingBack());
+    replay::Theatre& theatre = replay::TheTheatre();
+    const replay::TheatreSteps steps{[this] {
+                                         Step();
+                                         return true;
+                                     },
+                                     [this] { Step(); }};
+    auto press = [&](int action, int times = 1) {
+        for (int n = 0; n < times; ++n) {
+            plat::headless::SetKey(replay::TheatreKey(action), true);
+            replay::ReadTheatreControls(theatre);
+            plat::headless::SetKey(replay::TheatreKey(action), false);
+            replay::ReadTheatreControls(theatre);
+        }
+    };
+    for (int n = 0; n < 20; ++n) theatre.RunPass(steps);
+    const int before = replay::ShownReplayFrame();
+
+    press(replay::kTheatrePause);
+    for (int n = 0; n < 5; ++n) theatre.RunPass(steps);
+    EXPECT_TRUE(theatre.Paused());
+    EXPECT_EQ(replay::ShownReplayFrame(), before);
+    press(replay::kTheatrePause);
+    EXPECT_FALSE(theatre.Paused());
+
+    press(replay::kTheatreFaster, 7);
+    EXPECT_EQ(theatre.SpeedQuarters(), 32);  // ×8 at most
+    theatre.RunPass(steps);
+    EXPECT_EQ(replay::ShownReplayFrame(), before + 8);
+    press(replay::kTheatreSlower, 9);
+    EXPECT_EQ(theatre.SpeedQuarters(), 1);  // ×¼ at least
+    press(replay::kTheatreFaster, 2);
+    EXPECT_EQ(theatre.SpeedQuarters(), replay::kNormalSpeed);
+
+    press(replay::kTheatreForward5);
+    theatre.RunPass(steps);
+    EXPECT_EQ(replay::ShownReplayFrame(), before + 8 + replay::kShortSeek);
+    press(replay::kTheatreBack5);
+    theatre.RunPass(steps);
+    EXPECT_EQ(replay::ShownReplayFrame(), before + 8);
+
+    press(replay::kTheatreTakeOver);
+    theatre.BeforePass(1000);
+    EXPECT_TRUE(replay::TakenOver());
 }
 
 TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {
