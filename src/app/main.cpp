@@ -1,6 +1,7 @@
 // Entry point: reads the options, starts the kit (a window, or the headless
 // backend for scripted runs), runs the frame loop and writes the harness
 // outputs.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include "screens/extras.h"
 #include "replay/session.h"
 #include "replay/storage.h"
+#include "replay/theatre.h"
 #include "screens/records.h"
 
 namespace {
@@ -48,6 +50,40 @@ bool AskFullscreen() {
     const int answer = plat::MessageBoxA(vm::Pick("フルスクリーンモードで起動しますか?", "Start in full screen?"),
                                          vm::Pick("スクリーン設定", "Screen"), plat::MB_YESNO | plat::MB_ICONQUESTION);
     return answer == plat::IDYES;
+}
+
+// The replay theatre's options against the replay read: --seek and
+// --take-over within its frames; under --replay a script steers playback
+// only, after --take-over it plays only.
+bool CheckTheatreOptions(const vm::Options& options, const vm::InputScript& script, int length, int& rc) {
+    if (options.seek > length) {
+        rc = UsageError("--seek " + std::to_string(options.seek) + " is after the replay's last frame " +
+                        std::to_string(length));
+        return false;
+    }
+    if (options.takeOver > length) {
+        rc = UsageError("--take-over " + std::to_string(options.takeOver) + " is after the replay's last frame " +
+                        std::to_string(length));
+        return false;
+    }
+    for (const vm::InputEvent& ev : script.events) {
+        const bool playback = vm::IsPlaybackEvent(ev.kind);
+        if (options.takeOver < 0 && !playback) {
+            std::fprintf(stderr,
+                         "valtmire: %s:%d: a replay plays its own input: under --replay the script holds only "
+                         "playback lines (seek, speed, pause, resume, step, back), or use --take-over\n",
+                         options.inputPath.c_str(), ev.line);
+            rc = kUsageError;
+            return false;
+        }
+        if (options.takeOver >= 0 && playback) {
+            std::fprintf(stderr, "valtmire: %s:%d: playback lines are not for --take-over\n",
+                         options.inputPath.c_str(), ev.line);
+            rc = kUsageError;
+            return false;
+        }
+    }
+    return true;
 }
 
 // What the run reads before it starts: the input script, the replay (which
@@ -74,18 +110,25 @@ bool ReadRunFiles(vm::Options& options, vm::InputScript& script, vm::replay::Rep
         const vm::replay::Start& start = replayData.start;
         // An online game plays back under the online rules it was played by.
         if (vm::replay::IsOnlineCode(start.practice)) vm::SetOnlineGame(true);
+        const int length = static_cast<int>(replayData.frames.size());
+        if (!CheckTheatreOptions(options, script, length, rc)) return false;
+        // After --seek N, --frames counts on from replay frame N.
+        const int seekFrom = std::max(options.seek, 1);
         if (start.kind == vm::replay::StartKind::Run) {
             options.seed = start.seed;
             options.practice = vm::replay::KindOf(start.practice);
             options.practiceStage = start.practiceStage;
             options.players = start.practicePlayers;
-            if (options.frames == 0) options.frames = static_cast<int>(replayData.frames.size());
+            if (options.frames == 0 && options.seek <= 0) options.frames = length;
         }
         options.seedGiven = true;
+        const int lastFrame = options.seek > 0 && options.frames > 0 ? seekFrom + options.frames - 1
+                              : options.seek > 0                      ? length
+                                                                      : options.frames;
         for (const vm::ShotRequest& shot : options.shots) {
-            if (options.frames > 0 && shot.frame > options.frames) {
+            if (lastFrame > 0 && shot.frame > lastFrame) {
                 rc = UsageError("--shot frame " + std::to_string(shot.frame) + " is after the last frame " +
-                                std::to_string(options.frames) + " of the replay");
+                                std::to_string(lastFrame) + " of the replay");
                 return false;
             }
         }
@@ -153,6 +196,8 @@ uint32_t StartGame(const vm::Options& options, vm::replay::ReplayData& replayDat
         vm::g_practice.power = replayData.start.practicePower;
         vm::g_practice.lives = replayData.start.practiceLives;
         vm::replay::BeginPlayback(std::move(replayData), /*stopAtEnd=*/true);
+        vm::replay::TheTheatre().SeekAtStart(options.seek);
+        if (options.takeOver >= 0) vm::replay::TheTheatre().TakeOverAt(options.takeOver);
     } else if (!options.recordPath.empty() && !options.Online()) {
         vm::replay::Start start;
         start.kind = vm::replay::StartKind::Run;
@@ -261,6 +306,7 @@ int main(int argc, char** argv) {
     vm::Harness harness(options.frames, options.inputPath.empty() ? nullptr : &script,
                         std::move(options.shots), options.Online() ? nullptr : traceOut);
     harness.SetKeepPlaying(options.noExit);
+    harness.SetTheatre(options.seek > 0, options.takeOver >= 0);
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
     vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);

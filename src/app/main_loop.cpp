@@ -11,6 +11,8 @@
 #include "input/input.h"
 #include "platform/platform.h"
 #include "replay/session.h"
+#include "replay/theatre.h"
+#include "replay/theatre_controls.h"
 
 namespace vm {
 void RunStep(const FrameInput& input) {
@@ -31,6 +33,17 @@ bool GameStep(SyncTest* sync) {
     return sync == nullptr || sync->AfterStep();
 }
 
+// What a window pass gives the replay theatre for running the frames ahead.
+constexpr double kFillAheadMs = 4.0;
+
+// A step the replay theatre runs quietly (seeking, fast playback): no sync
+// test, and the theatre mutes it.
+void QuietStep() {
+    replay::BeforeStep();
+    RunStep(ReadFrameInput());
+    replay::AfterStep();
+}
+
 }  // namespace
 
 int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings) {
@@ -39,15 +52,26 @@ int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings) {
     CancelExit();
     std::unique_ptr<SyncTest> sync;
     if (settings.syncTestDepth > 0) sync = std::make_unique<SyncTest>(settings.syncTestDepth, RunStep);
+    const replay::TheatreSteps theatreSteps{[&sync] { return GameStep(sync.get()); }, QuietStep};
     int frame = 0;
     int rc = 0;
     while (plat::ProcessMessage() == 0 && plat::ClearDrawScreen() == 0) {
         ++frame;
+        replay::Theatre& theatre = replay::TheTheatre();
+        theatre.BeforePass(frame);
         hooks.BeforeInput(frame);
-        bool inStep = GameStep(sync.get());
-        // A replay fast-forwarding in the window: more steps before this frame is shown.
-        for (int extra = 1; inStep && extra < replay::StepsThisPass() && !ExitRequested(); ++extra) {
-            plat::ClearDrawScreen();
+        bool inStep = true;
+        if (replay::TheatreOn()) {
+            // A replay plays: the theatre decides what this pass shows.
+            if (!plat::IsHeadless()) replay::ReadTheatreControls(theatre);
+            inStep = theatre.RunPass(theatreSteps);
+            if (const int renumbered = theatre.TakeRenumberedPass(); renumbered > 0) frame = renumbered;
+            replay::DrawTheatreOverlay(theatre);
+            // The window's spare time goes to the frames ahead.
+            if (!plat::IsHeadless() && theatre.SpeedQuarters() <= replay::kNormalSpeed) {
+                theatre.FillAhead(theatreSteps, kFillAheadMs);
+            }
+        } else {
             inStep = GameStep(sync.get());
         }
         if (!inStep) {

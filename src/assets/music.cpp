@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/world.h"
+#include "assets/music_mark.h"
 #include "assets/sound.h"
 #include "platform/platform.h"
 
@@ -51,6 +52,28 @@ constexpr MusicRow kMusicRows[] = {
 
 constexpr int kLoopType = plat::DX_PLAYTYPE_LOOP;
 
+MusicMark* g_followed = nullptr;
+
+// What a row would have done to the sound device, done to the followed mark.
+void FollowRow(const MusicRow& row, int stageIndex) {
+    MusicMark& m = *g_followed;
+    switch (row.action) {
+        case MusicAction::Load:
+            std::snprintf(m.name, sizeof m.name, "%s", row.piece);
+            m.number = row.number == kByStage ? stageIndex : row.number;
+            m.playing = false;
+            m.playedFrames = 0;
+            break;
+        case MusicAction::Play:
+            m.playing = m.name[0] != '\0';
+            m.playedFrames = 0;
+            break;
+        case MusicAction::Release:
+            m = MusicMark{};
+            break;
+    }
+}
+
 void ReleaseMusic() {
     if (g_sound.bgmHandle >= 0) {
         plat::StopSoundMem(g_sound.bgmHandle);
@@ -87,11 +110,16 @@ void UpdateMusic(int scene, int stageIndex) {
         // first run started the piece. It loaded it only if it took the same
         // way, so the piece this frame loads (or releases) is made sure of.
         if (Resimulating()) {
-            const int number = row.number == kByStage ? stageIndex : row.number;
-            const bool other = row.piece != nullptr &&
-                               (std::strcmp(g_sound.bgmName, row.piece) != 0 || g_sound.bgmNumber != number);
-            if (row.action == MusicAction::Load && other) LoadMusic(row.piece, number);
-            if (row.action == MusicAction::Release) ReleaseMusic();
+            // A seek follows the music on its mark instead of the device.
+            if (g_followed) {
+                FollowRow(row, stageIndex);
+            } else {
+                const int number = row.number == kByStage ? stageIndex : row.number;
+                const bool other = row.piece != nullptr &&
+                                   (std::strcmp(g_sound.bgmName, row.piece) != 0 || g_sound.bgmNumber != number);
+                if (row.action == MusicAction::Load && other) LoadMusic(row.piece, number);
+                if (row.action == MusicAction::Release) ReleaseMusic();
+            }
             g_musicState = row.next;
             return;
         }
@@ -110,6 +138,45 @@ void UpdateMusic(int scene, int stageIndex) {
         g_musicState = row.next;
         return;
     }
+}
+
+MusicMark CurrentMusicMark() {
+    MusicMark m;
+    if (g_sound.bgmHandle < 0) return m;
+    std::snprintf(m.name, sizeof m.name, "%s", g_sound.bgmName);
+    m.number = g_sound.bgmNumber;
+    m.playing = plat::CheckSoundMem(g_sound.bgmHandle) == 1;
+    return m;
+}
+
+void FollowMusic(MusicMark* mark) {
+    g_followed = mark;
+}
+
+void AdvanceMusicMark(MusicMark& mark) {
+    if (mark.playing) mark.playedFrames += 1;
+}
+
+void ApplyMusicMark(const MusicMark& mark) {
+    const MusicMark now = CurrentMusicMark();
+    const bool samePiece = std::strcmp(now.name, mark.name) == 0 && now.number == mark.number;
+    if (mark.name[0] == '\0') {
+        ReleaseMusic();
+        return;
+    }
+    if (!samePiece) {
+        LoadMusic(mark.name, mark.number);
+        if (g_sound.bgmHandle >= 0) plat::SetLoopPosSoundMem(0, g_sound.bgmHandle);
+    }
+    if (g_sound.bgmHandle < 0) return;
+    if (mark.playing) {
+        if (!samePiece || !now.playing) plat::PlaySoundMem(g_sound.bgmHandle, kLoopType, 1);
+        // Where the piece is at this frame: it loops from its start.
+        const int length = plat::GetSoundLengthMs(g_sound.bgmHandle);
+        const long long at = static_cast<long long>(mark.playedFrames) * 1000 / 60;
+        if (length > 0) plat::SetSoundCurrentTime(static_cast<int>(at % length), g_sound.bgmHandle);
+    }
+    if (!mark.playing && now.playing && samePiece) plat::StopSoundMem(g_sound.bgmHandle);
 }
 
 void UpdateMusic() {

@@ -7,6 +7,8 @@
 #include "core/world.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "replay/session.h"
+#include "replay/theatre.h"
 
 namespace vm {
 
@@ -17,10 +19,17 @@ Harness::Harness(int frames, const InputScript* script, std::vector<ShotRequest>
 }
 
 void Harness::BeforeInput(int frame) {
-    input_.Apply(frame);
+    if (!takingOver_) {
+        input_.Apply(frame);
+    } else if (replay::TakenOver()) {
+        input_.Apply(frame - replay::TheTheatre().TakeOverPass());
+    }
     // Only captured frames are drawn; the others skip every draw call.
     while (nextShot_ < shots_.size() && shots_[nextShot_].frame < frame) ++nextShot_;
     capturing_ = nextShot_ < shots_.size() && shots_[nextShot_].frame == frame;
+    // The pass that runs the start's seek is numbered only once it has run:
+    // it is drawn in case it is the frame of a shot.
+    if (seeking_ && replay::TheTheatre().StartSeekPending() && nextShot_ < shots_.size()) capturing_ = true;
     if (capturing_) {
         plat::headless::SetDrawingEnabled(true);
         // Start from black whatever the loop cleared while drawing was off.
@@ -63,7 +72,10 @@ void Harness::Overdraw(int frame, const std::function<void()>& draw) {
 }
 
 bool Harness::Done(int frame) {
-    return frames_ > 0 && frame >= frames_;
+    if (!seeking_) return frames_ > 0 && frame >= frames_;
+    if (replay::TheTheatre().StartSeekPending()) return false;
+    if (firstShown_ == 0) firstShown_ = frame;
+    return frames_ > 0 && frame >= firstShown_ + frames_ - 1;
 }
 
 }  // namespace vm

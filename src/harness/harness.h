@@ -29,6 +29,13 @@ class Harness : public FrameHooks {
     // With keepPlaying, the menu's exit item goes back to the title instead of
     // ending the run, so that random input plays game after game.
     void SetKeepPlaying(bool keepPlaying) { keepPlaying_ = keepPlaying; }
+    // A replay started by a seek: --frames counts from the pass that shows
+    // the frame sought. A replay taken over: the script's frames count from
+    // the take-over.
+    void SetTheatre(bool seeking, bool takingOver) {
+        seeking_ = seeking;
+        takingOver_ = takingOver;
+    }
     // How often the exit item was taken back.
     int ExitsTakenBack() const { return exitsTakenBack_; }
 
@@ -51,6 +58,9 @@ class Harness : public FrameHooks {
     bool failed_ = false;
     bool keepPlaying_ = false;
     int exitsTakenBack_ = 0;
+    bool seeking_ = false;
+    bool takingOver_ = false;
+    int firstShown_ = 0;
 };
 
 }  // namespace vm

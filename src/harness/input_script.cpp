@@ -10,6 +10,8 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "replay/theatre.h"
+#include "replay/theatre_controls.h"
 
 namespace vm {
 
@@ -83,6 +85,58 @@ struct Pending {
     int order;
 };
 
+struct PlaybackWord {
+    const char* word;
+    InputEventKind kind;
+};
+
+constexpr PlaybackWord kPlaybackWords[] = {
+    {"pause", InputEventKind::Pause},
+    {"resume", InputEventKind::Resume},
+    {"step", InputEventKind::Step},
+    {"back", InputEventKind::Back},
+};
+
+struct SpeedName {
+    const char* name;
+    int quarters;
+};
+
+constexpr SpeedName kSpeeds[] = {{"0.25", 1}, {"0.5", 2}, {"1", 4}, {"2", 8}, {"4", 16}, {"8", 32}};
+
+// A playback line ("F seek N", "F speed S", "F pause" ...) into ev; false
+// when the line is not one, or not a well-formed one.
+bool ParsePlaybackLine(const std::vector<std::string_view>& words, InputEvent& ev) {
+    if (words.size() == 2) {
+        for (const PlaybackWord& p : kPlaybackWords) {
+            if (words[1] == p.word) {
+                ev.kind = p.kind;
+                return true;
+            }
+        }
+        return false;
+    }
+    if (words[1] == "seek") {
+        const std::string_view n = words[2];
+        int target = 0;
+        const auto r = std::from_chars(n.data(), n.data() + n.size(), target);
+        if (r.ec != std::errc() || r.ptr != n.data() + n.size() || target < 0) return false;
+        ev.kind = InputEventKind::Seek;
+        ev.code = target;
+        return true;
+    }
+    if (words[1] == "speed") {
+        for (const SpeedName& s : kSpeeds) {
+            if (words[2] == s.name) {
+                ev.kind = InputEventKind::Speed;
+                ev.code = s.quarters;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int KeyScanCode(std::string_view name) {
@@ -116,8 +170,9 @@ bool ParseInputScript(std::string_view text, const std::string& name, InputScrip
         if (words.empty()) continue;
 
         static const char kForms[] =
-            "malformed line (expected 'F +KEY', 'F -KEY', 'F tap KEY', 'F connect PADn' or "
-            "'F disconnect PADn')";
+            "malformed line (expected 'F +KEY', 'F -KEY', 'F tap KEY', 'F connect PADn', "
+            "'F disconnect PADn', or a playback line 'F seek N', 'F speed S', 'F pause', 'F resume', "
+            "'F step', 'F back')";
         if (words.size() != 2 && words.size() != 3) return fail(lineNo, kForms);
 
         int frame = 0;
@@ -128,6 +183,17 @@ bool ParseInputScript(std::string_view text, const std::string& name, InputScrip
         }
 
         InputEvent ev{frame, InputEventKind::KeyDown, 0, 0, lineNo};
+        if (ParsePlaybackLine(words, ev)) {
+            pending.push_back({ev, 1, lineNo});
+            continue;
+        }
+        if (words[1] == "seek") {
+            return fail(lineNo, "bad seek line (expected 'F seek N' with a replay frame N from 0 up)");
+        }
+        if (words[1] == "speed") {
+            return fail(lineNo, "bad speed '" + std::string(words.size() == 3 ? words[2] : "") +
+                                    "' (one of 0.25 0.5 1 2 4 8)");
+        }
         bool tap = false;
         std::string_view key;
         if (words.size() == 2) {
@@ -220,6 +286,8 @@ void InputPlayer::Apply(int frame) {
     const std::vector<InputEvent>& events = script_.events;
     for (; next_ < events.size() && events[next_].frame <= frame; ++next_) {
         const InputEvent& ev = events[next_];
+        // Playback lines bring up the theatre's timeline, as its keys do.
+        if (IsPlaybackEvent(ev.kind)) replay::ShowTheatreOverlay();
         switch (ev.kind) {
             case InputEventKind::KeyDown:
                 plat::headless::SetKey(ev.code, true);
@@ -240,6 +308,24 @@ void InputPlayer::Apply(int frame) {
                 // A pulled-out pad comes back with nothing held.
                 for (int bit = 0; bit < 16; ++bit) plat::headless::SetPadBit(ev.pad, bit, false);
                 plat::headless::SetPadConnected(ev.pad, false);
+                break;
+            case InputEventKind::Seek:
+                replay::TheTheatre().Seek(ev.code);
+                break;
+            case InputEventKind::Speed:
+                replay::TheTheatre().SetSpeed(ev.code);
+                break;
+            case InputEventKind::Pause:
+                replay::TheTheatre().Pause();
+                break;
+            case InputEventKind::Resume:
+                replay::TheTheatre().Resume();
+                break;
+            case InputEventKind::Step:
+                replay::TheTheatre().StepForward();
+                break;
+            case InputEventKind::Back:
+                replay::TheTheatre().StepBack();
                 break;
         }
     }

@@ -6,6 +6,10 @@
 //   F tap KEY         down in frame F, up again in frame F+1
 //   F connect PADn    pad n (0 or 1) is plugged in before frame F
 //   F disconnect PADn pad n is pulled out; its inputs are released
+// While a replay plays (--replay), the script steers its playback instead:
+//   F seek N          show replay frame N (forward or back)
+//   F speed S         play at S times the normal speed: 0.25 0.5 1 2 4 8
+//   F pause / F resume / F step / F back
 // '#' starts a comment; blank lines are ignored. Frames count from 1.
 //
 // KEY is a keyboard name (ESCAPE Z X C S D F A Q W I J K L SPACE LSHIFT
@@ -27,13 +31,31 @@
 
 namespace vm {
 
-enum class InputEventKind { KeyDown, KeyUp, PadDown, PadUp, Connect, Disconnect };
+enum class InputEventKind {
+    KeyDown,
+    KeyUp,
+    PadDown,
+    PadUp,
+    Connect,
+    Disconnect,
+    // Playback lines: code holds the frame sought or the speed in quarters.
+    Seek,
+    Speed,
+    Pause,
+    Resume,
+    Step,
+    Back,
+};
+
+inline bool IsPlaybackEvent(InputEventKind kind) {
+    return kind >= InputEventKind::Seek;
+}
 
 struct InputEvent {
     int frame;
     InputEventKind kind;
     int pad;   // pad events: 0 or 1
-    int code;  // key events: scan code; pad input events: bit 0..15
+    int code;  // key events: scan code; pad input events: bit 0..15; seek: frame; speed: quarters
     int line;  // source line, for messages
 };
 

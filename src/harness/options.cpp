@@ -195,6 +195,14 @@ const OptionRow kOptionRows[] = {
      }},
     {"--record", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--record needs a file", o.recordPath, e); }},
     {"--replay", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--replay needs a file", o.replayPath, e); }},
+    {"--seek", Arg::Once,
+     [](V v, Options& o, E& e) {
+         return Whole(v, 0, 100000000, "--seek needs a replay frame from 0 up", o.seek, e);
+     }},
+    {"--take-over", Arg::Once,
+     [](V v, Options& o, E& e) {
+         return Whole(v, 0, 100000000, "--take-over needs a replay frame from 0 up", o.takeOver, e);
+     }},
 };
 constexpr int kOptionCount = sizeof kOptionRows / sizeof kOptionRows[0];
 
@@ -227,7 +235,9 @@ const char* UsageText() {
            "                [--assist-boss-gauge] [--lang ja|en]\n"
            "       valtmire --headless --replay FILE [--frames N] [--dat DIR]\n"
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--sync-test N]\n"
-           "                [--lang ja|en]\n"
+           "                [--seek N] [--input FILE (playback lines)] [--lang ja|en]\n"
+           "       valtmire --headless --replay FILE --take-over N [--autopilot | --input FILE]\n"
+           "                [--record OUT] [--frames N] [--state-out PATH] [--trace PATH]\n\n"
            "       valtmire --version\n";
 }
 
@@ -280,10 +290,20 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
     if (out.help || out.version) return true;
     const bool replayGiven = was("--replay"), inputGiven = was("--input"), practiceGiven = was("--practice");
     const bool hostGiven = was("--net-host"), joinGiven = was("--net-join"), syncGiven = was("--sync-test");
+    const bool seekGiven = was("--seek"), takeOverGiven = was("--take-over");
+    if ((seekGiven || takeOverGiven) && !replayGiven) {
+        error = "--seek and --take-over need --replay";
+        return false;
+    }
+    if (seekGiven && takeOverGiven) {
+        error = "--seek and --take-over exclude each other";
+        return false;
+    }
     if (replayGiven) {
-        // A replay brings its own input, seed and start.
-        if (inputGiven || was("--record") || out.autopilot) {
-            error = "--replay excludes --input, --record and --autopilot";
+        // A replay brings its own input, seed and start; a script may steer
+        // its playback, and the bot or a script plays on after a take-over.
+        if (!takeOverGiven && (was("--record") || out.autopilot)) {
+            error = "--replay excludes --record and --autopilot (except with --take-over)";
             return false;
         }
         if (out.seedGiven || practiceGiven || out.playersGiven) {
@@ -343,8 +363,9 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         }
     }
     for (const ShotRequest& shot : out.shots) {
-        // Without --frames a replay runs to its end, known once it is read.
-        if (out.frames > 0 && shot.frame > out.frames) {
+        // Without --frames a replay runs to its end, known once it is read;
+        // after --seek the frames count on from the replay frame sought.
+        if (out.frames > 0 && !seekGiven && shot.frame > out.frames) {
             error = "--shot frame " + std::to_string(shot.frame) + " is after the last frame " +
                     std::to_string(out.frames);
             return false;

@@ -49,6 +49,10 @@ struct Options {
     // (its seed, practice and players; --frames may then be left out).
     std::string recordPath;
     std::string replayPath;
+    // The replay theatre: start playback at this replay frame, or hand the
+    // game to the bot or the script once this replay frame is shown (-1: no).
+    int seek = -1;
+    int takeOver = -1;
     int syncTest = 0;        // headless: frames rolled back and run again after each frame (0 = off)
     bool noExit = false;     // headless: the menu's exit item goes back to the title
     // Online play: host on a UDP port, or join HOST:PORT (read in main, which

@@ -7,6 +7,7 @@
 #include "assets/sound.h"
 #include "harness/json_writer.h"
 #include "harness/snapshot.h"
+#include "replay/session.h"
 
 namespace vm {
 
@@ -33,6 +34,8 @@ void TraceWriter::FormatFrame(int frame, std::string& line) {
     JsonWriter w(line);
     w.BeginObject();
     w.Int("f", frame);
+    // While a replay plays: the replay frame shown (a seek or a pause parts it from the pass).
+    if (const int shown = replay::ShownReplayFrame(); shown >= 0) w.Int("rf", shown);
     w.Int("scene", g_game.scene);
     w.Int("stageFrame", g_game.stageFrame);
     w.Key("se");

@@ -54,6 +54,11 @@ class SoundDevice {
     virtual void Stop(SoundSlot& slot) = 0;
     virtual bool Playing(SoundSlot& slot) = 0;
     virtual void ApplyVolume(SoundSlot& slot) = 0;
+    // Moves a playing piece to `ms` from its start (streamed music only).
+    virtual void Seek(SoundSlot& slot, int ms) {
+        (void)slot;
+        (void)ms;
+    }
 };
 
 // A device without audio output: each play lasts the sound's length on the

@@ -159,6 +159,9 @@ int ChangeVolumeSoundMem(int volume, int handle);
 int DeleteSoundMem(int handle);
 // Where a looping sound starts again, in milliseconds.
 int SetLoopPosSoundMem(int loopTimeMs, int handle);
+// Moves a playing piece of music to `ms` from its start (a long, streamed
+// piece; other sounds stay where they are).
+int SetSoundCurrentTime(int ms, int handle);
 
 // ------------------------------------------------------------- input -------
 

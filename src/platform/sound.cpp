@@ -230,6 +230,14 @@ int SetLoopPosSoundMem(int loopTimeMs, int handle) {
     return 0;
 }
 
+int SetSoundCurrentTime(int ms, int handle) {
+    detail::SoundSlot* s = SlotFor(handle);
+    if (!s) return -1;
+    if (OutputsMuted()) return 0;
+    detail::Current()->Sound().Seek(*s, std::max(0, ms));
+    return 0;
+}
+
 namespace headless {
 
 int SoundPlayCount(int handle) {

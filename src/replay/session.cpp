@@ -14,6 +14,7 @@
 #include "practice/practice.h"
 #include "replay/state_hash.h"
 #include "replay/storage.h"
+#include "replay/theatre.h"
 #include "screens/front.h"
 #include "screens/replay_screen.h"
 #include "stage/terrain.h"
@@ -35,6 +36,9 @@ class Session final : public InputTap {
     bool startsNextStep = false;  // chosen during this step: the game starts with the next
     bool stopAtEnd = false;
     bool over = false;  // the replay's frames are used up
+    bool takenOver = false;     // the live input plays on after the replay's frames
+    bool mapsBackAtEnd = false;  // taken over from the list: the player's own maps come back after
+    size_t originalLength = 0;  // the taken-over replay's frame count
     int mismatchFrame = 0;
     ReplayData data;
     size_t frame = 0;  // replay frames done
@@ -42,6 +46,7 @@ class Session final : public InputTap {
     // Window playback: the player's own button maps and live keys.
     ButtonMap liveMaps[2] = {};
     bool liveSkip = false;
+    int livePads[2] = {0, 0};
     bool livePause = false;
     bool livePauseBefore = true;  // a held key must be let go before it leaves
     int sceneBefore = 0;          // recording: the scene the previous frame ended in
@@ -72,6 +77,7 @@ class Session final : public InputTap {
             current |= static_cast<InputWord>(state & kPadMask) << kPadShift[pad & 1];
             return state;
         }
+        livePads[pad & 1] = state;
         if (mode == Mode::Playing && fromList) {
             const ButtonMap& map = liveMaps[pad & 1];
             auto held = [&](int button) {
@@ -191,6 +197,12 @@ void EndMenuRecording(GameEnd end) {
     ReplayData finished = std::move(g_session.data);
     g_session.data = ReplayData{};
     g_session.mode = Mode::Off;
+    g_session.takenOver = false;
+    if (g_session.mapsBackAtEnd) {
+        g_buttonMap[0] = g_session.liveMaps[0];
+        g_buttonMap[1] = g_session.liveMaps[1];
+        g_session.mapsBackAtEnd = false;
+    }
     finished.date = static_cast<int64_t>(std::time(nullptr));
     if (!KeepAsLast(finished)) {
         std::fprintf(stderr, "valtmire: the replay of this game could not be kept in the data folder\n");
@@ -203,11 +215,14 @@ void RecordStep() {
     d.frames.push_back(g_session.current);
     d.stageReached = std::max(d.stageReached, std::clamp(g_game.stageIndex, 0, 6));
     if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(StateChecksum());
+    if (g_session.takenOver && d.frames.size() >= g_session.originalLength) g_session.over = true;
     // A game the players lost (the game-over screen, or the continue
-    // declined) ends in the game-over picture before the question.
+    // declined) ends in the game-over picture before the question. A
+    // taken-over game is kept when the window's menu recording would keep it.
     const int before = g_session.sceneBefore;
     g_session.sceneBefore = g_game.scene;
-    if (d.start.kind == StartKind::Menu && g_game.scene == SCENE_RESET_TO_TITLE) {
+    const bool menuEnd = d.start.kind == StartKind::Menu && g_game.scene == SCENE_RESET_TO_TITLE;
+    if (menuEnd && (!g_session.takenOver || g_session.menuRecording)) {
         const bool declined = before == SCENE_CONTINUE_STAGE || before == SCENE_CONTINUE_BOSS;
         EndMenuRecording(declined                     ? GameEnd::Declined
                          : before == SCENE_GAME_OVER ? GameEnd::GameOver
@@ -235,7 +250,8 @@ void PlayStep() {
         return;
     }
     if (s.frame >= s.data.frames.size()) s.over = true;
-    if (!s.fromList) return;
+    // Frames the theatre runs quietly (a seek, the frames ahead) never leave the list's playback.
+    if (!s.fromList || Resimulating()) return;
     const bool leave = s.livePause && !s.livePauseBefore;
     s.livePauseBefore = s.livePause;
     if (leave || s.over || g_game.scene == SCENE_RESET_TO_TITLE) EndListPlayback("");
@@ -325,6 +341,7 @@ const ReplayData& Recorded() {
 void BeginPlayback(ReplayData data, bool stopAtEnd) {
     const bool menu = data.start.kind == StartKind::Menu;
     Reset();
+    TheTheatre().Reset();
     g_session.data = std::move(data);
     g_session.stopAtEnd = stopAtEnd;
     g_session.mode = menu ? Mode::WaitingForTitle : Mode::Playing;
@@ -338,6 +355,7 @@ bool BeginPlaybackFromList(ReplayData data) {
     s.liveMaps[1] = g_buttonMap[1];
     // The state at the menu, whatever the screens before the list left.
     ResetToTitle();
+    TheTheatre().Reset();
     s.data = std::move(data);
     s.mode = Mode::Playing;
     s.fromList = true;
@@ -355,7 +373,70 @@ bool BeginPlaybackFromList(ReplayData data) {
 }
 
 bool PlayingBack() {
-    return g_session.mode == Mode::Playing || g_session.mode == Mode::WaitingForTitle;
+    return g_session.mode == Mode::Playing || g_session.mode == Mode::WaitingForTitle || g_session.takenOver;
+}
+
+PlaybackMark CurrentPlaybackMark() {
+    const Session& s = g_session;
+    PlaybackMark m;
+    m.started = s.mode == Mode::Playing;
+    m.startsNextStep = s.startsNextStep;
+    m.over = s.over;
+    m.frame = static_cast<uint32_t>(s.frame);
+    return m;
+}
+
+void RestorePlaybackMark(const PlaybackMark& mark) {
+    Session& s = g_session;
+    if (s.mode != Mode::Playing && s.mode != Mode::WaitingForTitle) return;
+    s.mode = mark.started ? Mode::Playing : Mode::WaitingForTitle;
+    s.startsNextStep = mark.startsNextStep;
+    s.over = mark.over;
+    s.frame = std::min<size_t>(mark.frame, s.data.frames.size());
+}
+
+int ShownReplayFrame() {
+    const Session& s = g_session;
+    if (s.mode != Mode::Playing && s.mode != Mode::WaitingForTitle) return -1;
+    return static_cast<int>(s.frame);
+}
+
+int PlaybackLength() {
+    return static_cast<int>(g_session.data.frames.size());
+}
+
+bool PlaybackStarted() {
+    return g_session.mode == Mode::Playing;
+}
+
+void TakeOver() {
+    Session& s = g_session;
+    if (s.mode != Mode::Playing) return;
+    s.originalLength = s.data.frames.size();
+    s.data.frames.resize(s.frame);
+    s.data.checksums.resize(std::min(s.data.checksums.size(), s.frame / kChecksumInterval));
+    s.data.frames.reserve(std::max<size_t>(s.originalLength, 1 << 16));
+    s.mode = Mode::Recording;
+    s.takenOver = true;
+    // The game goes on with the replay's button maps (its recording plays
+    // back with them); the player's own come back once it ends.
+    s.mapsBackAtEnd = s.fromList;
+    s.fromList = false;
+    s.over = false;
+    s.mismatchFrame = 0;
+    s.current = 0;
+}
+
+bool TakenOver() {
+    return g_session.takenOver;
+}
+
+int LivePadState(int pad) {
+    return g_session.livePads[pad & 1];
+}
+
+const ButtonMap& LiveButtonMap(int pad) {
+    return g_session.liveMaps[pad & 1];
 }
 
 bool Recording() {
@@ -427,6 +508,9 @@ void Reset() {
     g_session.fromList = false;
     g_session.startsNextStep = false;
     g_session.mismatchFrame = 0;
+    g_session.takenOver = false;
+    g_session.mapsBackAtEnd = false;
+    g_session.originalLength = 0;
     g_session.menuRecording = menuRecording;
     SetInputTap(nullptr);
 }

@@ -3,6 +3,7 @@
 // records what it reads or hands over the replay's input instead.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/language.h"
@@ -68,5 +69,34 @@ PracticeCode OnlineCodeOf(PracticeKind kind);
 
 // Ends any recording or playback (program end, tests).
 void Reset();
+
+// The playback's own place beside the world: what the theatre keeps with a
+// kept world so that putting the world back also puts the replay back.
+struct PlaybackMark {
+    bool started = false;  // past a menu replay's wait for the title
+    bool startsNextStep = false;
+    bool over = false;
+    uint32_t frame = 0;  // replay frames done
+};
+PlaybackMark CurrentPlaybackMark();
+void RestorePlaybackMark(const PlaybackMark& mark);
+// Replay frames done (the frame shown); -1 when no replay is played.
+int ShownReplayFrame();
+// The number of frames the replay being played holds.
+int PlaybackLength();
+// True once a menu replay's game has started (a run replay: from the start).
+bool PlaybackStarted();
+// Hands the game to the live input after the frame shown: the replay's later
+// frames are dropped, and from the next step on the live input is recorded
+// after the replay's. The game goes on as a replay's game (no records
+// written). stopAtEnd: StopLoop() turns true once the recording is as long as
+// the replay was.
+void TakeOver();
+// True after TakeOver() until the run ends.
+bool TakenOver();
+// The pad's own state (not the replay's) as last read while a replay plays.
+int LivePadState(int pad);
+// Window: the player's own button maps while a replay from the list plays.
+const ButtonMap& LiveButtonMap(int pad);
 
 }  // namespace vm::replay

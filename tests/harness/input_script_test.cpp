@@ -61,6 +61,35 @@ TEST(InputScript, PadInputsMapToStateBits) {
     }
 }
 
+TEST(InputScript, PlaybackLinesCarryTheirFrameOrSpeed) {
+    const std::tuple<const char*, InputEventKind, int> lines[] = {
+        {"7 seek 0", K::Seek, 0},      {"7 seek 123456", K::Seek, 123456}, {"7 speed 0.25", K::Speed, 1},
+        {"7 speed 0.5", K::Speed, 2},  {"7 speed 1", K::Speed, 4},         {"7 speed 2", K::Speed, 8},
+        {"7 speed 4", K::Speed, 16},   {"7 speed 8", K::Speed, 32},        {"7 pause", K::Pause, 0},
+        {"7 resume", K::Resume, 0},    {"7 step", K::Step, 0},             {"7 back", K::Back, 0},
+    };
+    for (const auto& [line, kind, code] : lines) {
+        SCOPED_TRACE(line);
+        InputScript s = ParseOk(line);
+        ASSERT_EQ(s.events.size(), 1u);
+        EXPECT_EQ(s.events[0].frame, 7);
+        EXPECT_EQ(s.events[0].kind, kind);
+        EXPECT_EQ(s.events[0].code, code);
+        EXPECT_TRUE(IsPlaybackEvent(kind));
+    }
+    const std::pair<const char*, const char*> bad[] = {
+        {"3 seek -1", "run.txt:1: bad seek line"},  {"3 seek x", "run.txt:1: bad seek line"},
+        {"3 seek", "run.txt:1: bad seek line"},    {"3 speed 3", "run.txt:1: bad speed '3'"},
+        {"3 speed 1.0", "run.txt:1: bad speed"},    {"3 pause now", "run.txt:1: malformed line"},
+    };
+    for (const auto& [line, message] : bad) {
+        SCOPED_TRACE(line);
+        EXPECT_NE(ParseError(line).find(message), std::string::npos) << ParseError(line);
+    }
+    EXPECT_FALSE(IsPlaybackEvent(K::KeyDown));
+    EXPECT_FALSE(IsPlaybackEvent(K::Disconnect));
+}
+
 TEST(InputScript, TapsReleaseNextFrameBeforeThatFramesLines) {
     InputScript s = ParseOk(
         "# title, then the menu\n"

@@ -17,6 +17,7 @@ using testjson::Value;
 using testprog::MakeDat;
 using testprog::ReadFile;
 using testprog::ReadTrace;
+using testprog::StraightPlaybackTrace;
 using testprog::RunProgram;
 using testprog::TestDir;
 using testprog::WriteFile;
@@ -68,7 +69,7 @@ TEST(PadLossRun, APadPulledOutOfAStagePausesAndTheReplayKeepsThePause) {
     const auto played = RunProgram(
         {"--headless", "--dat", dat, "--replay", dir + "/run.rep", "--trace", dir + "/replayed.jsonl"}, dir);
     ASSERT_EQ(played.exitCode, 0) << played.err;
-    EXPECT_EQ(ReadFile(dir + "/replayed.jsonl"), ReadFile(dir + "/trace.jsonl"));
+    EXPECT_EQ(StraightPlaybackTrace(dir + "/replayed.jsonl"), ReadFile(dir + "/trace.jsonl"));
 }
 
 TEST(PadLossRun, OnlyAPadThatPlaysPausesTheGame) {

@@ -16,6 +16,7 @@ namespace {
 
 using testprog::ReadFile;
 using testprog::RunHeadless;
+using testprog::StraightPlaybackTrace;
 using testprog::TestDir;
 using testprog::WriteFile;
 
@@ -64,7 +65,7 @@ TEST(RapidFireRun, HeldKeyIsTheShotKeyTappedEveryOtherFrame) {
         EXPECT_NE(heldTrace, ReadFile(dir + "/idle/trace.jsonl"));
 
         RunHeadless(dir + "/replayed", 220, {"--replay", dir + "/held.vrp"});
-        EXPECT_EQ(heldTrace, ReadFile(dir + "/replayed/trace.jsonl"));
+        EXPECT_EQ(heldTrace, StraightPlaybackTrace(dir + "/replayed/trace.jsonl"));
     }
 }
 

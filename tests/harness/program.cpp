@@ -131,6 +131,25 @@ std::vector<testjson::Value> ReadTrace(const std::string& path) {
     return lines;
 }
 
+std::string StraightPlaybackTrace(const std::string& path) {
+    std::istringstream in(ReadFile(path));
+    std::string out;
+    int lineNo = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++lineNo;
+        const size_t comma = line.find(',');
+        const std::string pass = line.substr(5, comma - 5);  // {"f":N,
+        const std::string shown = "\"rf\":" + pass + ",";
+        if (line.compare(comma + 1, shown.size(), shown) != 0) {
+            ADD_FAILURE() << path << ":" << lineNo << ": does not show replay frame " << pass << ": " << line;
+        } else {
+            line.erase(comma + 1, shown.size());
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 std::string Fnv1a64File(const std::string& path) {
     uint64_t hash = 0xcbf29ce484222325ull;
     for (unsigned char c : ReadFile(path)) {

@@ -47,6 +47,11 @@ void WriteFile(const std::string& path, const std::string& text);
 // The trace of a run, one parsed object per line.
 std::vector<testjson::Value> ReadTrace(const std::string& path);
 
+// The trace of a run replay played straight through, without its replay
+// frames: every row must show the replay frame of its own pass ("rf" equal
+// to "f"), and then the text is the recorded run's trace.
+std::string StraightPlaybackTrace(const std::string& path);
+
 // FNV-1a 64 of a file's bytes, as 16 hex digits.
 std::string Fnv1a64File(const std::string& path);
 

@@ -59,7 +59,7 @@ TEST(ReplayRun, AScriptedRunPlaysBackToTheSameTraceAndRecordsTheSameBytes) {
     const testprog::RunResult r =
         PlayBack(dir + "/play", dir + "/a.vrp", dir + "/b.jsonl", {"--state-out", dir + "/b.json"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(testprog::ReadFile(dir + "/b.jsonl"), recordedTrace);
+    EXPECT_EQ(testprog::StraightPlaybackTrace(dir + "/b.jsonl"), recordedTrace);
     EXPECT_EQ(testprog::ReadFile(dir + "/b.json"), testprog::ReadFile(dir + "/a.json"));
 
     // The same run recorded again gives the same file, byte for byte.
@@ -80,7 +80,7 @@ TEST(ReplayRun, AnAutopilotPracticeForTwoPlaysBackToTheSameTrace) {
     EXPECT_EQ(data.start.practicePlayers, 2);
     const testprog::RunResult r = PlayBack(dir + "/play", dir + "/a.vrp", dir + "/b.jsonl");
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(testprog::ReadFile(dir + "/b.jsonl"), testprog::ReadFile(dir + "/trace.jsonl"));
+    EXPECT_EQ(testprog::StraightPlaybackTrace(dir + "/b.jsonl"), testprog::ReadFile(dir + "/trace.jsonl"));
 }
 
 TEST(ReplayRun, AChangedInputStopsAtTheFirstChecksumAfterItWithExit3) {
@@ -97,7 +97,7 @@ TEST(ReplayRun, AChangedInputStopsAtTheFirstChecksumAfterItWithExit3) {
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(r.err.find("at frame 900"), std::string::npos) << r.err;
     // The run stops right there; everything before the change played alike.
-    const std::vector<std::string> played = Lines(testprog::ReadFile(dir + "/b.jsonl"));
+    const std::vector<std::string> played = Lines(testprog::StraightPlaybackTrace(dir + "/b.jsonl"));
     ASSERT_EQ(played.size(), 900u);
     EXPECT_TRUE(std::equal(played.begin(), played.begin() + 699, recorded.begin()));
     EXPECT_NE(played[899], recorded[899]);
@@ -148,7 +148,8 @@ TEST(ReplayRun, OptionsThatClashWithAReplayAreUsageErrors) {
         {{"--replay", "r.vrp"}, ""},
         {{"--headless", "--frames", "10", "--record", "r.vrp", "--autopilot"}, ""},
         {{"--headless", "--frames", "10", "--record", "r.vrp", "--input", "i"}, ""},
-        {{"--headless", "--replay", "r.vrp", "--input", "i"}, "--replay excludes"},
+        // A script under --replay steers its playback (its lines are checked once read).
+        {{"--headless", "--replay", "r.vrp", "--input", "i"}, ""},
         {{"--headless", "--replay", "r.vrp", "--record", "s.vrp"}, "--replay excludes"},
         {{"--headless", "--replay", "r.vrp", "--autopilot"}, "--replay excludes"},
         {{"--headless", "--replay", "r.vrp", "--seed", "3"}, "from the replay file"},

@@ -21,6 +21,8 @@
 #include "replay/replay_file.h"
 #include "replay/session.h"
 #include "replay/storage.h"
+#include "replay/theatre.h"
+#include "replay/theatre_controls.h"
 #include "screens/records.h"
 #include "screens/replay_screen.h"
 #include "support/scratch_dat.h"
@@ -130,6 +132,11 @@ class MenuReplay : public ::testing::Test {
     // from the list (the playback's first frame is the next step).
     void StartPlaybackOfANewGame() {
         PlayScriptedGame();
+        DeclineAndPlayFromTheList();
+    }
+
+    // At the keep question: "いいえ", then the newest replay from the list.
+    void DeclineAndPlayFromTheList() {
         for (int n = 0; n < 25; ++n) Step();
         Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
 
@@ -257,6 +264,139 @@ TEST_F(MenuReplay, AReplayThatNoLongerMatchesStopsWithTheFrame) {
     Tap(plat::KEY_INPUT_Z);
     EXPECT_EQ(ShownReplayMessage(), "");
     EXPECT_EQ(g_game.scene, SCENE_REPLAY_LIST);
+}
+
+// The theatre over a game from the menu: wherever it goes, forward past
+// anything kept, back through the kept worlds or a frame at a time, it shows
+// the recorded game's frame.
+TEST_F(MenuReplay, TheTheatreShowsTheRecordedFrameWhereverItGoes) {
+    const std::vector<StepState> played = PlayScriptedGame();
+    ASSERT_GT(played.size(), 1100u);
+    DeclineAndPlayFromTheList();
+    ASSERT_TRUE(replay::PlayingBack());
+
+    replay::Theatre& theatre = replay::TheTheatre();
+    const replay::TheatreSteps steps{[this] {
+                                         Step();
+                                         return true;
+                                     },
+                                     [this] { Step(); }};
+    for (int n = 0; n < 10; ++n) theatre.RunPass(steps);
+    EXPECT_EQ(replay::ShownReplayFrame(), 11);
+    const int targets[] = {900, 301, 300, 299, 1000, 2, 650, 649, 648};
+    for (const int target : targets) {
+        theatre.GoTo(target, steps);
+        ASSERT_EQ(replay::ShownReplayFrame(), target);
+        EXPECT_EQ(Capture(), played[target - 1]) << "replay frame " << target;
+    }
+    theatre.StepBack();
+    theatre.RunPass(steps);
+    EXPECT_EQ(Capture(), played[646]);
+    theatre.Resume();
+    for (int n = 0; n < 100; ++n) theatre.RunPass(steps);
+    EXPECT_EQ(Capture(), played[746]);
+    EXPECT_EQ(replay::MismatchFrame(), 0);
+}
+
+// Taken over from the list: the players play on from the frame shown, the
+// game writes no records, and at its end it is kept among the last games
+// and offered to keep, its input the replay's up to the take-over.
+TEST_F(MenuReplay, AGameTakenOverFromTheListIsRecordedOnAndOfferedToKeep) {
+    PlayScriptedGame();
+    replay::ReplayData original;
+    std::string error;
+    ASSERT_TRUE(replay::ReadReplayFile((data_ / "replays/last_01.vrp").string(), original, error)) << error;
+    DeclineAndPlayFromTheList();
+    ASSERT_TRUE(replay::PlayingBack());
+
+    replay::Theatre& theatre = replay::TheTheatre();
+    const replay::TheatreSteps steps{[this] {
+                                         Step();
+                                         return true;
+                                     },
+                                     [this] { Step(); }};
+    while (replay::ShownReplayFrame() < 500) theatre.RunPass(steps);
+    theatre.TakeOverNow();
+    theatre.BeforePass(1000);
+    ASSERT_TRUE(replay::TakenOver());
+    EXPECT_TRUE(replay::PlayingBack());  // a replay's game: no records
+    EXPECT_FALSE(replay::WatchingFromList());
+
+    // Past the next checksum, then pause, "タイトルへ戻る".
+    for (int n = 0; n < 150; ++n) Step();
+    Tap(plat::KEY_INPUT_ESCAPE);
+    for (int n = 0; n < 8; ++n) Step();
+    Tap(plat::KEY_INPUT_DOWN);
+    for (int n = 0; n < 8; ++n) Step();
+    Tap(plat::KEY_INPUT_Z);
+    for (int n = 0; n < 300 && g_game.scene != SCENE_REPLAY_LIST; ++n) Step();
+    ASSERT_EQ(g_game.scene, SCENE_REPLAY_LIST);  // the keep question
+    EXPECT_FALSE(replay::TakenOver());
+
+    replay::ReplayData taken;
+    ASSERT_TRUE(replay::ReadReplayFile((data_ / "replays/last_01.vrp").string(), taken, error)) << error;
+    EXPECT_EQ(taken.start.kind, replay::StartKind::Menu);
+    ASSERT_GT(taken.frames.size(), 550u);
+    EXPECT_TRUE(std::equal(taken.frames.begin(), taken.frames.begin() + 500, original.frames.begin()));
+    EXPECT_TRUE(Exists("replays/last_02.vrp"));  // the replay watched, one place down
+
+    // It plays back like any game kept: the checksum after the take-over matches.
+    ASSERT_GT(taken.checksums.size(), 1u);
+    for (int n = 0; n < 25; ++n) Step();
+    Tap(plat::KEY_INPUT_ESCAPE);  // "いいえ"
+    PlayNewestFromList();
+    EXPECT_EQ(replay::MismatchFrame(), 0);
+    EXPECT_EQ(ShownReplayMessage(), "");
+}
+
+// The theatre's keys in the window: a press acts once, the speeds stop at
+// ×¼ and ×8, a seek moves five seconds, and the take-over key hands over.
+TEST_F(MenuReplay, TheTheatresKeysPauseChangeTheSpeedSeekAndTakeOver) {
+    StartPlaybackOfANewGame();
+    ASSERT_TRUE(replay::PlayingBack());
+    replay::Theatre& theatre = replay::TheTheatre();
+    const replay::TheatreSteps steps{[this] {
+                                         Step();
+                                         return true;
+                                     },
+                                     [this] { Step(); }};
+    auto press = [&](int action, int times = 1) {
+        for (int n = 0; n < times; ++n) {
+            plat::headless::SetKey(replay::TheatreKey(action), true);
+            replay::ReadTheatreControls(theatre);
+            plat::headless::SetKey(replay::TheatreKey(action), false);
+            replay::ReadTheatreControls(theatre);
+        }
+    };
+    for (int n = 0; n < 20; ++n) theatre.RunPass(steps);
+    const int before = replay::ShownReplayFrame();
+
+    press(replay::kTheatrePause);
+    for (int n = 0; n < 5; ++n) theatre.RunPass(steps);
+    EXPECT_TRUE(theatre.Paused());
+    EXPECT_EQ(replay::ShownReplayFrame(), before);
+    press(replay::kTheatrePause);
+    EXPECT_FALSE(theatre.Paused());
+
+    press(replay::kTheatreFaster, 7);
+    EXPECT_EQ(theatre.SpeedQuarters(), 32);  // ×8 at most
+    theatre.RunPass(steps);
+    EXPECT_EQ(replay::ShownReplayFrame(), before + 8);
+    press(replay::kTheatreSlower, 9);
+    EXPECT_EQ(theatre.SpeedQuarters(), 1);  // ×¼ at least
+    press(replay::kTheatreFaster, 2);
+    EXPECT_EQ(theatre.SpeedQuarters(), replay::kNormalSpeed);
+
+    press(replay::kTheatreForward5);
+    theatre.RunPass(steps);
+    EXPECT_EQ(replay::ShownReplayFrame(), before + 8 + replay::kShortSeek);
+    press(replay::kTheatreBack5);
+    theatre.RunPass(steps);
+    EXPECT_EQ(replay::ShownReplayFrame(), before + 8);
+
+    press(replay::kTheatreTakeOver);
+    theatre.BeforePass(1000);
+    EXPECT_TRUE(replay::TakenOver());
 }
 
 TEST_F(MenuReplay, SkipRunsFourFramesAShownFrameAndPauseLeavesToTheList) {

@@ -49,6 +49,10 @@ class MixerSoundDevice : public SoundDevice {
         }
     }
 
+    void Seek(SoundSlot& slot, int ms) override {
+        if (slot.music && current_ == slot.music && Mix_PlayingMusic()) Mix_SetMusicPosition(ms / 1000.0);
+    }
+
     void Play(SoundSlot& slot, bool loop) override {
         if (slot.music) {
             Mix_VolumeMusic(MixVolume(slot.volume));
