@@ -1,9 +1,12 @@
 // Entry point: reads the options, starts the kit (a window, or the headless
 // backend for scripted runs), runs the frame loop and writes the harness
 // outputs.
+#include <unistd.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/main_loop.h"
@@ -28,6 +31,9 @@
 #include "replay/session.h"
 #include "replay/storage.h"
 #include "screens/records.h"
+#include "video/progress.h"
+#include "video/video_export.h"
+#include "video/video_recorder.h"
 
 namespace {
 
@@ -231,6 +237,61 @@ bool FinishRun(const vm::Options& options, const vm::Harness& harness, vm::Trace
     return outputsOk;
 }
 
+// --video: the export beside the run. Opened before the kit starts, so that
+// a target that cannot be written is refused at once.
+struct VideoRun {
+    vm::video::VideoExport out;
+    std::optional<vm::video::ExportProgress> progress;
+    std::optional<vm::video::VideoRecorder> recorder;
+
+    bool Open(const vm::Options& options, int& rc) {
+        vm::video::VideoSettings settings;
+        settings.target = options.videoPath;
+        settings.scale = options.videoScale;
+        settings.quality = static_cast<vm::video::Quality>(options.videoQuality);
+        settings.force = options.force;
+        std::string error;
+        if (!out.Open(settings, error)) {
+            std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+            rc = kUsageError;
+            return false;
+        }
+        progress.emplace(options.frames, ::isatty(STDERR_FILENO) != 0);
+        return true;
+    }
+
+    vm::FrameHooks& Attach(vm::FrameHooks& inner) {
+        recorder.emplace(inner, out, &*progress);
+        progress->Start();
+        return *recorder;
+    }
+
+    // After the run: keeps the video only when the whole run went well.
+    void Finish(const vm::Options& options, int& rc) {
+        progress->End();
+        const char* target = options.videoPath.c_str();
+        std::string error;
+        if (recorder->Cancelled()) {
+            out.Abort();
+            std::fprintf(stderr, "valtmire: %s: export cancelled; no file written\n", target);
+            if (rc == 0) rc = kOutputError;
+        } else if (rc != 0) {
+            out.Abort();
+            std::fprintf(stderr, "valtmire: %s: the run did not end well; no video written\n", target);
+        } else if (!out.Finish(error)) {
+            std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+            rc = kOutputError;
+        } else {
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(options.videoPath, ec);
+            std::fprintf(stderr, "valtmire: %s: %s\n", target,
+                         vm::video::ExportProgress::Summary(recorder->FramesCaptured(), progress->Seconds(),
+                                                            ec ? 0 : static_cast<int64_t>(bytes))
+                             .c_str());
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -246,6 +307,9 @@ int main(int argc, char** argv) {
     vm::TraceWriter trace;
     int rc = 0;
     if (!ReadRunFiles(options, script, replayData, trace, rc)) return rc;
+    VideoRun video;
+    const bool exporting = !options.videoPath.empty();
+    if (exporting && !video.Open(options, rc)) return rc;
     if (!StartKit(options)) return -1;
     const uint32_t seed = StartGame(options, replayData);
 
@@ -256,10 +320,15 @@ int main(int argc, char** argv) {
     harness.SetKeepPlaying(options.noExit);
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
-    vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
+    vm::FrameHooks& watched = exporting ? video.Attach(harness) : harness;
+    vm::autopilot::AutopilotHooks pilot(watched, seed, /*steerAlways=*/options.autopilot);
     rc = Play(options, pilot, traceOut, seed);
 
-    const bool outputsOk = FinishRun(options, harness, trace, rc);
+    bool outputsOk = FinishRun(options, harness, trace, rc);
+    if (exporting) {
+        if (rc == 0 && !outputsOk) rc = kOutputError;
+        video.Finish(options, rc);
+    }
     plat::DxLib_End();
     if (rc == 0 && !outputsOk) rc = kOutputError;
     return rc;
