@@ -250,19 +250,21 @@ struct VideoRun {
         settings.scale = options.videoScale;
         settings.quality = static_cast<vm::video::Quality>(options.videoQuality);
         settings.force = options.force;
+        // Ctrl-C is caught before the temporary file exists, so that it can be removed.
+        progress.emplace(options.frames, ::isatty(STDERR_FILENO) != 0);
+        progress->Start();
         std::string error;
         if (!out.Open(settings, error)) {
+            progress->End();
             std::fprintf(stderr, "valtmire: %s\n", error.c_str());
             rc = kUsageError;
             return false;
         }
-        progress.emplace(options.frames, ::isatty(STDERR_FILENO) != 0);
         return true;
     }
 
     vm::FrameHooks& Attach(vm::FrameHooks& inner) {
         recorder.emplace(inner, out, &*progress);
-        progress->Start();
         return *recorder;
     }
 

@@ -47,18 +47,27 @@ class VideoRun : public testing::Test {
         dir_ = fs::path(VALTMIRE_TEST_TMP) / "VideoRun.suite";
         fs::remove_all(dir_);
         fs::create_directories(dir_);
+        const std::string dat = testprog::MakeDat(dir_.string());
         const testprog::RunResult r = testprog::RunProgram(
             {"--headless", "--frames", std::to_string(kFrames), "--practice", "stage:0", "--autopilot", "--record",
-             Replay(), "--dat", testprog::MakeDat(dir_.string())},
+             Replay(), "--dat", dat},
             dir_.string());
         ASSERT_EQ(r.exitCode, 0) << r.err;
+        // The title, silent until a key brings up the menu and its music.
+        testprog::WriteFile((dir_ / "title.input").string(), "40 tap Z\n");
+        const testprog::RunResult t = testprog::RunProgram(
+            {"--headless", "--frames", "120", "--input", (dir_ / "title.input").string(), "--record", TitleReplay(),
+             "--dat", dat},
+            dir_.string());
+        ASSERT_EQ(t.exitCode, 0) << t.err;
     }
+    static std::string TitleReplay() { return (dir_ / "title.vrp").string(); }
     static std::string Replay() { return (dir_ / "run.vrp").string(); }
-    static std::string Dat() { return (dir_ / "dat").string(); }
 
     // Plays the suite's replay with extra options in a fresh folder.
-    static testprog::RunResult Play(const std::string& dir, std::vector<std::string> extra) {
-        std::vector<std::string> args = {"--replay", Replay(), "--dat", testprog::MakeDat(dir)};
+    static testprog::RunResult Play(const std::string& dir, std::vector<std::string> extra,
+                                    const std::string& replay = Replay()) {
+        std::vector<std::string> args = {"--replay", replay, "--dat", testprog::MakeDat(dir)};
         args.insert(args.end(), extra.begin(), extra.end());
         return testprog::RunProgram(args, dir);
     }
@@ -163,24 +172,25 @@ TEST_F(VideoRun, TheFileHasTheReplaysLengthStreamsAndPicturesAndTheSameTrace) {
 
 TEST_F(VideoRun, TheSoundIsSilentUntilTheGamesFirstSoundAndThenHeard) {
     const std::string dir = testprog::TestDir();
-    testprog::RunResult r = Play(dir + "/plain", {"--headless", "--trace", dir + "/plain.jsonl"});
+    testprog::RunResult r = Play(dir + "/plain", {"--headless", "--trace", dir + "/plain.jsonl"}, TitleReplay());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     // The first frame that starts a sound effect or the music, from the trace.
     const std::vector<testjson::Value> trace = testprog::ReadTrace(dir + "/plain.jsonl");
     int first = 0;
     for (const testjson::Value& row : trace) {
-        if (!row["se"].array().empty() || row["bgm"].number() >= 5) {
-            first = static_cast<int>(row["f"].number());
+        // Music step 2: the menu's piece has started.
+        if (!row["se"].items.empty() || row["bgm"].Int() == 2) {
+            first = row["f"].Int();
             break;
         }
     }
     ASSERT_GT(first, 10) << "the run makes a sound from its first frames";
-    ASSERT_LT(first, kFrames - 10);
+    ASSERT_LT(first, 100);
     const std::string video = dir + "/clip.webm";
-    r = Play(dir + "/video", {"--video", video, "--video-scale", "1"});
+    r = Play(dir + "/video", {"--video", video, "--video-scale", "1"}, TitleReplay());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<int16_t> sound = DecodeSound(video);
-    ASSERT_GE(sound.size(), static_cast<size_t>(kFrames - 1) * 800 * 2);
+    ASSERT_GE(sound.size(), static_cast<size_t>(119) * 800 * 2);
     EXPECT_LT(Peak(sound, 1, first - 1), 60) << "frame " << first;
     EXPECT_GT(Peak(sound, first, first + 10), 1000) << "frame " << first;
 }
