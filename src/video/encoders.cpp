@@ -19,8 +19,8 @@ struct QualityRow {
     int opusBps;
 };
 constexpr QualityRow kQualities[] = {
-    {80, 0, 0, 32000},      // low
-    {140, 0, 0, 48000},     // normal
+    {60, 0, 0, 32000},      // low
+    {100, 0, 0, 40000},     // normal: about 1.2 MB a minute with the sound
     {0, 12, 4000, 96000},   // high
 };
 
@@ -55,33 +55,44 @@ void ScaleToYuv(const uint32_t* rgb, int scale, YuvPicture& out) {
     for (int gy = 0; gy < kGameHeight; ++gy) {
         uint8_t* row = out.y.data() + static_cast<size_t>(gy) * scale * w;
         const uint32_t* src = rgb + static_cast<size_t>(gy) * kGameWidth;
-        for (int gx = 0; gx < kGameWidth; ++gx) {
-            const uint8_t l = LumaOf(src[gx]);
-            for (int k = 0; k < scale; ++k) row[gx * scale + k] = l;
+        if (scale == 1) {
+            for (int gx = 0; gx < kGameWidth; ++gx) row[gx] = LumaOf(src[gx]);
+        } else {
+            for (int gx = 0; gx < kGameWidth; ++gx) {
+                const uint8_t l = LumaOf(src[gx]);
+                for (int k = 0; k < scale; ++k) row[gx * scale + k] = l;
+            }
         }
         for (int k = 1; k < scale; ++k) std::memcpy(row + static_cast<size_t>(k) * w, row, static_cast<size_t>(w));
     }
-    // Chroma: each sample is the mean of the 2 × 2 picture pixels it covers.
+    // Chroma: each sample is the mean of the 2 × 2 picture pixels it covers;
+    // at scale 2 that is exactly one game pixel.
     const int cw = w / 2, ch = h / 2;
+    std::vector<int> x0(static_cast<size_t>(cw)), x1(static_cast<size_t>(cw));
+    for (int cx = 0; cx < cw; ++cx) {
+        x0[cx] = (2 * cx) / scale;
+        x1[cx] = (2 * cx + 1) / scale;
+    }
     for (int cy = 0; cy < ch; ++cy) {
         const uint32_t* row0 = rgb + static_cast<size_t>((2 * cy) / scale) * kGameWidth;
         const uint32_t* row1 = rgb + static_cast<size_t>((2 * cy + 1) / scale) * kGameWidth;
         uint8_t* uRow = out.u.data() + static_cast<size_t>(cy) * cw;
         uint8_t* vRow = out.v.data() + static_cast<size_t>(cy) * cw;
         for (int cx = 0; cx < cw; ++cx) {
-            const int x0 = (2 * cx) / scale, x1 = (2 * cx + 1) / scale;
-            const uint32_t p[4] = {row0[x0], row0[x1], row1[x0], row1[x1]};
-            int r = 0, g = 0, b = 0;
-            for (uint32_t c : p) {
-                r += (c >> 16) & 0xFF;
-                g += (c >> 8) & 0xFF;
-                b += c & 0xFF;
+            int r, g, b;
+            if (scale == 2) {
+                const uint32_t c = row0[cx];
+                r = (c >> 16) & 0xFF;
+                g = (c >> 8) & 0xFF;
+                b = c & 0xFF;
+            } else {
+                const uint32_t p0 = row0[x0[cx]], p1 = row0[x1[cx]], p2 = row1[x0[cx]], p3 = row1[x1[cx]];
+                r = (((p0 >> 16) & 0xFF) + ((p1 >> 16) & 0xFF) + ((p2 >> 16) & 0xFF) + ((p3 >> 16) & 0xFF) + 2) >> 2;
+                g = (((p0 >> 8) & 0xFF) + ((p1 >> 8) & 0xFF) + ((p2 >> 8) & 0xFF) + ((p3 >> 8) & 0xFF) + 2) >> 2;
+                b = ((p0 & 0xFF) + (p1 & 0xFF) + (p2 & 0xFF) + (p3 & 0xFF) + 2) >> 2;
             }
-            r = (r + 2) / 4;
-            g = (g + 2) / 4;
-            b = (b + 2) / 4;
-            uRow[cx] = static_cast<uint8_t>(std::clamp(UOf(r, g, b), 0, 255));
-            vRow[cx] = static_cast<uint8_t>(std::clamp(VOf(r, g, b), 0, 255));
+            uRow[cx] = static_cast<uint8_t>(UOf(r, g, b));
+            vRow[cx] = static_cast<uint8_t>(VOf(r, g, b));
         }
     }
 }
@@ -110,20 +121,24 @@ bool Vp9Encoder::Open(int width, int height, Quality quality, std::string& error
     cfg.g_w = static_cast<unsigned>(width);
     cfg.g_h = static_cast<unsigned>(height);
     cfg.g_timebase = {1, kFps};
-    cfg.g_threads = 1;  // the other core simulates and draws
+    // The main thread's simulating and drawing leaves most of its core free:
+    // the encoder works on two tiles side by side.
+    cfg.g_threads = 2;
     cfg.g_lag_in_frames = 0;
     cfg.g_error_resilient = 0;
     cfg.kf_mode = VPX_KF_AUTO;
     cfg.kf_min_dist = 0;
     cfg.kf_max_dist = kFps * 5;  // a seek point every five seconds at most
+    cfg.rc_dropframe_thresh = 0;  // every game frame is a picture of the video
     if (row.videoKbps > 0) {
-        cfg.rc_end_usage = VPX_VBR;
+        // A steady rate with a few seconds of room for the busiest moments.
+        cfg.rc_end_usage = VPX_CBR;
         cfg.rc_target_bitrate = static_cast<unsigned>(row.videoKbps);
         cfg.rc_undershoot_pct = 50;
-        cfg.rc_overshoot_pct = 25;
-        cfg.rc_buf_sz = 6000;
-        cfg.rc_buf_initial_sz = 4000;
-        cfg.rc_buf_optimal_sz = 5000;
+        cfg.rc_overshoot_pct = 50;
+        cfg.rc_buf_sz = 4000;
+        cfg.rc_buf_initial_sz = 3000;
+        cfg.rc_buf_optimal_sz = 3500;
     } else {
         cfg.rc_end_usage = VPX_CQ;
         cfg.rc_target_bitrate = static_cast<unsigned>(row.maxKbps);
@@ -133,9 +148,11 @@ bool Vp9Encoder::Open(int width, int height, Quality quality, std::string& error
         return false;
     }
     s_->open = true;
-    vpx_codec_control(&s_->codec, VP8E_SET_CPUUSED, 8);
-    vpx_codec_control(&s_->codec, VP9E_SET_TUNE_CONTENT, VP9E_CONTENT_SCREEN);
+    // Among the real-time speeds, 5 keeps closest to the bit rate asked for.
+    vpx_codec_control(&s_->codec, VP8E_SET_CPUUSED, 5);
     vpx_codec_control(&s_->codec, VP9E_SET_AQ_MODE, 0);
+    vpx_codec_control(&s_->codec, VP9E_SET_TILE_COLUMNS, 1);
+    vpx_codec_control(&s_->codec, VP9E_SET_ROW_MT, 1);
     if (row.cqLevel > 0) vpx_codec_control(&s_->codec, VP8E_SET_CQ_LEVEL, row.cqLevel);
     vpx_img_wrap(&s_->image, VPX_IMG_FMT_I420, static_cast<unsigned>(width), static_cast<unsigned>(height), 1, nullptr);
     return true;
