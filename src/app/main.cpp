@@ -31,6 +31,7 @@
 #include "replay/session.h"
 #include "replay/storage.h"
 #include "screens/records.h"
+#include "screens/video_export_job.h"
 #include "video/progress.h"
 #include "video/video_export.h"
 #include "video/video_recorder.h"
@@ -304,6 +305,9 @@ int main(int argc, char** argv) {
         std::fputs(vm::UsageText(), stdout);
         return 0;
     }
+    // The replay list exports a video by running this program again.
+    std::error_code ec;
+    vm::SetExportProgram(std::filesystem::read_symlink("/proc/self/exe", ec).string());
     vm::InputScript script;
     vm::replay::ReplayData replayData;
     vm::TraceWriter trace;
