@@ -227,8 +227,11 @@ void StepExport() {
 void StartExport(const replay::ListedReplay& chosen) {
     const std::string folder = VideosFolder();
     const std::string target = folder.empty() ? "" : FreeVideoPath(folder, chosen.data.date, chosen.data.stageReached);
+    // An installed game's export finds the install's data by itself.
+    const plat::FileLayout& layout = plat::CurrentLayout();
+    const std::string dat = layout.installed ? "" : layout.datDir;
     std::string error;
-    if (target.empty() || !g_export.Start(chosen.path, target, plat::CurrentLayout().datDir,
+    if (target.empty() || !g_export.Start(chosen.path, target, dat,
                                           static_cast<int>(chosen.data.frames.size()), error)) {
         ShowMessage(kExportFailed.get(), SCENE_REPLAY_LIST);
         return;
