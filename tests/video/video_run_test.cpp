@@ -249,6 +249,19 @@ TEST_F(VideoRun, FailuresLeaveNoFileAndSayWhy) {
     }
 }
 
+TEST_F(VideoRun, AWriteThatFailsMidwayLeavesNoFile) {
+    // A file size limit stands in for a full disk: writes fail part of the way.
+    const std::string dir = testprog::TestDir();
+    fs::create_directories(dir + "/out");
+    const std::string command = "trap '' XFSZ; ulimit -f 64; " + Quote(VALTMIRE_BIN) + " --replay " +
+                                Quote(Replay()) + " --dat " + Quote(testprog::MakeDat(dir)) + " --video " +
+                                Quote(dir + "/out/clip.webm") + " --video-scale 1 --video-quality high 2>&1; echo \"exit $?\"";
+    const std::string said = Capture(command);  // popen runs it through the shell
+    EXPECT_NE(said.find("cannot write the video"), std::string::npos) << said;
+    EXPECT_NE(said.find("exit 1"), std::string::npos) << said;
+    EXPECT_TRUE(fs::is_empty(dir + "/out")) << FilesIn(dir + "/out")[0];
+}
+
 TEST_F(VideoRun, CtrlCCancelsAndLeavesNoFile) {
     const std::string dir = testprog::TestDir();
     fs::create_directories(dir + "/out");
