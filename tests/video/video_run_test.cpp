@@ -3,7 +3,11 @@
 // its sound is silent until the game first makes a sound; the trace is the
 // plain replay's; and every way an export can go wrong leaves no file.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -280,6 +284,50 @@ TEST_F(VideoRun, CtrlCCancelsAndLeavesNoFile) {
     if (err.find("frames (") != std::string::npos) GTEST_SKIP() << "the export ended before the interrupt";
     EXPECT_EQ(r.exitCode, 1) << err;
     EXPECT_NE(err.find("cancelled"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_empty(dir + "/out")) << FilesIn(dir + "/out")[0];
+}
+
+TEST_F(VideoRun, OnATerminalABarIsDrawnAndQCancels) {
+    const std::string dir = testprog::TestDir();
+    fs::create_directories(dir + "/out");
+    const std::string dat = testprog::MakeDat(dir);
+    std::vector<std::string> args = {VALTMIRE_BIN, "--replay", Replay(), "--dat", dat, "--video",
+                                     dir + "/out/clip.webm", "--video-scale", "3", "--video-quality", "high"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    // Reads what the program writes until `until` shows or it ends.
+    std::string screen;
+    auto readUntil = [&](const std::string& until) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(300);
+        while (screen.find(until) == std::string::npos && std::chrono::steady_clock::now() < end) {
+            pollfd p{terminal, POLLIN, 0};
+            if (poll(&p, 1, 100) <= 0) continue;
+            char buffer[512];
+            const ssize_t n = read(terminal, buffer, sizeof buffer);
+            if (n <= 0) break;
+            screen.append(buffer, static_cast<size_t>(n));
+        }
+    };
+    readUntil("(q: cancel)");
+    const bool barShown = screen.find("(q: cancel)") != std::string::npos;
+    EXPECT_TRUE(barShown) << screen;
+    EXPECT_NE(screen.find("/300 frames"), std::string::npos) << screen;
+    ASSERT_EQ(write(terminal, "q", 1), 1);
+    readUntil("no file written");
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(terminal);
+    if (screen.find("frames (") != std::string::npos) GTEST_SKIP() << "the export ended before the key";
+    EXPECT_NE(screen.find("export cancelled"), std::string::npos) << screen;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     EXPECT_TRUE(fs::is_empty(dir + "/out")) << FilesIn(dir + "/out")[0];
 }
 
