@@ -48,7 +48,8 @@ std::string Quote(const std::string& path) {
 class VideoRun : public testing::Test {
    protected:
     static void SetUpTestSuite() {
-        dir_ = fs::path(VALTMIRE_TEST_TMP) / "VideoRun.suite";
+        // ctest runs each test in its own process, side by side: each records its own.
+        dir_ = fs::path(VALTMIRE_TEST_TMP) / ("VideoRun.suite." + std::to_string(getpid()));
         fs::remove_all(dir_);
         fs::create_directories(dir_);
         const std::string dat = testprog::MakeDat(dir_.string());
@@ -75,6 +76,8 @@ class VideoRun : public testing::Test {
         args.insert(args.end(), extra.begin(), extra.end());
         return testprog::RunProgram(args, dir);
     }
+
+    static void TearDownTestSuite() { fs::remove_all(dir_); }
 
     static fs::path dir_;
 };
