@@ -1,10 +1,13 @@
 // Entry point: reads the options, starts the kit (a window, or the headless
 // backend for scripted runs), runs the frame loop and writes the harness
 // outputs.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/main_loop.h"
@@ -31,6 +34,10 @@
 #include "replay/storage.h"
 #include "replay/theatre.h"
 #include "screens/records.h"
+#include "screens/video_export_job.h"
+#include "video/progress.h"
+#include "video/video_export.h"
+#include "video/video_recorder.h"
 
 namespace {
 
@@ -279,6 +286,63 @@ bool FinishRun(const vm::Options& options, const vm::Harness& harness, int lastF
     return outputsOk;
 }
 
+// --video: the export beside the run. Opened before the kit starts, so that
+// a target that cannot be written is refused at once.
+struct VideoRun {
+    vm::video::VideoExport out;
+    std::optional<vm::video::ExportProgress> progress;
+    std::optional<vm::video::VideoRecorder> recorder;
+
+    bool Open(const vm::Options& options, int& rc) {
+        vm::video::VideoSettings settings;
+        settings.target = options.videoPath;
+        settings.scale = options.videoScale;
+        settings.quality = static_cast<vm::video::Quality>(options.videoQuality);
+        settings.force = options.force;
+        // Ctrl-C is caught before the temporary file exists, so that it can be removed.
+        progress.emplace(options.frames, ::isatty(STDERR_FILENO) != 0);
+        progress->Start();
+        std::string error;
+        if (!out.Open(settings, error)) {
+            progress->End();
+            std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+            rc = kUsageError;
+            return false;
+        }
+        return true;
+    }
+
+    vm::FrameHooks& Attach(vm::FrameHooks& inner) {
+        recorder.emplace(inner, out, &*progress);
+        return *recorder;
+    }
+
+    // After the run: keeps the video only when the whole run went well.
+    void Finish(const vm::Options& options, int& rc) {
+        progress->End();
+        const char* target = options.videoPath.c_str();
+        std::string error;
+        if (recorder->Cancelled()) {
+            out.Abort();
+            std::fprintf(stderr, "valtmire: %s: export cancelled; no file written\n", target);
+            if (rc == 0) rc = kOutputError;
+        } else if (rc != 0) {
+            out.Abort();
+            std::fprintf(stderr, "valtmire: %s: the run did not end well; no video written\n", target);
+        } else if (!out.Finish(error)) {
+            std::fprintf(stderr, "valtmire: %s\n", error.c_str());
+            rc = kOutputError;
+        } else {
+            std::error_code ec;
+            const auto bytes = std::filesystem::file_size(options.videoPath, ec);
+            std::fprintf(stderr, "valtmire: %s: %s\n", target,
+                         vm::video::ExportProgress::Summary(recorder->FramesCaptured(), progress->Seconds(),
+                                                            ec ? 0 : static_cast<int64_t>(bytes))
+                             .c_str());
+        }
+    }
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -293,11 +357,17 @@ int main(int argc, char** argv) {
         std::printf("valtmire %s\n", vm::replay::GameVersion());
         return 0;
     }
+    // The replay list exports a video by running this program again.
+    std::error_code ec;
+    vm::SetExportProgram(std::filesystem::read_symlink("/proc/self/exe", ec).string());
     vm::InputScript script;
     vm::replay::ReplayData replayData;
     vm::TraceWriter trace;
     int rc = 0;
     if (!ReadRunFiles(options, script, replayData, trace, rc)) return rc;
+    VideoRun video;
+    const bool exporting = !options.videoPath.empty();
+    if (exporting && !video.Open(options, rc)) return rc;
     if (!StartKit(options)) return -1;
     const uint32_t seed = StartGame(options, replayData);
 
@@ -309,15 +379,20 @@ int main(int argc, char** argv) {
     harness.SetTheatre(options.seek > 0, options.takeOver >= 0);
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
-    vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
+    vm::FrameHooks& watched = exporting ? video.Attach(harness) : harness;
+    vm::autopilot::AutopilotHooks pilot(watched, seed, /*steerAlways=*/options.autopilot);
     vm::SetLobbyPortMapping(options.portMapping);
     // Online, the last frame is the one both sides played: a side that ran
     // past the other's end on guesses went back to it.
     int onlineLastFrame = 0;
     rc = Play(options, pilot, traceOut, seed, onlineLastFrame);
 
-    const bool outputsOk =
+    bool outputsOk =
         FinishRun(options, harness, options.Online() ? onlineLastFrame : harness.LastFrame(), trace, rc);
+    if (exporting) {
+        if (rc == 0 && !outputsOk) rc = kOutputError;
+        video.Finish(options, rc);
+    }
     // The host's router mapping is removed before the program ends, if the
     // router answers in time.
     vm::net::FinishPortMappings(3000);

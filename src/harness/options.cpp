@@ -203,6 +203,22 @@ const OptionRow kOptionRows[] = {
      [](V v, Options& o, E& e) {
          return Whole(v, 0, 100000000, "--take-over needs a replay frame from 0 up", o.takeOver, e);
      }},
+    {"--video", Arg::Once, [](V v, Options& o, E& e) { return NonEmpty(v, "--video needs a file", o.videoPath, e); }},
+    {"--video-scale", Arg::Once,
+     [](V v, Options& o, E& e) { return Whole(v, 1, 3, "--video-scale needs 1, 2 or 3", o.videoScale, e); }},
+    {"--video-quality", Arg::Once,
+     [](V v, Options& o, E& e) {
+         const char* names[] = {"low", "normal", "high"};
+         for (int k = 0; k < 3; ++k) {
+             if (v == names[k]) {
+                 o.videoQuality = k;
+                 return true;
+             }
+         }
+         e = "--video-quality needs low, normal or high, not " + Quoted(v);
+         return false;
+     }},
+    {"--force", Arg::None, [](V, Options& o, E&) { return o.force = true; }},
 };
 constexpr int kOptionCount = sizeof kOptionRows / sizeof kOptionRows[0];
 
@@ -237,7 +253,10 @@ const char* UsageText() {
            "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--sync-test N]\n"
            "                [--seek N] [--input FILE (playback lines)] [--lang ja|en]\n"
            "       valtmire --headless --replay FILE --take-over N [--autopilot | --input FILE]\n"
-           "                [--record OUT] [--frames N] [--state-out PATH] [--trace PATH]\n\n"
+           "                [--record OUT] [--frames N] [--state-out PATH] [--trace PATH]\n"
+           "       valtmire [--headless] --replay FILE --video OUT.webm [--video-scale 1|2|3]\n"
+           "                [--video-quality low|normal|high] [--force] [--frames N] [--dat DIR]\n"
+           "                [--shot F:PATH]... [--state-out PATH] [--trace PATH] [--lang ja|en]\n"
            "       valtmire --version\n";
 }
 
@@ -310,6 +329,21 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
             error = "--replay takes the seed, practice and players from the replay file";
             return false;
         }
+    }
+    if (was("--video")) {
+        // A video is made from a replay, without a window: --video implies --headless.
+        if (!replayGiven) {
+            error = "--video needs --replay FILE";
+            return false;
+        }
+        if (out.Online() || syncGiven || out.noExit) {
+            error = "--video excludes online play, --sync-test and --no-exit";
+            return false;
+        }
+        out.headless = true;
+    } else if (was("--video-scale") || was("--video-quality") || was("--force")) {
+        error = "--video-scale, --video-quality and --force need --video";
+        return false;
     }
     if (hostGiven && joinGiven) {
         error = "--net-host and --net-join exclude each other";

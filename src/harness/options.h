@@ -68,6 +68,12 @@ struct Options {
     // scripted run is Japanese and a played game follows the player's setting.
     bool languageGiven = false;
     Language language = Language::Japanese;
+    // Video export of a replay (--video OUT.webm): the picture's scale,
+    // quality (0 low, 1 normal, 2 high) and whether OUT may be replaced.
+    std::string videoPath;
+    int videoScale = 2;
+    int videoQuality = 1;
+    bool force = false;
     bool Online() const { return netHostPort > 0 || !netJoin.empty(); }
 };
 

@@ -32,6 +32,9 @@ bool SaveScreenshot(const char* path);
 // The back buffer as drawn so far in this frame (without the debug
 // overlay): 640x480 pixels, row by row, each 0xRRGGBB. False before start-up.
 bool ReadScreen(std::vector<uint32_t>& pixels);
+// The picture SaveScreenshot would write now (the debug overlay included),
+// in the same layout as ReadScreen. The frame itself is left as it was.
+bool ReadPicture(std::vector<uint32_t>& pixels);
 
 // Sound bookkeeping: how many times a handle was started, and its volume.
 int SoundPlayCount(int handle);

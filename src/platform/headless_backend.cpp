@@ -142,10 +142,14 @@ bool DrawingEnabled() {
     return H.active && detail::DrawGate();
 }
 
-bool SaveScreenshot(const char* path) {
-    if (!H.active || !path) return false;
+namespace {
+
+// Runs `use` on the frame with the debug overlay drawn over it, then puts
+// the frame back as it was.
+template <typename Use>
+bool WithOverlay(Use use) {
     SDL_RenderFlush(H.renderer);
-    // The overlay goes onto the picture only: the frame itself is put back.
+    if (!detail::HasDebugOverlay()) return use();
     SDL_Surface* frame = SDL_DuplicateSurface(H.surface);
     if (!frame) return false;
     const bool gate = detail::DrawGate();
@@ -153,24 +157,47 @@ bool SaveScreenshot(const char* path) {
     detail::DrawDebugOverlay();
     SDL_RenderFlush(H.renderer);
     detail::SetDrawGate(gate);
-    const bool ok = IMG_SavePNG(H.surface, path) == 0;
+    const bool ok = use();
     SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
     SDL_BlitSurface(frame, nullptr, H.surface, nullptr);
     SDL_FreeSurface(frame);
     return ok;
 }
 
-bool ReadScreen(std::vector<uint32_t>& pixels) {
-    pixels.clear();
-    if (!H.active) return false;
-    SDL_RenderFlush(H.renderer);
+void CopyPixels(std::vector<uint32_t>& pixels) {
     pixels.resize(static_cast<size_t>(H.surface->w) * H.surface->h);
     for (int y = 0; y < H.surface->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(H.surface->pixels) +
                                                             static_cast<size_t>(y) * H.surface->pitch);
-        for (int x = 0; x < H.surface->w; ++x) pixels[static_cast<size_t>(y) * H.surface->w + x] = row[x] & 0xFFFFFF;
+        uint32_t* out = pixels.data() + static_cast<size_t>(y) * H.surface->w;
+        for (int x = 0; x < H.surface->w; ++x) out[x] = row[x] & 0xFFFFFF;
     }
+}
+
+}  // namespace
+
+bool SaveScreenshot(const char* path) {
+    if (!H.active || !path) return false;
+    return WithOverlay([&] { return IMG_SavePNG(H.surface, path) == 0; });
+}
+
+bool ReadScreen(std::vector<uint32_t>& pixels) {
+    pixels.clear();
+    if (!H.active) return false;
+    SDL_RenderFlush(H.renderer);
+    CopyPixels(pixels);
     return true;
+}
+
+bool ReadPicture(std::vector<uint32_t>& pixels) {
+    if (!H.active) {
+        pixels.clear();
+        return false;
+    }
+    return WithOverlay([&] {
+        CopyPixels(pixels);
+        return true;
+    });
 }
 
 }  // namespace headless

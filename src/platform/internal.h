@@ -35,6 +35,8 @@ struct SoundSlot {
     int playCount = 0;
     int loopPosMs = 0;
     int lengthMs = 0;  // -1 when unknown
+    bool streamed = false;
+    std::string path;  // the file as opened
     // Virtual device.
     std::array<VirtualVoice, kMaxVoices> voices{};
     // Mixer device.
@@ -83,6 +85,9 @@ class VirtualSoundDevice : public SoundDevice {
 int ProbeSoundLengthMs(const std::string& path);
 enum class SoundFormat { Unknown, Wav, Ogg };
 SoundFormat ProbeSoundFormat(const std::string& path);
+// Long OGG pieces (the music) are streamed rather than decoded whole; only
+// one streamed piece sounds at a time.
+bool StreamedSound(const std::string& path, int lengthMs);
 
 void ResetSounds();  // frees every sound through the current device
 
@@ -140,6 +145,8 @@ SDL_Renderer* Renderer();
 // Window backend: draws the debug overlay (unless told not to), copies the
 // off-screen frame to the window and presents it.
 int PresentOffscreen(bool overlay = true);
+// Whether the debug overlay has any line to draw.
+bool HasDebugOverlay();
 // Headless: whether draw calls do anything.
 void SetDrawGate(bool enabled);
 bool DrawGate();

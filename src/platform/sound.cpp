@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/internal.h"
 #include "platform/platform.h"
+#include "platform/sound_events.h"
 
 namespace plat {
 namespace detail {
@@ -19,7 +20,23 @@ namespace {
 
 constexpr int kMaxSounds = 4096;
 
+constexpr int kStreamAboveMs = 10000;
+
 std::vector<SoundSlot> g_sounds;
+SoundListener* g_listener = nullptr;
+
+void Tell(SoundEventKind kind, int handle, const SoundSlot& s, bool loop = false) {
+    if (!g_listener) return;
+    SoundEvent e;
+    e.kind = kind;
+    e.handle = handle;
+    e.loop = loop;
+    e.volume = s.volume;
+    e.bufferNum = s.bufferNum;
+    e.streamed = s.streamed;
+    if (kind == SoundEventKind::Load) e.path = s.path;
+    g_listener->OnSound(e);
+}
 
 SoundSlot* SlotFor(int handle) {
     if (handle < 0 || handle >= static_cast<int>(g_sounds.size())) return nullptr;
@@ -71,6 +88,10 @@ int OggLengthMs(const std::string& path) {
 }
 
 }  // namespace
+
+bool StreamedSound(const std::string& path, int lengthMs) {
+    return lengthMs > kStreamAboveMs && ProbeSoundFormat(path) == SoundFormat::Ogg;
+}
 
 SoundFormat ProbeSoundFormat(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -147,6 +168,14 @@ void ResetSounds() {
 }  // namespace detail
 
 using detail::SlotFor;
+using detail::Tell;
+
+void SetSoundListener(SoundListener* listener) {
+    detail::g_listener = listener;
+    for (size_t i = 0; i < detail::g_sounds.size(); ++i) {
+        if (detail::g_sounds[i].loaded) Tell(SoundEventKind::Load, static_cast<int>(i), detail::g_sounds[i]);
+    }
+}
 
 int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
     detail::BackendImpl* b = detail::Current();
@@ -174,7 +203,10 @@ int LoadSoundMem(const char* path, int bufferNum, int /*unionHandle*/) {
         return -1;
     }
     s.loaded = true;
+    s.path = real;
+    s.streamed = detail::StreamedSound(real, s.lengthMs);
     b->Sound().ApplyVolume(s);
+    Tell(SoundEventKind::Load, handle, s);
     return handle;
 }
 
@@ -184,6 +216,7 @@ int PlaySoundMem(int handle, int playType, int /*topPositionFlag*/) {
     if (OutputsMuted()) return 0;
     ++s->playCount;
     detail::Current()->Sound().Play(*s, playType == DX_PLAYTYPE_LOOP);
+    Tell(SoundEventKind::Play, handle, *s, playType == DX_PLAYTYPE_LOOP);
     return 0;
 }
 
@@ -192,6 +225,7 @@ int StopSoundMem(int handle) {
     if (!s) return -1;
     if (OutputsMuted()) return 0;
     detail::Current()->Sound().Stop(*s);
+    Tell(SoundEventKind::Stop, handle, *s);
     return 0;
 }
 
@@ -211,6 +245,7 @@ int ChangeVolumeSoundMem(int volume, int handle) {
     if (!s) return -1;
     s->volume = std::clamp(volume, 0, 255);
     detail::Current()->Sound().ApplyVolume(*s);
+    Tell(SoundEventKind::Volume, handle, *s);
     return 0;
 }
 
@@ -218,6 +253,7 @@ int DeleteSoundMem(int handle) {
     detail::SoundSlot* s = SlotFor(handle);
     if (!s) return -1;
     detail::Current()->Sound().Free(*s);
+    Tell(SoundEventKind::Free, handle, *s);
     *s = detail::SoundSlot{};
     return 0;
 }

@@ -431,6 +431,10 @@ int TextWidth(int fontHandle, const char* text) {
     return TextWidth(*f, text);
 }
 
+bool HasDebugOverlay() {
+    return !T.lines.empty();
+}
+
 void DrawDebugOverlay() {
     if (T.lines.empty() || !DrawGate()) return;
     if (T.overlayFont < 0) T.overlayFont = OpenFont(nullptr, kOverlayFontSize, 0, 3);

@@ -14,6 +14,8 @@
 #include "replay/session.h"
 #include "replay/storage.h"
 #include "screens/extras_draw.h"
+#include "platform/paths.h"
+#include "screens/video_export_job.h"
 
 namespace vm {
 
@@ -22,8 +24,16 @@ namespace {
 // The menu's cursor and decide sounds.
 constexpr Text kListTitle = {"リプレイ", "Replays"};
 constexpr Text kEmptyList = {"保存されたリプレイはありません", "No replays saved yet"};
-constexpr Text kListHelp = {"ショット：再生　左Shift（押し続け）：早送り　Esc：戻る",
-                            "Shot: play   Left Shift (hold): fast forward   Esc: back"};
+constexpr Text kListHelp = {"ショット：再生　→：動画を書き出す　左Shift：早送り　Esc：戻る",
+                            "Shot: play   Right: export video   Left Shift: fast forward   Esc: back"};
+// Exporting a replay as a video.
+constexpr Text kExporting = {"動画を書き出しています", "Exporting the video"};
+constexpr Text kExportCancelHelp = {"Esc：取り消す", "Esc: cancel"};
+constexpr Text kExportCancelling = {"取り消しています…", "Cancelling…"};
+constexpr Text kTimeLeft = {"残り %d:%02d", "%d:%02d left"};
+constexpr Text kExportSaved = {"動画を保存しました", "The video was saved"};
+constexpr Text kExportCancelled = {"書き出しを取り消しました", "The export was cancelled"};
+constexpr Text kExportFailed = {"動画を書き出せませんでした", "The video could not be exported"};
 constexpr Text kKeepQuestion = {"リプレイを保存しますか？", "Save this replay?"};
 constexpr Text kAnswers[] = {{"はい", "Yes"}, {"いいえ", "No"}};
 constexpr Text kKeepFailed = {"リプレイを保存できませんでした", "The replay could not be saved"};
@@ -58,7 +68,7 @@ constexpr int kQuestionBottom = 436;
 constexpr int kAnswerY = kQuestionTop + 54;
 constexpr int kAnswerStep = 32;
 
-enum class View { List, Question, Message };
+enum class View { List, Question, Message, Export };
 
 struct ReplayScreen {
     bool active = false;  // false: the list is read again on the next visit
@@ -67,9 +77,11 @@ struct ReplayScreen {
     int top = 0;  // first row shown
     std::vector<replay::ListedReplay> entries;
     std::string message;
+    std::string detail;  // a second, smaller line under the message
     int afterMessage = SCENE_REPLAY_LIST;
     replay::ReplayData pending;  // the game the question is about
     int answer = 1;              // cursor of the question: 0 yes, 1 no
+    bool cancelling = false;     // the export was asked to stop
     int frame = 0;
     GameEnd end = GameEnd::Other;  // how the game the question is about ended
     int gameOverFrames = 0;        // the game-over picture still shown before the question
@@ -81,6 +93,10 @@ struct ReplayScreen {
 
 ReplayScreen g_screen;
 constexpr int kSettleFrames = 10;
+
+// The export started from the list: a process of its own, not part of the game.
+VideoExportJob g_export;
+int g_exportStartMs = 0;
 
 int TextWidth(int font, const char* text) {
     return plat::GetDrawFormatStringWidthToHandle(font, "%s", text);
@@ -121,6 +137,7 @@ std::string DateText(int64_t date) {
 void ShowMessage(const std::string& message, int afterMessage) {
     g_screen.view = View::Message;
     g_screen.message = message;
+    g_screen.detail.clear();
     g_screen.afterMessage = afterMessage;
     g_screen.frame = 0;
 }
@@ -186,13 +203,82 @@ void StepMessage() {
         DrawBackdrop();
     }
     DrawQuestionPanel(kQuestionTop + 30, kQuestionBottom - 30);
-    DrawCentred((kQuestionTop + kQuestionBottom) / 2 - 10, g_assets.fontText, g_screen.message.c_str(),
-                g_assets.colorWhite);
+    const int middle = (kQuestionTop + kQuestionBottom) / 2 - 10;
+    if (g_screen.detail.empty()) {
+        DrawCentred(middle, g_assets.fontText, g_screen.message.c_str(), g_assets.colorWhite);
+    } else {
+        DrawCentred(middle - 14, g_assets.fontText, g_screen.message.c_str(), g_assets.colorWhite);
+        DrawCentred(middle + 16, g_assets.fontSmall, g_screen.detail.c_str(), plat::GetColor(200, 216, 255));
+    }
     if (g_screen.frame > kAnswerAfterFrames && AnyPressed()) {
         RequestSe(se::Decide);
         g_screen.view = View::List;
         if (g_screen.afterMessage != SCENE_REPLAY_LIST) Leave(g_screen.afterMessage);
     }
+}
+
+// The export's screen: a bar of the frames done and the time left.
+void DrawExport() {
+    DrawBackdrop();
+    DrawCentred(170, g_assets.fontText, kExporting.get(), g_assets.colorWhite);
+    const int done = g_export.FramesDone(), total = std::max(1, g_export.TotalFrames());
+    constexpr int kBarX = 80, kBarY = 230, kBarW = 480, kBarH = 20;
+    plat::DrawBox(kBarX, kBarY, kBarX + kBarW, kBarY + kBarH, plat::GetColor(150, 160, 190), 0);
+    const int filled = static_cast<int>(static_cast<long long>(kBarW - 4) * done / total);
+    if (filled > 0)
+        plat::DrawBox(kBarX + 2, kBarY + 2, kBarX + 2 + filled, kBarY + kBarH - 2, g_assets.colorGreen, 1);
+    char text[64];
+    std::snprintf(text, sizeof text, "%d%%", static_cast<int>(100LL * done / total));
+    DrawCentred(262, g_assets.fontSmall, text, g_assets.colorWhite);
+    const int elapsedMs = plat::GetNowCount() - g_exportStartMs;
+    if (done > 0 && elapsedMs > 0) {
+        const long long leftS = static_cast<long long>(elapsedMs) * (total - done) / done / 1000;
+        std::snprintf(text, sizeof text, kTimeLeft.get(), static_cast<int>(leftS / 60), static_cast<int>(leftS % 60));
+        DrawCentred(290, g_assets.fontSmall, text, g_assets.colorWhite);
+    }
+    const char* help = g_export.Current() == VideoExportJob::State::Running && g_screen.cancelling
+                           ? kExportCancelling.get()
+                           : kExportCancelHelp.get();
+    DrawCentred(380, g_assets.fontSmall, help, plat::GetColor(200, 216, 255));
+}
+
+void StepExport() {
+    const VideoExportJob::State state = g_export.Poll();
+    if (state == VideoExportJob::State::Running) {
+        if (PressedOnEitherPad(&ButtonMap::pause) || PressedOnEitherPad(&ButtonMap::skip)) {
+            RequestSe(se::Decide);
+            g_export.Cancel();
+            g_screen.cancelling = true;
+        }
+        DrawExport();
+        return;
+    }
+    if (state == VideoExportJob::State::Done) {
+        ShowMessage(kExportSaved.get(), SCENE_REPLAY_LIST);
+        g_screen.detail = g_export.Target();
+    } else {
+        ShowMessage(state == VideoExportJob::State::Cancelled ? kExportCancelled.get() : kExportFailed.get(),
+                    SCENE_REPLAY_LIST);
+    }
+    DrawExport();
+}
+
+// Starts exporting the chosen replay into the videos folder.
+void StartExport(const replay::ListedReplay& chosen) {
+    const std::string folder = VideosFolder();
+    const std::string target = folder.empty() ? "" : FreeVideoPath(folder, chosen.data.date, chosen.data.stageReached);
+    // An installed game's export finds the install's data by itself.
+    const plat::FileLayout& layout = plat::CurrentLayout();
+    const std::string dat = layout.installed ? "" : layout.datDir;
+    std::string error;
+    if (target.empty() || !g_export.Start(chosen.path, target, dat,
+                                          static_cast<int>(chosen.data.frames.size()), error)) {
+        ShowMessage(kExportFailed.get(), SCENE_REPLAY_LIST);
+        return;
+    }
+    g_exportStartMs = plat::GetNowCount();
+    g_screen.cancelling = false;
+    g_screen.view = View::Export;
 }
 
 void DrawList() {
@@ -255,6 +341,16 @@ void StepList() {
         Leave(SCENE_EXTRAS_MENU);
         return;
     }
+    if (count > 0 && PressedOnEitherPad(&ButtonMap::right)) {
+        RequestSe(se::Decide);
+        const replay::ListedReplay& chosen = g_screen.entries[static_cast<size_t>(g_screen.cursor)];
+        if (!chosen.readable) {
+            ShowMessage(RefusalText(chosen.error), SCENE_REPLAY_LIST);
+            return;
+        }
+        StartExport(chosen);
+        return;
+    }
     if (count == 0 || !PressedOnEitherPad(&ButtonMap::shot)) return;
     RequestSe(se::Decide);
     replay::ListedReplay& chosen = g_screen.entries[static_cast<size_t>(g_screen.cursor)];
@@ -286,6 +382,9 @@ void ReplayListScene() {
             break;
         case View::Message:
             StepMessage();
+            break;
+        case View::Export:
+            StepExport();
             break;
         case View::List:
             StepList();

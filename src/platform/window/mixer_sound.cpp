@@ -15,7 +15,6 @@ namespace {
 constexpr int kFrequency = 44100;
 constexpr int kChannels = 64;
 constexpr int kChunkBytes = 1024;
-constexpr int kStreamAboveMs = 10000;
 
 int MixVolume(int volume) {
     return volume * MIX_MAX_VOLUME / 255;
@@ -26,7 +25,7 @@ class MixerSoundDevice : public SoundDevice {
     bool Load(SoundSlot& slot, const std::string& path) override {
         slot.channels.fill(-1);
         slot.lengthMs = ProbeSoundLengthMs(path);
-        if (ProbeSoundFormat(path) == SoundFormat::Ogg && slot.lengthMs > kStreamAboveMs) {
+        if (StreamedSound(path, slot.lengthMs)) {
             slot.music = Mix_LoadMUS(path.c_str());
             return slot.music != nullptr;
         }
