@@ -120,6 +120,9 @@ int Report(const net::Session& session, NetLoopResult* result) {
         result->reason = session.GetEndReason();
         result->desyncFrame = session.DesyncFrame();
         result->message = session.EndMessage();
+        result->frames = session.Frame();
+        result->peer = session.Peer();
+        result->token = session.Token();
     }
     const int code = ExitCodeOf(session);
     if (result) result->exitCode = code;
@@ -172,9 +175,9 @@ const char* NetStatusLine() {
 }
 
 int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult* result) {
-    net::UdpLink link;
+    net::UdpLink ownLink;
     std::string error;
-    if (!link.Open(settings.port, error)) {
+    if (settings.link == nullptr && !ownLink.Open(settings.port, error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
         if (result) {
             result->exitCode = kNetworkExit;
@@ -183,10 +186,11 @@ int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult
         }
         return kNetworkExit;
     }
+    net::Link& link = settings.link != nullptr ? *settings.link : ownLink;
     WorldGame game(settings.sink);
     net::Session session(link, game, settings.session);
-    if (settings.session.host) {
-        std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u\n", link.Port());
+    if (settings.session.host && settings.link == nullptr) {
+        std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u\n", ownLink.Port());
     }
     while (session.GetPhase() == net::Phase::Connecting) {
         if (!settings.headless) {

@@ -44,6 +44,9 @@ struct NetLoopSettings {
     std::function<void()> drawWaiting;
     // The window: draws the network line (F3 shows or hides it).
     std::function<void(const char*)> drawNetLine;
+    // A socket already open (the lobby's games, kept for the rematch);
+    // null: the loop opens its own on `port`.
+    net::Link* link = nullptr;
 };
 
 // How an online game ended, for the window to tell the player.
@@ -52,6 +55,9 @@ struct NetLoopResult {
     net::EndReason reason = net::EndReason::None;
     int desyncFrame = 0;
     std::string message;  // why, in the harness's English (empty when it simply ended)
+    int frames = 0;       // frames run (0: the game never started)
+    net::Address peer;    // the other player, and the session's token
+    uint32_t token = 0;
 };
 
 // Puts the world where every online game starts, on both machines: as at

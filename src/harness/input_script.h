@@ -6,6 +6,9 @@
 //   F tap KEY         down in frame F, up again in frame F+1
 //   F connect PADn    pad n (0 or 1) is plugged in before frame F
 //   F disconnect PADn pad n is pulled out; its inputs are released
+//   F type TEXT       TEXT is typed (as in the window) before frame F; "\b"
+//                     in it is a Backspace, "\\" a backslash, "\v" the paste
+//                     key (Ctrl+V: the clipboard's text)
 // '#' starts a comment; blank lines are ignored. Frames count from 1.
 //
 // KEY is a keyboard name (ESCAPE Z X C S D F A Q W I J K L SPACE LSHIFT
@@ -27,7 +30,7 @@
 
 namespace vm {
 
-enum class InputEventKind { KeyDown, KeyUp, PadDown, PadUp, Connect, Disconnect };
+enum class InputEventKind { KeyDown, KeyUp, PadDown, PadUp, Connect, Disconnect, Type };
 
 struct InputEvent {
     int frame;
@@ -35,6 +38,7 @@ struct InputEvent {
     int pad;   // pad events: 0 or 1
     int code;  // key events: scan code; pad input events: bit 0..15
     int line;  // source line, for messages
+    std::string text = {};  // Type: the text, escapes taken
 };
 
 struct InputScript {

@@ -11,6 +11,7 @@
 //            u32 first frame, u8 count, count × u16 input word,
 //            u8 checksum count, count × (u32 frame, u64 checksum)
 //   Bye      u8 reason, u32 frame
+//   Rematch  u8 vote (after a game, with its token: see net/rematch.h)
 // The header, Hello and Refuse keep their layout in every protocol version,
 // so a peer of another version can still be told which versions met.
 #pragma once
@@ -31,10 +32,12 @@ constexpr int kMaxInputsPerDatagram = 64;
 constexpr int kMaxChecksumsPerDatagram = 4;
 constexpr size_t kMaxVersionText = 32;
 
-enum class MessageType : uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Input = 4, Bye = 5 };
+enum class MessageType : uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Input = 4, Bye = 5, Rematch = 6 };
 
 enum class RefuseReason : uint8_t { Version = 1, Busy = 2 };
 enum class ByeReason : uint8_t { Done = 0, Quit = 1, Desync = 2 };
+// A player's answer to "play again?": not yet, again, or back to the lobby.
+enum class RematchVote : uint8_t { Undecided = 0, Again = 1, Lobby = 2 };
 
 // How the game starts: chosen by the host, taken by the joiner.
 struct Start {
@@ -72,6 +75,8 @@ struct Message {
     // Bye.
     ByeReason bye = ByeReason::Done;
     uint32_t byeFrame = 0;
+    // Rematch.
+    RematchVote vote = RematchVote::Undecided;
 };
 
 // The datagram's bytes. The message must respect the limits above.

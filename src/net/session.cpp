@@ -170,6 +170,8 @@ void Session::Handle(const Address& from, const Message& m, int64_t nowMs) {
         HandleInputs(m, nowMs);
         return;
     }
+    // A rematch vote belongs to the time after the game (net/rematch.h).
+    if (m.type != MessageType::Bye) return;
     switch (m.bye) {
         case ByeReason::Desync:
             desyncFrame_ = static_cast<int>(m.byeFrame);
@@ -197,7 +199,7 @@ void Session::HandleHandshake(const Address& from, const Message& m, int64_t now
         Message answer;
         answer.token = token_;
         answer.version = config_.version;
-        if (peerKnown_ && !(from == config_.peer)) {
+        if ((peerKnown_ || config_.onlyPeer) && !(from == config_.peer)) {
             answer.type = MessageType::Refuse;
             answer.refuse = RefuseReason::Busy;
         } else if (otherVersion) {

@@ -63,6 +63,9 @@ struct SessionConfig {
     std::string version;     // this side's game version
     int64_t hostWaitMs = 0;  // the host: give up without a joiner after this long (0 = never)
     int lastFrame = 0;       // run this many frames, then end (0 = no end)
+    // The host of a rematch: only `peer`, the player of the game before, may
+    // take the seat; anyone else is refused as if it were taken.
+    bool onlyPeer = false;
 };
 
 enum class Phase { Connecting, Playing, Lingering, Ended };
@@ -109,6 +112,8 @@ class Session {
     const Address& Peer() const { return config_.peer; }
     int LocalPlayer() const { return config_.host ? 0 : 1; }
     int Delay() const { return config_.delay; }
+    // The session's token (the joiner's once welcomed): a rematch's votes carry it.
+    uint32_t Token() const { return token_; }
 
     // Whether the next frame may run now: playing, not too far ahead of the
     // other side, not held back by the time sync, not past the last frame.

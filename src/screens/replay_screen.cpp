@@ -184,6 +184,12 @@ void DrawList() {
                                        DateText(r.data.date).c_str());
         plat::DrawFormatStringToHandle(270, y, g_assets.colorWhite, g_assets.fontText, "%s",
                                        ReplayModeText(r.data).c_str());
+        // An online game names the other player, small beside its mode.
+        if (!r.data.peer.empty()) {
+            const int x = 270 + TextWidth(g_assets.fontText, ReplayModeText(r.data).c_str()) + 6;
+            plat::DrawFormatStringToHandle(x, y + 5, plat::GetColor(170, 190, 230), g_assets.fontSmall, "%s",
+                                           r.data.peer.c_str());
+        }
         plat::DrawFormatStringToHandle(420, y, g_assets.colorWhite, g_assets.fontText, "%s",
                                        ReplayStageText(r.data).c_str());
         if (r.kept)
