@@ -24,11 +24,14 @@ constexpr int kErrorFrames = 180;
 constexpr int kMaxDelay = 8;
 
 enum Row { kGameRow, kDelayRow, kPortRow, kAddressRow, kPasteRow, kHostRow, kJoinRow, kBackRow, kRowCount };
-// The paste item sits under the address it fills, a value row further down.
-constexpr int kPasteRowY = 2 * kSettingsValueRowY[3] - kSettingsValueRowY[2];
-constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0],  kSettingsValueRowY[1],  kSettingsValueRowY[2],
-                                  kSettingsValueRowY[3],  kPasteRowY,             kSettingsActionRowY[0],
-                                  kSettingsActionRowY[1], kSettingsActionRowY[2]};
+// Four actions, the paste item first, in the lower panel: spaced as the
+// value rows are.
+constexpr int kActionStep = kSettingsValueRowY[1] - kSettingsValueRowY[0];
+constexpr int kFirstActionY = kSettingsActionRowY[0] - 6;
+constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0],           kSettingsValueRowY[1],
+                                  kSettingsValueRowY[2],           kSettingsValueRowY[3],
+                                  kFirstActionY,                   kFirstActionY + kActionStep,
+                                  kFirstActionY + 2 * kActionStep, kFirstActionY + 3 * kActionStep};
 
 enum Error { kNoError, kPortError, kAddressError };
 
@@ -115,8 +118,7 @@ constexpr Text kThisMachine = {"このマシン", "This machine"};
 constexpr Text kConnecting = {"ホストにつないでいます", "Connecting to the host"};
 constexpr Text kHostRowLabel = {"ホスト", "Host"};
 constexpr Text kCancel = {"やめる（Esc）", "Cancel (Esc)"};
-constexpr Text kPasteLabel = {"貼り付け", "Paste"};
-constexpr Text kPasteValue = {"コピーしたアドレスを参加先に", "The copied address into the join field"};
+constexpr Text kPasteLabel = {"参加先に貼り付け", "Paste the join address"};
 constexpr Text kWaitingHint = {"つながるとすぐに始まります。F3 で通信の様子を表示します",
                                "The game starts as soon as you are connected. F3 shows the link."};
 
@@ -185,7 +187,7 @@ void Draw(const PracticeChoice (&offered)[14], int offeredCount) {
                   s.cursor == kAddressRow ? "_" : "");
     DrawSettingsRow(kRowY[kAddressRow], kAddressLabel.get(), value, noAddress);
     DrawRecentWhen(s);
-    DrawSettingsRow(kRowY[kPasteRow], kPasteLabel.get(), kPasteValue.get(), s.cursor != kPasteRow);
+    DrawSettingsRow(kRowY[kPasteRow], kPasteLabel.get(), "");
     DrawSettingsRow(kRowY[kHostRow], kHostLabel.get(), "");
     DrawSettingsRow(kRowY[kJoinRow], kJoinLabel.get(), "");
     DrawSettingsRow(kRowY[kBackRow], kBackLabel.get(), "");
@@ -363,7 +365,7 @@ void DrawRematchQuestion(const RematchView& v) {
                                      {"リプレイを保存しました", "Replay kept"},
                                      {"リプレイを保存できませんでした", "The replay could not be kept"},
                                      {"リプレイはありません", "No replay to keep"}};
-    static constexpr Text kWaitingForOther = {"相手の答えを待っています", "Waiting for the other player's answer"};
+    static constexpr Text kWaitingForOther = {"相手の答えを待っています", "Waiting for the other player"};
     static constexpr Text kHint = {"2人とも「もう一度」を選ぶと、同じ設定で新しいゲームが始まります",
                                    "When you both choose Play again, a new game starts with the same settings"};
     const int cursor = v.cursor >= 0 && v.cursor < kRematchRows ? v.cursor : 0;
