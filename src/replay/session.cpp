@@ -33,6 +33,7 @@ class Session final : public InputTap {
     Mode mode = Mode::Off;
     bool menuRecording = false;
     bool fromList = false;        // window playback chosen in the replay list
+    bool onlineFromList = false;  // ... of an online game, which starts with a program's start
     bool startsNextStep = false;  // chosen during this step: the game starts with the next
     bool stopAtEnd = false;
     bool over = false;  // the replay's frames are used up
@@ -240,7 +241,9 @@ void PlayStep() {
     if (!s.fromList) return;
     const bool leave = s.livePause && !s.livePauseBefore;
     s.livePauseBefore = s.livePause;
-    if (leave || s.over || g_game.scene == SCENE_RESET_TO_TITLE) EndListPlayback("");
+    // An online game's first frame passes the return to the title; its end is its last frame.
+    const bool backAtTitle = g_game.scene == SCENE_RESET_TO_TITLE && !s.onlineFromList;
+    if (leave || s.over || backAtTitle) EndListPlayback("");
 }
 
 }  // namespace
@@ -367,6 +370,7 @@ bool BeginPlaybackFromList(ReplayData data) {
     s.data = std::move(data);
     s.mode = Mode::Playing;
     s.fromList = true;
+    s.onlineFromList = online;
     s.stopAtEnd = false;
     s.over = false;
     s.frame = 0;
@@ -451,6 +455,7 @@ void Reset() {
     g_session.over = false;
     g_session.stopAtEnd = false;
     g_session.fromList = false;
+    g_session.onlineFromList = false;
     g_session.startsNextStep = false;
     g_session.mismatchFrame = 0;
     g_session.menuRecording = menuRecording;

@@ -13,7 +13,18 @@
 #include "net/protocol.h"
 #include "net/relay.h"
 #include "program.h"
+#include "app/scene.h"
+#include "core/online.h"
+#include "core/world.h"
+#include "input/input.h"
+#include "platform/headless.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
 #include "replay/replay_file.h"
+#include "replay/session.h"
+#include "replay/storage.h"
+#include "screens/replay_screen.h"
+#include "support/scratch_dat.h"
 
 namespace {
 
@@ -301,6 +312,74 @@ TEST(OnlinePlay, AJoinerWithNoHostExitsFour) {
     EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_NE(r.err.find("cannot reach the host"), std::string::npos) << r.err;
+}
+
+// One pass of the window's frame loop, game part only.
+void WindowStep() {
+    vm::replay::BeforeStep();
+    vm::UpdateInput();
+    vm::StepScene();
+    vm::replay::AfterStep();
+}
+
+// Both machines' recordings of an online game, kept as the lobby keeps them
+// (with the other player's address), are listed as online games and play
+// back from the replay list to their last frame, every checksum matching.
+TEST(OnlinePlay, BothRecordingsAreListedAsOnlineAndPlayBackFromTheList) {
+    constexpr int kFrames = 700;
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    Peer host = Start(dir, "host", kFrames,
+                      {"--net-host", std::to_string(port), "--practice", "stage:0", "--seed", "9", "--autopilot",
+                       "--record", dir + "/host.vrp"});
+    Peer join = Start(dir, "join", kFrames,
+                      {"--net-join", "127.0.0.1:" + std::to_string(port), "--autopilot", "--record", dir + "/join.vrp"});
+    ASSERT_EQ(Finish(host).exitCode, 0);
+    ASSERT_EQ(Finish(join).exitCode, 0);
+
+    const std::string dat = vmtest::MakeScratchDat("onlinelist");
+    plat::FileLayout layout;
+    layout.datDir = dat;
+    layout.dataDir = (std::filesystem::path(dat).parent_path() / "data").string();
+    std::filesystem::remove_all(layout.dataDir);
+    plat::UseLayout(layout);
+    vm::ResetWorld();
+    vm::replay::Reset();
+    vm::ResetReplayScreen();
+    for (int f = 0; f < 5; ++f) WindowStep();  // loads, then the title
+    for (const char* name : {"host", "join"}) {
+        SCOPED_TRACE(name);
+        vm::replay::ReplayData data;
+        std::string error;
+        ASSERT_TRUE(vm::replay::ReadReplayFile(dir + "/" + name + ".vrp", data, error)) << error;
+        ASSERT_EQ(data.frames.size(), static_cast<size_t>(kFrames));
+        data.peer = "198.51.100.7:7460";
+        ASSERT_TRUE(vm::replay::KeepAsLast(data));
+        const std::vector<vm::replay::ListedReplay> listed = vm::replay::ListReplays();
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed[0].data.peer, "198.51.100.7:7460");
+        EXPECT_EQ(vm::ReplayModeText(listed[0].data), "オンライン");
+
+        vm::g_game.scene = vm::SCENE_REPLAY_LIST;
+        // The list reads the folder (back from a playback, it takes no key for a few frames).
+        for (int f = 0; f < 12; ++f) WindowStep();
+        plat::headless::SetKey(plat::KEY_INPUT_Z, true);
+        WindowStep();  // plays the newest: its first frame is the next step
+        plat::headless::SetKey(plat::KEY_INPUT_Z, false);
+        ASSERT_TRUE(vm::replay::WatchingFromList());
+        EXPECT_TRUE(vm::OnlineGame()) << "played back under the online rules";
+        int steps = 0;
+        for (; steps < 2 * kFrames && vm::replay::WatchingFromList(); ++steps) WindowStep();
+        EXPECT_EQ(steps, kFrames) << "played to its last frame";
+        EXPECT_EQ(vm::replay::MismatchFrame(), 0);
+        EXPECT_EQ(vm::ShownReplayMessage(), "") << "no mismatch shown";
+        EXPECT_EQ(vm::g_game.scene, vm::SCENE_REPLAY_LIST);
+        EXPECT_FALSE(vm::OnlineGame()) << "the machine's own game again";
+    }
+    vm::replay::Reset();
+    vm::ResetReplayScreen();
+    vm::ResetWorld();
+    plat::SetDatDir(VALTMIRE_DAT);
 }
 
 }  // namespace
