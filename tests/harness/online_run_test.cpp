@@ -382,4 +382,32 @@ TEST(OnlinePlay, BothRecordingsAreListedAsOnlineAndPlayBackFromTheList) {
     plat::SetDatDir(VALTMIRE_DAT);
 }
 
+// A game hosted from the lobby (the port typed there), whose joiner then
+// vanishes: the game was recorded, and after the message the host is back
+// in the lobby.
+TEST(OnlinePlay, ALobbyGameIsRecordedAndAnErrorLeadsBackToTheLobby) {
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    WriteFile(dir + "/host.txt",
+              "10 tap Z\n90 tap UP\n94 tap UP\n100 tap Z\n"  // practice and replays
+              "180 tap DOWN\n184 tap DOWN\n188 tap Z\n"       // online
+              "200 tap DOWN\n204 tap DOWN\n210 type \\b\\b\\b\\b" +
+                  std::to_string(port) +
+                  "\n"
+                  "240 tap DOWN\n244 tap DOWN\n248 tap DOWN\n252 tap Z\n");  // host
+    Peer host = Start(dir, "host", 400, {"--input", dir + "/host.txt"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Peer join = Start(dir, "join", 300, {"--net-join", "127.0.0.1:" + std::to_string(port), "--autopilot"});
+    ASSERT_EQ(Finish(join).exitCode, 0);
+    const RunResult r = Finish(host);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("相手との通信が途切れました"), std::string::npos) << r.err;
+    const testjson::Value state = testjson::Parse(ReadFile(dir + "/host.json"));
+    EXPECT_EQ(state["scene"].Int(), 49) << "back in the lobby";
+
+    // The game was recorded: a run on a hand-given content folder has no
+    // data folder to keep it in, and says so.
+    EXPECT_NE(r.err.find("the replay of this game could not be kept"), std::string::npos) << r.err;
+}
+
 }  // namespace
