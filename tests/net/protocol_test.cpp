@@ -42,7 +42,11 @@ std::vector<Message> EveryKind() {
     bye.token = 7;
     bye.bye = ByeReason::Desync;
     bye.byeFrame = 360;
-    return {hello, welcome, refuse, FullInput(), bye};
+    Message rematch;
+    rematch.type = MessageType::Rematch;
+    rematch.token = 7;
+    rematch.vote = RematchVote::Lobby;
+    return {hello, welcome, refuse, FullInput(), bye, rematch};
 }
 
 TEST(NetProtocol, EveryMessageReadsBackAsWritten) {
@@ -88,7 +92,9 @@ TEST(NetProtocol, ValuesOutOfRangeAreJunk) {
     const std::vector<BadCase> cases = {
         {"magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, FullInput()},
         {"type 0", [](std::vector<uint8_t>& b) { b[5] = 0; }, FullInput()},
-        {"type 6", [](std::vector<uint8_t>& b) { b[5] = 6; }, FullInput()},
+        {"type 7", [](std::vector<uint8_t>& b) { b[5] = 7; }, FullInput()},
+        {"an input read as a rematch vote", [](std::vector<uint8_t>& b) { b[5] = 6; }, FullInput()},
+        {"rematch vote 3", [](std::vector<uint8_t>& b) { b[10] = 3; }, EveryKind()[5]},
         // After the 10 header bytes: ack, frame, advantage, two stamps, then
         // the first frame at 23 and the input count at 27.
         {"too many inputs", [](std::vector<uint8_t>& b) { b[27] = kMaxInputsPerDatagram + 1; }, FullInput()},
