@@ -237,8 +237,8 @@ enum class AfterGame { Again, Lobby, Quit };
 
 // The question after a game, which the other player answers too. `why`:
 // what the player is told when the other player decided for both.
-AfterGame AskRematch(net::Link& link, bool host, const NetLoopResult& result, const ButtonMap& padMap,
-                     const replay::ReplayData& played, std::string& why) {
+AfterGame AskRematch(FrameHooks& hooks, net::Link& link, bool host, const NetLoopResult& result,
+                     const ButtonMap& padMap, const replay::ReplayData& played, std::string& why) {
     static constexpr int kAnswerAfterPasses = 20;  // the button that ended the game answers nothing
     net::Rematch rematch(link, result.peer, result.token, host);
     MenuKeys keys(padMap);
@@ -249,6 +249,8 @@ AfterGame AskRematch(net::Link& link, bool host, const NetLoopResult& result, co
             rematch.Choose(net::RematchVote::Lobby, NowMs());
             return AfterGame::Quit;
         }
+        // A scripted run answers too: its frames go on from the game's last.
+        if (plat::IsHeadless()) hooks.BeforeInput(result.frames + 1 + pass);
         keys.Read();
         const bool answering = pass >= kAnswerAfterPasses;
         if (answering && (keys.Pressed(&ButtonMap::up) || keys.Pressed(&ButtonMap::down))) {
@@ -373,7 +375,7 @@ void RunLobbyGame(FrameHooks& hooks) {
             break;
         }
         SetOnlineGame(false);
-        const AfterGame next = AskRematch(link, request.host, result, padMap, played, text);
+        const AfterGame next = AskRematch(hooks, link, request.host, result, padMap, played, text);
         quit = next == AfterGame::Quit;
         if (next != AfterGame::Again) break;
         // The same game again, with a new seed, with the same player only.

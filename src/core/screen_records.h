@@ -70,6 +70,9 @@ struct LobbyScreen {
     int recentShown = -1;
     char recent[5][64] = {};
     int64_t recentWhen[5] = {};
+    // Frames after the return from an online game in which no press counts:
+    // the button that answered there may still be down.
+    int settleFrames = 0;
 };
 
 struct AssistScreen {

@@ -21,6 +21,7 @@ namespace vm {
 namespace {
 
 constexpr int kErrorFrames = 180;
+constexpr int kSettleFrames = 10;
 constexpr int kMaxDelay = 8;
 
 enum Row { kGameRow, kDelayRow, kPortRow, kAddressRow, kPasteRow, kHostRow, kJoinRow, kBackRow, kRowCount };
@@ -241,6 +242,7 @@ void Join() {
 void ReturnToLobby(const LobbyScreen& kept) {
     g_lobby = kept;
     g_lobby.errorFrames = 0;
+    g_lobby.settleFrames = kSettleFrames;
     ReadRecentHosts(g_lobby, LoadLobbySettings());
     g_game.scene = SCENE_ONLINE_LOBBY;
 }
@@ -272,6 +274,10 @@ void OnlineLobbyScene() {
     if (s.choice < 0 || s.choice >= choices) s.choice = 0;
     if (s.cursor < 0 || s.cursor >= kRowCount) s.cursor = 0;
     Draw(offered, offeredCount);
+    if (s.settleFrames > 0) {
+        s.settleFrames -= 1;
+        return;
+    }
 
     if (Pressed(&ButtonMap::pause) || (s.cursor == kBackRow && Pressed(&ButtonMap::shot))) {
         s.cursor = 0;

@@ -410,4 +410,54 @@ TEST(OnlinePlay, ALobbyGameIsRecordedAndAnErrorLeadsBackToTheLobby) {
     EXPECT_NE(r.err.find("the replay of this game could not be kept"), std::string::npos) << r.err;
 }
 
+// The way from the title to the lobby, then the lobby's rows from its first:
+// stage 0's course, the port typed and "host", or the address typed and "join".
+std::string LobbyScript(bool host, int port) {
+    std::string script =
+        "10 tap Z\n90 tap UP\n94 tap UP\n100 tap Z\n"  // practice and replays
+        "180 tap DOWN\n184 tap DOWN\n188 tap Z\n";      // online
+    if (host) {
+        // A practice of stage 0's course: straight into play, where the pause menu quits.
+        return script + "196 tap RIGHT\n200 tap DOWN\n204 tap DOWN\n210 type \\b\\b\\b\\b" + std::to_string(port) +
+               "\n240 tap DOWN\n244 tap DOWN\n248 tap DOWN\n252 tap Z\n";
+    }
+    return script + "200 tap DOWN\n204 tap DOWN\n208 tap DOWN\n220 type 127.0.0.1:" + std::to_string(port) +
+           "\n240 tap DOWN\n244 tap DOWN\n248 tap DOWN\n252 tap Z\n";
+}
+
+// Two players from their lobbies: the host quits to the title, both play
+// again (the same connection, no lobby between), the host quits again and
+// goes back to the lobby; the joiner is told why and is back in its lobby too.
+TEST(OnlinePlay, BothPlayAgainThenOneGoesBackToTheLobbyAndSoDoesTheOther) {
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    // The game's frames count from 1 again in each game; the question's go
+    // on from the game's last.
+    const std::string quit = "300 tap ESCAPE\n310 tap DOWN\n320 tap Z\n";
+    WriteFile(dir + "/host.txt", LobbyScript(true, port) + quit + "400 tap Z\n" +
+                                     "500 tap ESCAPE\n510 tap DOWN\n520 tap Z\n600 tap DOWN\n604 tap Z\n");
+    WriteFile(dir + "/join.txt", LobbyScript(false, port) + "400 tap Z\n");
+    Peer host = Start(dir, "host", 300, {"--input", dir + "/host.txt"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Peer join = Start(dir, "join", 300, {"--input", dir + "/join.txt"});
+    const RunResult h = Finish(host, 90);
+    const RunResult j = Finish(join, 90);
+    ASSERT_EQ(h.exitCode, 0) << h.err;
+    ASSERT_EQ(j.exitCode, 0) << j.err;
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(h.err, "valtmire: online: "), 2) << h.err;
+    EXPECT_EQ(count(j.err, "valtmire: online: "), 2) << j.err;
+    EXPECT_EQ(count(j.err, "相手がロビーに戻りました"), 1) << j.err;
+    EXPECT_EQ(count(h.err, "[message box]"), 0) << "the host chose the lobby: nothing to tell";
+    EXPECT_EQ(count(j.err, "相手がゲームをやめました"), 0) << "a quit to the title is an ordinary end";
+    for (const char* name : {"host", "join"}) {
+        const testjson::Value state = testjson::Parse(ReadFile(dir + "/" + name + ".json"));
+        EXPECT_EQ(state["scene"].Int(), 49) << name << " back in the lobby";
+    }
+}
+
 }  // namespace

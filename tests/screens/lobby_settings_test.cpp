@@ -171,5 +171,20 @@ TEST_F(LobbyMemory, BackFromAnOnlineGameTheLobbyKeepsWhatWasTyped) {
     EXPECT_STREQ(g_lobby.recent[0], "203.0.113.5:7460");
 }
 
+// The button that answered the question after the game may still be down
+// when the lobby is back: it does not press the row under the cursor.
+TEST_F(LobbyMemory, ThePressThatLeftTheGameDoesNotHostAgain) {
+    Frame();
+    while (g_lobby.cursor != 5) Frame(&ButtonMap::down);
+    const LobbyScreen kept = g_lobby;
+    ResetWorld();
+    ReturnToLobby(kept);
+    Frame(&ButtonMap::shot);
+    EXPECT_FALSE(OnlineGameRequested());
+    for (int f = 0; f < 10; ++f) Frame();
+    Frame(&ButtonMap::shot);
+    EXPECT_TRUE(OnlineGameRequested()) << "a fresh press hosts";
+}
+
 }  // namespace
 }  // namespace vm
