@@ -195,6 +195,9 @@ int Report(const net::Session& session, NetLoopResult* result) {
         if (result->reason == net::EndReason::PeerLost) {
             result->waitedSeconds = static_cast<int>(session.SilenceLimit() / 1000);
         }
+        result->frames = session.Frame();
+        result->peer = session.Peer();
+        result->token = session.Token();
     }
     const int code = ExitCodeOf(session);
     if (result) result->exitCode = code;
@@ -296,31 +299,34 @@ bool LookUpHost(const std::string& hostPort, net::Address& out, std::string& err
 }
 
 int RunNetLoop(FrameHooks& hooks, const NetLoopSettings& settings, NetLoopResult* result) {
-    net::UdpLink link;
+    net::UdpLink ownLink;
     std::string error;
-    if (!link.Open(settings.port, error)) {
+    if (settings.link == nullptr && !ownLink.Open(settings.port, error)) {
         std::fprintf(stderr, "valtmire: %s\n", error.c_str());
         if (result) {
             result->exitCode = kNetworkExit;
-            result->reason = link.PortInUse() ? net::EndReason::PortInUse : net::EndReason::NoPort;
+            result->reason = ownLink.PortInUse() ? net::EndReason::PortInUse : net::EndReason::NoPort;
             result->message = error;
             result->where = std::to_string(settings.port);
         }
         return kNetworkExit;
     }
+    net::Link& link = settings.link != nullptr ? *settings.link : ownLink;
+    // A link handed over by the lobby was opened on the settings' port.
+    const uint16_t port = settings.link != nullptr ? settings.port : ownLink.Port();
     WorldGame game(settings.sink, /*endsAtTitle=*/!settings.headless);
     net::Session session(link, game, settings.session);
-    if (settings.session.host) {
-        std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u%s%s\n", link.Port(),
+    if (settings.session.host && settings.link == nullptr) {
+        std::fprintf(stderr, "valtmire: waiting for the second player on UDP port %u%s%s\n", port,
                      settings.session.code.empty() ? "" : ", join code ", settings.session.code.c_str());
     }
     if (result) {
-        result->where = settings.session.host ? std::to_string(link.Port()) : net::ToString(settings.session.peer);
+        result->where = settings.session.host ? std::to_string(port) : net::ToString(settings.session.peer);
         result->waitedSeconds = static_cast<int>((settings.session.host ? settings.session.hostWaitMs
                                                                         : net::kJoinTimeoutMs) / 1000);
     }
     // Removed (in the background) once this hosting ends.
-    MappingWatch mapping(settings, link.Port());
+    MappingWatch mapping(settings, port);
     while (session.GetPhase() == net::Phase::Connecting) {
         mapping.Poll();
         if (!settings.headless) {

@@ -52,6 +52,9 @@ struct NetLoopSettings {
     bool portMapping = false;
     std::string addressSuffix;
     std::function<void(const net::MappingStatus&)> mappingChanged;
+    // A socket already open (the lobby's games, kept for the rematch);
+    // null: the loop opens its own on `port`.
+    net::Link* link = nullptr;
 };
 
 // How an online game ended, for the window to tell the player (and to offer
@@ -67,6 +70,9 @@ struct NetLoopResult {
     net::RefuseReason refusal = net::RefuseReason::Version;
     std::string peerVersion;
     int waitedSeconds = 0;  // the limit that ran out
+    int frames = 0;       // frames run (0: the game never started)
+    net::Address peer;    // the other player, and the session's token
+    uint32_t token = 0;
 };
 
 // The window: whether the player asks to stop waiting (Esc, or the first

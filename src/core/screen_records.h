@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace vm {
 
 // What the screens keep between frames: cursors, fades and timers.
@@ -54,13 +56,23 @@ struct PracticeScreen {
 // The online lobby: what to play, the input delay, the port to host on and
 // the address to join, then host, join or back.
 struct LobbyScreen {
-    int cursor = 0;  // rows: 0 game, 1 delay, 2 port, 3 address, 4 host, 5 join, 6 back
+    int cursor = 0;  // rows: 0 game, 1 delay, 2 port, 3 address, 4 paste, 5 host, 6 join, 7 back
     int choice = 0;  // 0 a new game, then the practice starts offered
     int delay = 2;
     char port[8] = "7460";
     char address[64] = "";
     int errorFrames = 0;  // how long the error line stays up
     int error = 0;        // which error: 1 a port, 2 an address
+    // The lobby file's values, read on the first visit (0 until then).
+    int settingsRead = 0;
+    // The hosts joined last, newest first, and when; the one shown (-1 none).
+    int recentCount = 0;
+    int recentShown = -1;
+    char recent[5][64] = {};
+    int64_t recentWhen[5] = {};
+    // Frames after the return from an online game in which no press counts:
+    // the button that answered there may still be down.
+    int settleFrames = 0;
 };
 
 struct AssistScreen {

@@ -79,6 +79,26 @@ std::vector<std::string_view> SplitWords(std::string_view line) {
 
 // Sort key: frame, then tap releases before the lines of that frame, then
 // file order.
+// The text of a type line, its escapes taken ("\v" stands for the paste
+// key); false for an unknown escape.
+bool UnescapeTyping(std::string_view word, std::string& out) {
+    out.clear();
+    for (size_t i = 0; i < word.size(); ++i) {
+        if (word[i] != '\\') {
+            out.push_back(word[i]);
+            continue;
+        }
+        if (++i == word.size()) return false;
+        switch (word[i]) {
+            case 'b': out.push_back('\b'); break;
+            case 'v': out.push_back('\v'); break;
+            case '\\': out.push_back('\\'); break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
 struct Pending {
     InputEvent event;
     int phase;  // 0 release of an earlier tap, 1 a line of the script
@@ -171,7 +191,7 @@ bool ParseInputScript(std::string_view text, const std::string& name, InputScrip
 
         static const char kForms[] =
             "malformed line (expected 'F +KEY', 'F -KEY', 'F tap KEY', 'F connect PADn', "
-            "'F disconnect PADn', or a playback line 'F seek N', 'F speed S', 'F pause', 'F resume', "
+            "'F disconnect PADn', 'F type TEXT', or a playback line 'F seek N', 'F speed S', 'F pause', 'F resume', "
             "'F step', 'F back')";
         if (words.size() != 2 && words.size() != 3) return fail(lineNo, kForms);
 
@@ -204,6 +224,13 @@ bool ParseInputScript(std::string_view text, const std::string& name, InputScrip
         } else if (words[1] == "tap") {
             tap = true;
             key = words[2];
+        } else if (words[1] == "type") {
+            ev.kind = InputEventKind::Type;
+            if (!UnescapeTyping(words[2], ev.text)) {
+                return fail(lineNo, "bad escape in '" + std::string(words[2]) + "' (\\b, \\v or \\\\)");
+            }
+            pending.push_back({ev, 1, lineNo});
+            continue;
         } else if (words[1] == "connect" || words[1] == "disconnect") {
             ev.pad = PadIndex(words[2]);
             if (ev.pad < 0) return fail(lineNo, "unknown pad '" + std::string(words[2]) + "' (PAD0 or PAD1)");
@@ -282,6 +309,21 @@ bool LoadInputScript(const std::string& path, InputScript& out, std::string& err
     return ParseInputScript(text, path, out, error);
 }
 
+namespace {
+
+// Typed text, and the paste key as the window takes it: the clipboard's text.
+void TypeText(const std::string& text) {
+    size_t from = 0;
+    for (size_t paste = text.find('\v'); paste != std::string::npos; paste = text.find('\v', from)) {
+        plat::headless::TypeText(text.substr(from, paste - from).c_str());
+        plat::headless::TypeText(plat::GetClipboardText().c_str());
+        from = paste + 1;
+    }
+    plat::headless::TypeText(text.substr(from).c_str());
+}
+
+}  // namespace
+
 void InputPlayer::Apply(int frame) {
     const std::vector<InputEvent>& events = script_.events;
     for (; next_ < events.size() && events[next_].frame <= frame; ++next_) {
@@ -303,6 +345,9 @@ void InputPlayer::Apply(int frame) {
                 break;
             case InputEventKind::Connect:
                 plat::headless::SetPadConnected(ev.pad, true);
+                break;
+            case InputEventKind::Type:
+                TypeText(ev.text);
                 break;
             case InputEventKind::Disconnect:
                 // A pulled-out pad comes back with nothing held.

@@ -6,6 +6,9 @@
 //   F tap KEY         down in frame F, up again in frame F+1
 //   F connect PADn    pad n (0 or 1) is plugged in before frame F
 //   F disconnect PADn pad n is pulled out; its inputs are released
+//   F type TEXT       TEXT is typed (as in the window) before frame F; "\b"
+//                     in it is a Backspace, "\\" a backslash, "\v" the paste
+//                     key (Ctrl+V: the clipboard's text)
 // While a replay plays (--replay), the script steers its playback instead:
 //   F seek N          show replay frame N (forward or back)
 //   F speed S         play at S times the normal speed: 0.25 0.5 1 2 4 8
@@ -38,6 +41,7 @@ enum class InputEventKind {
     PadUp,
     Connect,
     Disconnect,
+    Type,  // text typed before the frame
     // Playback lines: code holds the frame sought or the speed in quarters.
     Seek,
     Speed,
@@ -57,6 +61,7 @@ struct InputEvent {
     int pad;   // pad events: 0 or 1
     int code;  // key events: scan code; pad input events: bit 0..15; seek: frame; speed: quarters
     int line;  // source line, for messages
+    std::string text = {};  // Type: the text, escapes taken
 };
 
 struct InputScript {

@@ -1,6 +1,7 @@
 #include "input/input.h"
 
 #include <cstdio>
+#include <string>
 
 #include "core/language.h"
 #include "core/online.h"
@@ -45,6 +46,13 @@ int g_rapidFireHeld[2] = {};  // frames the rapid-fire key or button has been he
 // key choices: the key screen asks it which key was pressed.
 int g_keyboardHeld[256] = {};
 
+// Typed characters waiting to enter the game, one a frame; bounded, so a
+// runaway paste is cut short.
+constexpr size_t kMostQueuedTyping = 256;
+std::string g_typedQueue;
+bool g_pasteRequested = false;
+char g_typedChar = 0;  // the current frame's
+
 bool ValidPad(int pad) {
     return pad == 0 || pad == 1;
 }
@@ -87,6 +95,34 @@ void ApplyRapidFire(char (&keys)[256], int (&pads)[2]) {
     }
 }
 
+// Keeps what a text field can take: printable ASCII and Backspace.
+void QueueTyping(const std::string& text) {
+    for (const char c : text) {
+        if (g_typedQueue.size() >= kMostQueuedTyping) break;
+        if (c == '\b' || (c >= 0x20 && c <= 0x7e)) g_typedQueue.push_back(c);
+    }
+}
+
+// The frame's typed character: only the lobby takes typing, and a paste it
+// asked for joins the queue.
+char NextTypedChar() {
+    const std::string typed = plat::TakeTypedText();
+    if (g_game.scene != SCENE_ONLINE_LOBBY) {
+        g_typedQueue.clear();
+        g_pasteRequested = false;
+        return 0;
+    }
+    QueueTyping(typed);
+    if (g_pasteRequested) {
+        g_pasteRequested = false;
+        QueueTyping(plat::GetClipboardText());
+    }
+    if (g_typedQueue.empty()) return 0;
+    const char c = g_typedQueue.front();
+    g_typedQueue.erase(0, 1);
+    return c;
+}
+
 void CountKeyboard(const char (&keys)[256]) {
     for (int i = 0; i < 256; ++i) g_keyboardHeld[i] = keys[i] != 0 ? g_keyboardHeld[i] + 1 : 0;
 }
@@ -105,9 +141,11 @@ FrameInput ReadFrameInput() {
     if (WatchPadConnections() && !OnlineGame() && ValidButton(g_buttonMap[0].pause)) {
         in.pads[0] |= 1 << g_buttonMap[0].pause;
     }
+    in.typed = NextTypedChar();
     if (g_tap) {
         g_tap->Keyboard(in.keys);
         for (int pad = 0; pad < 2; ++pad) in.pads[pad] = g_tap->Pad(pad, in.pads[pad]);
+        in.typed = g_tap->Typed(in.typed);
     }
     return in;
 }
@@ -173,7 +211,16 @@ void CountPad(int pad, int state) {
 
 }  // namespace
 
+char TypedChar() {
+    return g_typedChar;
+}
+
+void RequestPaste() {
+    if (!Resimulating()) g_pasteRequested = true;
+}
+
 void ApplyFrameInput(const FrameInput& in) {
+    g_typedChar = in.typed;
     CountKeys(in.keys);
     CountPad(0, in.pads[0]);
     CountPad(1, in.pads[1]);
@@ -239,6 +286,9 @@ void ResetInput() {
     ResetPadWatch();
     g_rapidFireHeld[0] = g_rapidFireHeld[1] = 0;
     for (int& held : g_keyboardHeld) held = 0;
+    g_typedQueue.clear();
+    g_pasteRequested = false;
+    g_typedChar = 0;
 }
 
 }  // namespace vm

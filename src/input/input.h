@@ -18,6 +18,9 @@ class InputTap {
     virtual void Keyboard(char (&keys)[256]) = 0;
     // A pad's input bits just read; returns the bits the game is to see.
     virtual int Pad(int pad, int state) = 0;
+    // The character typed in this frame (FrameInput::typed); returns the one
+    // the game is to see.
+    virtual char Typed(char typed) { return typed; }
 };
 // Null (the default) reads the platform only.
 void SetInputTap(InputTap* tap);
@@ -27,6 +30,9 @@ void SetInputTap(InputTap* tap);
 struct FrameInput {
     char keys[256];
     int pads[2];
+    // The character typed into a text field in this frame: printable ASCII,
+    // '\b' for Backspace, 0 for none (see TypedChar).
+    char typed;
 };
 // Reads the platform's keyboard and pads, reads the keyboard in the default
 // layout (each player's chosen keys as their actions' default keys: see
@@ -37,6 +43,20 @@ struct FrameInput {
 // result through
 // the tap.
 FrameInput ReadFrameInput();
+// Typing. The text the window reports typed (and pasted) is taken on every
+// ReadFrameInput, but only the online lobby takes typing: there its printable
+// ASCII characters and Backspaces wait in a queue and enter the game one a
+// frame, as part of the frame's input, so that a replay records them and a
+// rollback runs them again; anywhere else typing is dropped. A paste of a
+// long address takes as many frames as it has characters.
+//
+// The character the current frame's input typed (0 for none); set by
+// ApplyFrameInput, read by the step.
+char TypedChar();
+// Asks for the clipboard's text to be typed, from the next frame on (the
+// lobby's paste item): the step never reads the clipboard itself. A frame
+// run again after a rollback asks nothing.
+void RequestPaste();
 // The keyboard as it was read by the last ReadFrameInput, before the players'
 // key choices and the tap: the lowest scan code that went down in that frame
 // (0 for none), and whether any key is held.

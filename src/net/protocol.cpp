@@ -174,6 +174,9 @@ std::vector<uint8_t> Encode(const Message& m) {
             w.U8(static_cast<uint8_t>(m.bye));
             w.U32(m.byeFrame);
             break;
+        case MessageType::Rematch:
+            w.U8(static_cast<uint8_t>(m.vote));
+            break;
     }
     return out;
 }
@@ -187,7 +190,7 @@ ReadResult Decode(const uint8_t* data, size_t size, Message& out) {
     r.U8(out.protocol);
     r.U8(type);
     r.U32(out.token);
-    if (type < static_cast<uint8_t>(MessageType::Hello) || type > static_cast<uint8_t>(MessageType::Bye)) {
+    if (type < static_cast<uint8_t>(MessageType::Hello) || type > static_cast<uint8_t>(MessageType::Rematch)) {
         return ReadResult::Junk;
     }
     out.type = static_cast<MessageType>(type);
@@ -222,6 +225,12 @@ ReadResult Decode(const uint8_t* data, size_t size, Message& out) {
             uint8_t reason = 0;
             ok = r.U8(reason) && reason <= 2 && r.U32(out.byeFrame);
             out.bye = static_cast<ByeReason>(reason);
+            break;
+        }
+        case MessageType::Rematch: {
+            uint8_t vote = 0;
+            ok = r.U8(vote) && vote <= static_cast<uint8_t>(RematchVote::Lobby);
+            out.vote = static_cast<RematchVote>(vote);
             break;
         }
     }

@@ -12,6 +12,7 @@
 //            u32 first frame, u8 count, count × u16 input word,
 //            u8 checksum count, count × (u32 frame, u64 checksum)
 //   Bye      u8 reason, u32 frame
+//   Rematch  u8 vote (after a game, with its token: see net/rematch.h)
 // The header, and the version text that starts Hello and Refuse after the
 // refusal reason, keep their place in every protocol version, so a peer of
 // another version can still be told which versions met.
@@ -34,13 +35,15 @@ constexpr int kMaxChecksumsPerDatagram = 4;
 constexpr size_t kMaxVersionText = 32;
 constexpr size_t kMaxCodeText = 8;
 
-enum class MessageType : uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Input = 4, Bye = 5 };
+enum class MessageType : uint8_t { Hello = 1, Welcome = 2, Refuse = 3, Input = 4, Bye = 5, Rematch = 6 };
 
 enum class RefuseReason : uint8_t { Version = 1, Busy = 2, Code = 3 };
 enum class ByeReason : uint8_t { Done = 0, Quit = 1, Desync = 2 };
 // How a side's game is to end, told in every input datagram once known: its
 // frames run out (the command line's frame count), or its player left.
 enum class EndKind : uint8_t { None = 0, Done = 1, Quit = 2 };
+// A player's answer to "play again?": not yet, again, or back to the lobby.
+enum class RematchVote : uint8_t { Undecided = 0, Again = 1, Lobby = 2 };
 
 // How the game starts: chosen by the host, taken by the joiner.
 struct Start {
@@ -83,6 +86,8 @@ struct Message {
     // Bye.
     ByeReason bye = ByeReason::Done;
     uint32_t byeFrame = 0;
+    // Rematch.
+    RematchVote vote = RematchVote::Undecided;
 };
 
 // The datagram's bytes. The message must respect the limits above.

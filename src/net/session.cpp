@@ -245,6 +245,8 @@ void Session::Handle(const Address& from, const Message& m, int64_t nowMs) {
         HandleInputs(m, nowMs);
         return;
     }
+    // A rematch vote belongs to the time after the game (net/rematch.h).
+    if (m.type != MessageType::Bye) return;
     lastHeardMs_ = nowMs;
     switch (m.bye) {
         case ByeReason::Desync:
@@ -305,7 +307,8 @@ void Session::HandleHandshake(const Address& from, const Message& m, int64_t now
         answer.token = token_;
         answer.version = config_.version;
         answer.type = MessageType::Refuse;
-        if (peerKnown_ && !fromPeer) {
+        // After a game, a rematch seats only the player of that game.
+        if ((peerKnown_ && !fromPeer) || (config_.onlyPeer && !(from == config_.peer))) {
             answer.refuse = RefuseReason::Busy;
         } else if (otherVersion) {
             answer.refuse = RefuseReason::Version;

@@ -74,6 +74,9 @@ struct SessionConfig {
     // The joiner: the code it gives.
     std::string code;
     int lastFrame = 0;       // run this many frames, then end (0 = no end)
+    // The host of a rematch: only `peer`, the player of the game before, may
+    // take the seat; anyone else is refused as if it were taken.
+    bool onlyPeer = false;
 };
 
 enum class Phase { Connecting, Playing, Lingering, Ended };
@@ -156,6 +159,8 @@ class Session {
     const Address& Peer() const { return config_.peer; }
     int LocalPlayer() const { return config_.host ? 0 : 1; }
     int Delay() const { return config_.delay; }
+    // The session's token (the joiner's once welcomed): a rematch's votes carry it.
+    uint32_t Token() const { return token_; }
 
     // Whether the next frame may run now: playing, not too far ahead of the
     // other side, not held back by the time sync, not past the last frame.

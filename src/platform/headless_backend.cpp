@@ -86,8 +86,15 @@ class HeadlessBackend : public BackendImpl {
 
     SoundDevice& Sound() override { return sound_; }
 
+    std::string ClipboardText() override { return clipboard_; }
+    bool SetClipboardText(const char* text) override {
+        clipboard_ = text != nullptr ? text : "";
+        return true;
+    }
+
    private:
     VirtualSoundDevice sound_{&VirtualClock};
+    std::string clipboard_;
 };
 
 }  // namespace

@@ -110,6 +110,8 @@ class BackendImpl {
     virtual int PadCount() = 0;
     virtual bool PadConnected(int pad) = 0;
     virtual SoundDevice& Sound() = 0;
+    virtual std::string ClipboardText() = 0;
+    virtual bool SetClipboardText(const char* text) = 0;
 };
 
 BackendImpl* Current();  // nullptr before DxLib_Init

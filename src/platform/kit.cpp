@@ -77,6 +77,14 @@ std::string TakeTypedText() {
     return out;
 }
 
+std::string GetClipboardText() {
+    return Current() ? Current()->ClipboardText() : std::string();
+}
+
+bool SetClipboardText(const char* text) {
+    return Current() != nullptr && text != nullptr && Current()->SetClipboardText(text);
+}
+
 int DxLib_Init(const InitOptions& options) {
     if (detail::g_backend) return -1;  // already running
     detail::BackendImpl* backend = nullptr;

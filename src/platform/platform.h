@@ -197,6 +197,12 @@ bool KeyHeldNow(int scanCode);
 // came (the window; the headless backend gives what the tests typed).
 std::string TakeTypedText();
 
+// The system clipboard's text (the window; the headless backend keeps its own
+// in memory, empty at start-up). Empty when there is none or before start-up.
+std::string GetClipboardText();
+// Puts text on the clipboard. False when it could not (or before start-up).
+bool SetClipboardText(const char* text);
+
 // Scan codes used by the game and the harness.
 enum KeyCode {
     KEY_INPUT_ESCAPE = 0x01, KEY_INPUT_Q = 0x10, KEY_INPUT_W = 0x11, KEY_INPUT_I = 0x17,

@@ -31,6 +31,7 @@ const FilePlace& PlaceOf(SavedFile file) {
         {"practice.dat", Folder::Data, "", false},
         {"rapidfire.cfg", Folder::Config, "config", false},
         {"keys.cfg", Folder::Config, "config", false},
+        {"lobby.cfg", Folder::Config, "config", false},
     };
     return places[static_cast<int>(file)];
 }

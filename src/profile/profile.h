@@ -24,6 +24,7 @@ enum class SavedFile {
     PracticeProgress,  // practice.dat
     RapidFire,         // rapidfire.cfg: the pad buttons of rapid fire
     Keys,              // keys.cfg: the players' keyboard keys
+    Lobby,             // lobby.cfg: the online lobby's last choices and the hosts joined
 };
 
 // The file's own name, e.g. "sp.cnt".

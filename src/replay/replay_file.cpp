@@ -18,8 +18,17 @@ const int kRecordedKeys[kRecordedKeyCount] = {
 namespace {
 
 constexpr char kMagic[4] = {'V', 'M', 'R', 'P'};
-// The largest input word: every key and both pads' sixteen bits.
-constexpr InputWord kWordMask = (InputWord{1} << 50) - 1;
+// The largest input word: every key, both pads' sixteen bits and a typed
+// character (format 2: no typing).
+constexpr InputWord kWordMask = (InputWord{1} << (kTypedShift + 8)) - 1;
+constexpr InputWord kFormat2WordMask = (InputWord{1} << kTypedShift) - 1;
+
+bool PrintableText(std::string_view text) {
+    for (const char c : text) {
+        if (c < 0x20 || c > 0x7e) return false;
+    }
+    return true;
+}
 // Hold counters and values of the start block are kept well inside int.
 constexpr uint32_t kMaxCounter = 1u << 30;
 constexpr int32_t kMaxPracticeValue = 99;
@@ -303,6 +312,9 @@ std::string Encode(const ReplayData& data) {
     }
     w.Var(data.checksums.size());
     for (uint64_t c : data.checksums) w.U64(c);
+    const std::string_view peer = std::string_view(data.peer).substr(0, kMaxPeerLength);
+    w.U8(static_cast<uint8_t>(peer.size()));
+    w.Bytes(peer);
     const std::string& body = w.Out();
     w.U64(Fnv1a64(body.data(), body.size()));
     return std::move(w.Out());
@@ -322,7 +334,7 @@ bool Decode(std::string_view bytes, ReplayData& out, std::string& error) {
         error = "truncated";
         return false;
     }
-    if (format != kFormatVersion || version != GameVersion()) {
+    if (format < kOldestFormatVersion || format > kFormatVersion || version != GameVersion()) {
         error = "made by another version of the game (" + std::string(version.substr(0, kMaxVersionLength)) +
                 ", replay format " + std::to_string(format) + "); this is version " + GameVersion();
         return false;
@@ -344,7 +356,7 @@ bool Decode(std::string_view bytes, ReplayData& out, std::string& error) {
     for (uint64_t i = 0; ok && r.Ok() && i < runCount; ++i) {
         const uint64_t length = r.Var();
         const InputWord word = r.Var();
-        ok = length >= 1 && length <= kMaxFrames && word <= kWordMask;
+        ok = length >= 1 && length <= kMaxFrames && word <= (format >= 3 ? kWordMask : kFormat2WordMask);
         runs.push_back({static_cast<uint32_t>(length), word});
     }
     ok = ok && r.Ok() && DecodeRuns(runs, static_cast<uint32_t>(frameCount), out.frames) &&
@@ -352,6 +364,11 @@ bool Decode(std::string_view bytes, ReplayData& out, std::string& error) {
     const uint64_t checksumCount = ok ? r.Var() : 0;
     ok = ok && checksumCount == frameCount / kChecksumInterval;
     for (uint64_t i = 0; ok && r.Ok() && i < checksumCount; ++i) out.checksums.push_back(r.U64());
+    if (ok && format >= 3) {
+        const uint8_t peerLength = r.U8();
+        out.peer = r.Bytes(peerLength);
+        ok = peerLength <= kMaxPeerLength && PrintableText(out.peer);
+    }
     const size_t bodyEnd = r.Pos();
     const uint64_t check = r.U64();
     if (!r.Ok()) {

@@ -8,7 +8,11 @@
 //   u8 start kind, then the start block (see Encode), i64 date (seconds
 //   since 1970), i32 stage reached, var frame count, var run count, runs of
 //   (var length >= 1, var input word), var checksum count (frames / 300) and
-//   u64 each, and last u64 FNV-1a 64 of every byte before it.
+//   u64 each, then (format 3) u8 length + the other player's address, and
+//   last u64 FNV-1a 64 of every byte before it.
+//
+// Format 3 added the typed character to the input word and the other
+// player's address; a format 2 file is still read (no address, no typing).
 #pragma once
 
 #include <cstdint>
@@ -21,7 +25,11 @@
 
 namespace vm::replay {
 
-constexpr uint16_t kFormatVersion = 2;
+constexpr uint16_t kFormatVersion = 3;
+// The oldest format still read.
+constexpr uint16_t kOldestFormatVersion = 2;
+// The longest address of the other player kept (online games).
+constexpr size_t kMaxPeerLength = 64;
 // A checksum of the game state is kept after every this many frames.
 constexpr int kChecksumInterval = 300;
 // Bounds the reader trusts: about 19 hours of play, and the longest version text.
@@ -34,9 +42,11 @@ constexpr int kRecordedKeyCount = 18;
 extern const int kRecordedKeys[kRecordedKeyCount];
 
 // One frame of input: the recorded keys in bits 0..17, pad 0's sixteen input
-// bits in 18..33, pad 1's in 34..49.
+// bits in 18..33, pad 1's in 34..49, the typed character (FrameInput::typed,
+// 0 for none) in 50..57.
 using InputWord = uint64_t;
 constexpr int kPadShift[2] = {18, 34};
+constexpr int kTypedShift = 50;
 
 enum class StartKind : uint8_t {
     // A scripted or headless run from its first frame: the seed and the
@@ -90,6 +100,10 @@ struct ReplayData {
     int32_t stageReached = 0;
     std::vector<InputWord> frames;    // one word per frame
     std::vector<uint64_t> checksums;  // after frames 300, 600, ...
+    // An online game: the other player's address or host name as this
+    // machine knew it (at most kMaxPeerLength printable characters); empty
+    // for any other game.
+    std::string peer;
 };
 
 // The game's version, written into every replay; a replay of another

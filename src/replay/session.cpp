@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "core/online.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "autopilot/demo.h"
@@ -33,6 +34,7 @@ class Session final : public InputTap {
     Mode mode = Mode::Off;
     bool menuRecording = false;
     bool fromList = false;        // window playback chosen in the replay list
+    bool onlineFromList = false;  // ... of an online game, which starts with a program's start
     bool startsNextStep = false;  // chosen during this step: the game starts with the next
     bool stopAtEnd = false;
     bool over = false;  // the replay's frames are used up
@@ -87,6 +89,15 @@ class Session final : public InputTap {
             livePause = livePause || held(map.pause);
         }
         return static_cast<int>((PlayedWord() >> kPadShift[pad & 1]) & kPadMask);
+    }
+
+    char Typed(char typed) override {
+        if (mode == Mode::Recording) {
+            current |= static_cast<InputWord>(static_cast<uint8_t>(typed)) << kTypedShift;
+            return typed;
+        }
+        if (mode == Mode::Off || mode == Mode::Handed) return typed;
+        return static_cast<char>((PlayedWord() >> kTypedShift) & 0xff);
     }
 
     // The input of the frame being played; nothing before the start and after the end.
@@ -181,6 +192,8 @@ void ApplyMenuStart(const Start& s) {
 // Window playback over: the game goes back to the state of the title and
 // the replay list shows again.
 void EndListPlayback(const std::string& message) {
+    // This machine's own game again after an online game's replay.
+    SetOnlineGame(false);
     g_buttonMap[0] = g_session.liveMaps[0];
     g_buttonMap[1] = g_session.liveMaps[1];
     g_session.mode = Mode::Off;
@@ -254,7 +267,9 @@ void PlayStep() {
     if (!s.fromList || Resimulating()) return;
     const bool leave = s.livePause && !s.livePauseBefore;
     s.livePauseBefore = s.livePause;
-    if (leave || s.over || g_game.scene == SCENE_RESET_TO_TITLE) EndListPlayback("");
+    // An online game's first frame passes the return to the title; its end is its last frame.
+    const bool backAtTitle = g_game.scene == SCENE_RESET_TO_TITLE && !s.onlineFromList;
+    if (leave || s.over || backAtTitle) EndListPlayback("");
 }
 
 }  // namespace
@@ -334,6 +349,14 @@ void RecordHandedFrame(InputWord word, int stageIndex, uint64_t checksum) {
     if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(checksum);
 }
 
+ReplayData TakeHandedRecording() {
+    ReplayData data = std::move(g_session.data);
+    g_session.data = ReplayData{};
+    if (g_session.mode == Mode::Handed) g_session.mode = Mode::Off;
+    if (g_session.menuRecording) SetInputTap(&g_session);
+    return data;
+}
+
 const ReplayData& Recorded() {
     return g_session.data;
 }
@@ -349,16 +372,33 @@ void BeginPlayback(ReplayData data, bool stopAtEnd) {
 }
 
 bool BeginPlaybackFromList(ReplayData data) {
-    if (data.start.kind != StartKind::Menu) return false;
+    const bool online = data.start.kind == StartKind::Run && IsOnlineCode(data.start.practice);
+    if (data.start.kind != StartKind::Menu && !online) return false;
     Session& s = g_session;
     s.liveMaps[0] = g_buttonMap[0];
     s.liveMaps[1] = g_buttonMap[1];
-    // The state at the menu, whatever the screens before the list left.
-    ResetToTitle();
+    if (online) {
+        // An online game starts from the world of a program's start, as it did
+        // on both machines: its first frame loads.
+        const Start& start = data.start;
+        ResetWorld();
+        ResetInput();
+        SetOnlineGame(true);
+        plat::SRand(start.seed);
+        g_practice.kind = KindOf(start.practice);
+        g_practice.stageIndex = start.practiceStage;
+        g_practice.players = start.practicePlayers;
+        g_practice.power = start.practicePower;
+        g_practice.lives = start.practiceLives;
+    } else {
+        // The state at the menu, whatever the screens before the list left.
+        ResetToTitle();
+    }
     TheTheatre().Reset();
     s.data = std::move(data);
     s.mode = Mode::Playing;
     s.fromList = true;
+    s.onlineFromList = online;
     s.stopAtEnd = false;
     s.over = false;
     s.frame = 0;
@@ -367,7 +407,7 @@ bool BeginPlaybackFromList(ReplayData data) {
     s.livePause = false;
     s.livePauseBefore = true;
     s.startsNextStep = true;
-    ApplyMenuStart(s.data.start);
+    if (!online) ApplyMenuStart(s.data.start);
     SetInputTap(&g_session);
     return true;
 }
@@ -506,6 +546,7 @@ void Reset() {
     g_session.over = false;
     g_session.stopAtEnd = false;
     g_session.fromList = false;
+    g_session.onlineFromList = false;
     g_session.startsNextStep = false;
     g_session.mismatchFrame = 0;
     g_session.takenOver = false;

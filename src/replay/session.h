@@ -28,6 +28,9 @@ const ReplayData& Recorded();
 // frame, kept for every kChecksumInterval-th frame.
 void BeginHandedRecording(const Start& start);
 void RecordHandedFrame(InputWord word, int stageIndex, uint64_t checksum);
+// Ends a handed recording and gives what it recorded; a game from the menu
+// is recorded again as before.
+ReplayData TakeHandedRecording();
 
 // Plays a replay. A run replay feeds its input from the next frame; a menu
 // replay lets the game reach the title without input first and starts its

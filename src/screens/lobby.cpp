@@ -1,6 +1,7 @@
 #include "screens/lobby.h"
 
 #include <charconv>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "net/join_code.h"
 #include "platform/platform.h"
 #include "screens/extras_draw.h"
+#include "screens/lobby_settings.h"
 #include "screens/practice_screen.h"
 
 namespace vm {
@@ -20,12 +22,18 @@ namespace vm {
 namespace {
 
 constexpr int kErrorFrames = 180;
+constexpr int kSettleFrames = 10;
 constexpr int kMaxDelay = 8;
 
-enum Row { kGameRow, kDelayRow, kPortRow, kAddressRow, kHostRow, kJoinRow, kBackRow, kRowCount };
-constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0],  kSettingsValueRowY[1],  kSettingsValueRowY[2],
-                                  kSettingsValueRowY[3],  kSettingsActionRowY[0], kSettingsActionRowY[1],
-                                  kSettingsActionRowY[2]};
+enum Row { kGameRow, kDelayRow, kPortRow, kAddressRow, kPasteRow, kHostRow, kJoinRow, kBackRow, kRowCount };
+// Four actions, the paste item first, in the lower panel: spaced as the
+// value rows are.
+constexpr int kActionStep = kSettingsValueRowY[1] - kSettingsValueRowY[0];
+constexpr int kFirstActionY = kSettingsActionRowY[0] - 6;
+constexpr int kRowY[kRowCount] = {kSettingsValueRowY[0],           kSettingsValueRowY[1],
+                                  kSettingsValueRowY[2],           kSettingsValueRowY[3],
+                                  kFirstActionY,                   kFirstActionY + kActionStep,
+                                  kFirstActionY + 2 * kActionStep, kFirstActionY + 3 * kActionStep};
 
 enum Error { kNoError, kPortError, kAddressError };
 
@@ -50,24 +58,48 @@ bool ValidAddress(std::string_view text) {
     return colon != std::string_view::npos && colon > 0 && ValidPort(hp.substr(colon + 1), port);
 }
 
-// Typed characters into a text field: digits only for a port, the
-// characters of a host name or address and a colon for an address.
+// A typed character into a text field: digits only for a port, the
+// characters of a host name or address for an address.
 template <size_t N>
-void Edit(char (&field)[N], const std::string& typed, bool digitsOnly) {
+void Edit(char (&field)[N], char c, bool digitsOnly) {
     size_t length = std::strlen(field);
-    for (const char c : typed) {
-        if (c == '\b') {
-            if (length > 0) field[--length] = '\0';
-            continue;
-        }
-        const bool digit = c >= '0' && c <= '9';
-        const bool name =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '-' || c == ':' || c == '/';
-        if ((digit || (!digitsOnly && name)) && length + 1 < N) {
-            field[length++] = c;
-            field[length] = '\0';
-        }
+    if (c == '\b') {
+        if (length > 0) field[length - 1] = '\0';
+        return;
     }
+    const bool digit = c >= '0' && c <= '9';
+    if ((digit || (!digitsOnly && LobbyAddressChar(c))) && length + 1 < N) {
+        field[length] = c;
+        field[length + 1] = '\0';
+    }
+}
+
+// The lobby file's values, on the first visit: the delay, the choice (when
+// still offered), the port, the hosts joined last and the newest of them in
+// an empty address field.
+void ReadSettings(LobbyScreen& s, const PracticeChoice (&offered)[14], int offeredCount) {
+    const LobbySettings f = LoadLobbySettings();
+    s.settingsRead = 1;
+    s.delay = f.delay;
+    std::snprintf(s.port, sizeof s.port, "%d", f.port);
+    s.choice = 0;
+    for (int i = 0; f.practice != 0 && i < offeredCount; ++i) {
+        if (offered[i].boss == (f.practice == 2) && offered[i].stageIndex == f.stage) s.choice = i + 1;
+    }
+    ReadRecentHosts(s, f);
+    if (s.address[0] == '\0' && s.recentCount > 0) {
+        std::snprintf(s.address, sizeof s.address, "%s", s.recent[0]);
+        s.recentShown = 0;
+    }
+}
+
+// Left and right on the address row bring the hosts joined last into it.
+void PickRecentHost(LobbyScreen& s, int step) {
+    if (s.recentCount == 0) return;
+    s.recentShown = s.recentShown < 0 ? (step > 0 ? 0 : s.recentCount - 1)
+                                      : (s.recentShown + step + s.recentCount) % s.recentCount;
+    std::snprintf(s.address, sizeof s.address, "%s", s.recent[s.recentShown]);
+    RequestSe(se::Cursor);
 }
 
 constexpr Text kTitle = {"オンライン対戦", "Online"};
@@ -91,6 +123,7 @@ constexpr Text kHostRowLabel = {"ホスト", "Host"};
 constexpr Text kCancel = {"やめる（Esc かポーズボタン）", "Cancel (Esc or the pause button)"};
 constexpr Text kWaitingHint = {"アドレスをコードごと友達に伝えてください。F3 で通信の様子を表示します",
                                "Give your friend an address with its code. F3 shows the link."};
+constexpr Text kPasteLabel = {"参加先に貼り付け", "Paste the join address"};
 
 const char* HintFor(int row) {
     static constexpr Text kGameHint = {"ホストが遊ぶものを決めます（いつも2人プレイ）",
@@ -99,6 +132,10 @@ const char* HintFor(int row) {
                                         "More delay means fewer rollbacks on a distant link"};
     static constexpr Text kTypingHint = {"文字を打つか Ctrl+V で貼り付け、Backspace で消します",
                                          "Type or paste with Ctrl+V; Backspace deletes"};
+    static constexpr Text kRecentHint = {"←→ 前に参加したホスト。打つか Ctrl+V で貼り付け、Backspace で消します",
+                                         "Left/right: hosts joined before. Type or paste (Ctrl+V); Backspace deletes"};
+    static constexpr Text kPasteHint = {"クリップボードのアドレスを参加先に入れます",
+                                        "Puts the address on the clipboard into the join field"};
     static constexpr Text kJoinHint = {"LAN ならそのまま。インターネットはポート開放か VPN で",
                                        "Works as is on a LAN; over the internet, open the port or use a VPN"};
     static constexpr Text kPlayersHint = {"ホストが1人目、参加した人が2人目を操作します",
@@ -109,13 +146,31 @@ const char* HintFor(int row) {
         case kDelayRow:
             return kDelayHint.get();
         case kPortRow:
-        case kAddressRow:
             return kTypingHint.get();
+        case kAddressRow:
+            return g_lobby.recentCount > 0 ? kRecentHint.get() : kTypingHint.get();
+        case kPasteRow:
+            return kPasteHint.get();
         case kJoinRow:
             return kJoinHint.get();
         default:
             return kPlayersHint.get();
     }
+}
+
+// When the host in the address field was joined, under it.
+void DrawRecentWhen(const LobbyScreen& s) {
+    static constexpr Text kJoinedAt = {"%s に参加", "joined %s"};
+    if (s.recentShown < 0 || s.recentShown >= s.recentCount ||
+        std::strcmp(s.address, s.recent[s.recentShown]) != 0) {
+        return;
+    }
+    const std::time_t t = static_cast<std::time_t>(s.recentWhen[s.recentShown]);
+    std::tm tm{};
+    char when[32] = "";
+    if (localtime_r(&t, &tm) != nullptr) std::strftime(when, sizeof when, "%Y/%m/%d %H:%M", &tm);
+    plat::DrawFormatStringToHandle(330, kRowY[kAddressRow] + 24, plat::GetColor(170, 180, 210), g_assets.fontSmall,
+                                   kJoinedAt.get(), when);
 }
 
 void Draw(const PracticeChoice (&offered)[14], int offeredCount) {
@@ -134,6 +189,8 @@ void Draw(const PracticeChoice (&offered)[14], int offeredCount) {
     std::snprintf(value, sizeof value, "%s%s", noAddress ? kAddressPlaceholder.get() : s.address,
                   s.cursor == kAddressRow ? "_" : "");
     DrawSettingsRow(kRowY[kAddressRow], kAddressLabel.get(), value, noAddress);
+    DrawRecentWhen(s);
+    DrawSettingsRow(kRowY[kPasteRow], kPasteLabel.get(), "");
     DrawSettingsRow(kRowY[kHostRow], kHostLabel.get(), "");
     DrawSettingsRow(kRowY[kJoinRow], kJoinLabel.get(), "");
     DrawSettingsRow(kRowY[kBackRow], kBackLabel.get(), "");
@@ -184,17 +241,45 @@ void Join() {
 
 }  // namespace
 
+void ReturnToLobby(const LobbyScreen& kept) {
+    g_lobby = kept;
+    g_lobby.errorFrames = 0;
+    g_lobby.settleFrames = kSettleFrames;
+    ReadRecentHosts(g_lobby, LoadLobbySettings());
+    g_game.scene = SCENE_ONLINE_LOBBY;
+}
+
+void ReadRecentHosts(LobbyScreen& s, const LobbySettings& f) {
+    s.recentCount = 0;
+    for (const RecentHost& h : f.hosts) {
+        if (s.recentCount >= kRecentHostCount) break;
+        std::snprintf(s.recent[s.recentCount], sizeof s.recent[0], "%s", h.address.c_str());
+        s.recentWhen[s.recentCount] = h.when;
+        s.recentCount += 1;
+    }
+    s.recentShown = -1;
+    for (int i = 0; i < s.recentCount; ++i) {
+        if (std::strcmp(s.address, s.recent[i]) == 0) s.recentShown = i;
+    }
+}
+
 void OnlineLobbyScene() {
     LobbyScreen& s = g_lobby;
-    // Typing reaches only the field under the cursor; anything else typed is dropped.
-    const std::string typed = plat::TakeTypedText();
+    // Typing reaches only the field under the cursor (the paste item's is the
+    // address); anything else typed is dropped.
+    const char typed = TypedChar();
     if (s.errorFrames > 0) s.errorFrames -= 1;
     PracticeChoice offered[14];
     const int offeredCount = OfferedPracticeChoices(offered);
+    if (s.settingsRead == 0) ReadSettings(s, offered, offeredCount);
     const int choices = offeredCount + 1;
     if (s.choice < 0 || s.choice >= choices) s.choice = 0;
     if (s.cursor < 0 || s.cursor >= kRowCount) s.cursor = 0;
     Draw(offered, offeredCount);
+    if (s.settleFrames > 0) {
+        s.settleFrames -= 1;
+        return;
+    }
 
     if (Pressed(&ButtonMap::pause) || (s.cursor == kBackRow && Pressed(&ButtonMap::shot))) {
         s.cursor = 0;
@@ -222,10 +307,22 @@ void OnlineLobbyScene() {
             }
             break;
         case kPortRow:
-            Edit(s.port, typed, /*digitsOnly=*/true);
+            if (typed != 0) Edit(s.port, typed, /*digitsOnly=*/true);
             break;
         case kAddressRow:
-            Edit(s.address, typed, /*digitsOnly=*/false);
+            if (typed != 0) Edit(s.address, typed, /*digitsOnly=*/false);
+            if (step != 0) PickRecentHost(s, step);
+            break;
+        case kPasteRow:
+            // The clipboard's text replaces the address; it comes as typing
+            // over the next frames (and a key typed with the press is cleared).
+            if (typed != 0) Edit(s.address, typed, /*digitsOnly=*/false);
+            if (Pressed(&ButtonMap::shot)) {
+                s.address[0] = '\0';
+                s.recentShown = -1;
+                RequestPaste();
+                RequestSe(se::Decide);
+            }
             break;
         case kHostRow:
             if (Pressed(&ButtonMap::shot)) Host(offered);
@@ -281,8 +378,45 @@ void DrawOnlineWaiting(const OnlineWaiting& waiting) {
         DrawSettingsRow(kSettingsValueRowY[0], kConnecting.get(), "");
         DrawSettingsRow(kSettingsValueRowY[1], kHostRowLabel.get(), waiting.where.c_str());
     }
+    if (waiting.host && !waiting.copyText.empty()) {
+        static constexpr Text kCopyLabel = {"コピー（ショット）", "Copy (shot)"};
+        static constexpr Text kCopied = {"コピーしました", "Copied"};
+        DrawSettingsRow(kSettingsValueRowY[3], waiting.copied ? kCopied.get() : kCopyLabel.get(),
+                        waiting.copyText.c_str(), !waiting.copied);
+    }
     DrawSettingsRow(kSettingsActionRowY[0], kCancel.get(), "");
     DrawSettingsHint(kWaitingHint.get());
+}
+
+void DrawRematchQuestion(const RematchView& v) {
+    static constexpr Text kOver = {"ゲームが終わりました", "The game is over"};
+    static constexpr Text kYou = {"あなた", "You"};
+    static constexpr Text kOther = {"相手", "The other player"};
+    static constexpr Text kAnswers[] = {{"まだ選んでいません", "not chosen yet"},
+                                        {"もう一度", "play again"},
+                                        {"ロビーへ", "back to the lobby"}};
+    static constexpr Text kAgain = {"もう一度", "Play again"};
+    static constexpr Text kToLobby = {"ロビーへ", "Back to the lobby"};
+    static constexpr Text kKeep[] = {{"リプレイを保存", "Save the replay"},
+                                     {"リプレイを保存しました", "Replay saved"},
+                                     {"リプレイを保存できませんでした", "The replay could not be saved"},
+                                     {"リプレイはありません", "No replay to save"}};
+    static constexpr Text kWaitingForOther = {"相手の答えを待っています", "Waiting for the other player"};
+    static constexpr Text kHint = {"2人とも「もう一度」を選ぶと、同じ設定で新しいゲームが始まります",
+                                   "When you both choose Play again, a new game starts with the same settings"};
+    const int cursor = v.cursor >= 0 && v.cursor < kRematchRows ? v.cursor : 0;
+    plat::ClearDrawScreen();
+    DrawSettingsFrame(kTitle.get(), kSettingsActionRowY[cursor]);
+    DrawSettingsRow(kSettingsValueRowY[0], kOver.get(), "");
+    DrawSettingsRow(kSettingsValueRowY[1], kYou.get(), kAnswers[v.local >= 0 && v.local <= 2 ? v.local : 0].get(),
+                    v.local == 0);
+    DrawSettingsRow(kSettingsValueRowY[2], kOther.get(), kAnswers[v.peer >= 0 && v.peer <= 2 ? v.peer : 0].get(),
+                    v.peer == 0);
+    DrawSettingsRow(kSettingsActionRowY[kRematchAgain], kAgain.get(), v.local == 1 ? kWaitingForOther.get() : "");
+    DrawSettingsRow(kSettingsActionRowY[kRematchLobby], kToLobby.get(), "");
+    DrawSettingsRow(kSettingsActionRowY[kRematchKeep], kKeep[v.kept >= 0 && v.kept <= 3 ? v.kept : 0].get(), "",
+                    v.kept != 0);
+    DrawSettingsHint(kHint.get());
 }
 
 void DrawNetLine(const char* text) {

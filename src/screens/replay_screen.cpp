@@ -304,11 +304,22 @@ void DrawList() {
                                        DateText(r.data.date).c_str());
         plat::DrawFormatStringToHandle(270, y, g_assets.colorWhite, g_assets.fontText, "%s",
                                        ReplayModeText(r.data).c_str());
+
         plat::DrawFormatStringToHandle(420, y, g_assets.colorWhite, g_assets.fontText, "%s",
                                        ReplayStageText(r.data).c_str());
         if (r.kept)
             plat::DrawFormatStringToHandle(540, y, g_assets.colorGreen, g_assets.fontText, "%s", kKept.get());
     }
+}
+
+// The online game under the cursor names the other player, at the foot of the panel.
+void DrawPeerLine() {
+    static constexpr Text kPlayedWith = {"対戦相手：%s", "Played with %s"};
+    if (g_screen.cursor < 0 || g_screen.cursor >= static_cast<int>(g_screen.entries.size())) return;
+    const replay::ListedReplay& r = g_screen.entries[static_cast<size_t>(g_screen.cursor)];
+    if (!r.readable || r.data.peer.empty()) return;
+    plat::DrawFormatStringToHandle(50, 392, plat::GetColor(170, 190, 230), g_assets.fontSmall, kPlayedWith.get(),
+                                   r.data.peer.c_str());
 }
 
 void StepList() {
@@ -332,6 +343,7 @@ void StepList() {
         g_screen.top = std::clamp(g_screen.top, g_screen.cursor - kRowsShown + 1, g_screen.cursor);
     }
     DrawList();
+    DrawPeerLine();
     if (g_screen.settle > 0) {
         g_screen.settle -= 1;
         return;

@@ -16,7 +16,18 @@
 #include "net/protocol.h"
 #include "net/relay.h"
 #include "program.h"
+#include "app/scene.h"
+#include "core/online.h"
+#include "core/world.h"
+#include "input/input.h"
+#include "platform/headless.h"
+#include "platform/paths.h"
+#include "platform/platform.h"
 #include "replay/replay_file.h"
+#include "replay/session.h"
+#include "replay/storage.h"
+#include "screens/replay_screen.h"
+#include "support/scratch_dat.h"
 
 namespace {
 
@@ -451,6 +462,152 @@ TEST(OnlinePlay, AJoinerWithNoHostExitsFour) {
     EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_NE(r.err.find("cannot reach the host"), std::string::npos) << r.err;
+}
+
+// One pass of the window's frame loop, game part only.
+void WindowStep() {
+    vm::replay::BeforeStep();
+    vm::UpdateInput();
+    vm::StepScene();
+    vm::replay::AfterStep();
+}
+
+// Both machines' recordings of an online game, kept as the lobby keeps them
+// (with the other player's address), are listed as online games and play
+// back from the replay list to their last frame, every checksum matching.
+TEST(OnlinePlay, BothRecordingsAreListedAsOnlineAndPlayBackFromTheList) {
+    constexpr int kFrames = 700;
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    Peer host = Start(dir, "host", kFrames,
+                      {"--net-host", std::to_string(port), "--practice", "stage:0", "--seed", "9", "--autopilot",
+                       "--record", dir + "/host.vrp"});
+    Peer join = Start(dir, "join", kFrames,
+                      {"--net-join", "127.0.0.1:" + std::to_string(port), "--autopilot", "--record", dir + "/join.vrp"});
+    ASSERT_EQ(Finish(host).exitCode, 0);
+    ASSERT_EQ(Finish(join).exitCode, 0);
+
+    const std::string dat = vmtest::MakeScratchDat("onlinelist");
+    plat::FileLayout layout;
+    layout.datDir = dat;
+    layout.dataDir = (std::filesystem::path(dat).parent_path() / "data").string();
+    std::filesystem::remove_all(layout.dataDir);
+    plat::UseLayout(layout);
+    vm::ResetWorld();
+    vm::replay::Reset();
+    vm::ResetReplayScreen();
+    for (int f = 0; f < 5; ++f) WindowStep();  // loads, then the title
+    for (const char* name : {"host", "join"}) {
+        SCOPED_TRACE(name);
+        vm::replay::ReplayData data;
+        std::string error;
+        ASSERT_TRUE(vm::replay::ReadReplayFile(dir + "/" + name + ".vrp", data, error)) << error;
+        ASSERT_EQ(data.frames.size(), static_cast<size_t>(kFrames));
+        data.peer = "198.51.100.7:7460";
+        ASSERT_TRUE(vm::replay::KeepAsLast(data));
+        const std::vector<vm::replay::ListedReplay> listed = vm::replay::ListReplays();
+        ASSERT_FALSE(listed.empty());
+        EXPECT_EQ(listed[0].data.peer, "198.51.100.7:7460");
+        EXPECT_EQ(vm::ReplayModeText(listed[0].data), "オンライン");
+
+        vm::g_game.scene = vm::SCENE_REPLAY_LIST;
+        // The list reads the folder (back from a playback, it takes no key for a few frames).
+        for (int f = 0; f < 12; ++f) WindowStep();
+        plat::headless::SetKey(plat::KEY_INPUT_Z, true);
+        WindowStep();  // plays the newest: its first frame is the next step
+        plat::headless::SetKey(plat::KEY_INPUT_Z, false);
+        ASSERT_TRUE(vm::replay::WatchingFromList());
+        EXPECT_TRUE(vm::OnlineGame()) << "played back under the online rules";
+        int steps = 0;
+        for (; steps < 2 * kFrames && vm::replay::WatchingFromList(); ++steps) WindowStep();
+        EXPECT_EQ(steps, kFrames) << "played to its last frame";
+        EXPECT_EQ(vm::replay::MismatchFrame(), 0);
+        EXPECT_EQ(vm::ShownReplayMessage(), "") << "no mismatch shown";
+        EXPECT_EQ(vm::g_game.scene, vm::SCENE_REPLAY_LIST);
+        EXPECT_FALSE(vm::OnlineGame()) << "the machine's own game again";
+    }
+    vm::replay::Reset();
+    vm::ResetReplayScreen();
+    vm::ResetWorld();
+    plat::SetDatDir(VALTMIRE_DAT);
+}
+
+// A game hosted from the lobby (the port typed there), whose joiner then
+// vanishes: the game was recorded, and after the message the host is back
+// in the lobby.
+TEST(OnlinePlay, ALobbyGameIsRecordedAndAnErrorLeadsBackToTheLobby) {
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    WriteFile(dir + "/host.txt",
+              "10 tap Z\n90 tap UP\n94 tap UP\n100 tap Z\n"  // practice and replays
+              "180 tap DOWN\n184 tap DOWN\n188 tap Z\n"       // online
+              "200 tap DOWN\n204 tap DOWN\n210 type \\b\\b\\b\\b" +
+                  std::to_string(port) +
+                  "\n"
+                  "240 tap DOWN\n244 tap DOWN\n248 tap DOWN\n252 tap Z\n");  // host
+    Peer host = Start(dir, "host", 400, {"--input", dir + "/host.txt"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Peer join = Start(dir, "join", 300, {"--net-join", "127.0.0.1:" + std::to_string(port), "--autopilot"});
+    ASSERT_EQ(Finish(join).exitCode, 0);
+    const RunResult r = Finish(host);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("相手との通信が途切れました"), std::string::npos) << r.err;
+    const testjson::Value state = testjson::Parse(ReadFile(dir + "/host.json"));
+    EXPECT_EQ(state["scene"].Int(), 49) << "back in the lobby";
+
+    // The game was recorded: a run on a hand-given content folder has no
+    // data folder to keep it in, and says so.
+    EXPECT_NE(r.err.find("the replay of this game could not be kept"), std::string::npos) << r.err;
+}
+
+// The way from the title to the lobby, then the lobby's rows from its first:
+// stage 0's course, the port typed and "host", or the address typed and "join".
+std::string LobbyScript(bool host, int port) {
+    std::string script =
+        "10 tap Z\n90 tap UP\n94 tap UP\n100 tap Z\n"  // practice and replays
+        "180 tap DOWN\n184 tap DOWN\n188 tap Z\n";      // online
+    if (host) {
+        // A practice of stage 0's course: straight into play, where the pause menu quits.
+        return script + "196 tap RIGHT\n200 tap DOWN\n204 tap DOWN\n210 type \\b\\b\\b\\b" + std::to_string(port) +
+               "\n240 tap DOWN\n244 tap DOWN\n248 tap DOWN\n252 tap Z\n";
+    }
+    return script + "200 tap DOWN\n204 tap DOWN\n208 tap DOWN\n220 type 127.0.0.1:" + std::to_string(port) +
+           "\n240 tap DOWN\n244 tap DOWN\n248 tap DOWN\n252 tap Z\n";
+}
+
+// Two players from their lobbies: the host quits to the title, both play
+// again (the same connection, no lobby between), the host quits again and
+// goes back to the lobby; the joiner is told why and is back in its lobby too.
+TEST(OnlinePlay, BothPlayAgainThenOneGoesBackToTheLobbyAndSoDoesTheOther) {
+    const std::string dir = TestDir();
+    const int port = FreePort();
+    // The game's frames count from 1 again in each game; the question's go
+    // on from the game's last.
+    const std::string quit = "300 tap ESCAPE\n310 tap DOWN\n320 tap Z\n";
+    WriteFile(dir + "/host.txt", LobbyScript(true, port) + quit + "400 tap Z\n" +
+                                     "500 tap ESCAPE\n510 tap DOWN\n520 tap Z\n600 tap DOWN\n604 tap Z\n");
+    WriteFile(dir + "/join.txt", LobbyScript(false, port) + "400 tap Z\n");
+    Peer host = Start(dir, "host", 300, {"--input", dir + "/host.txt"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Peer join = Start(dir, "join", 300, {"--input", dir + "/join.txt"});
+    const RunResult h = Finish(host, 90);
+    const RunResult j = Finish(join, 90);
+    ASSERT_EQ(h.exitCode, 0) << h.err;
+    ASSERT_EQ(j.exitCode, 0) << j.err;
+    auto count = [](const std::string& text, const std::string& what) {
+        int n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count(h.err, "valtmire: online: "), 2) << h.err;
+    EXPECT_EQ(count(j.err, "valtmire: online: "), 2) << j.err;
+    EXPECT_EQ(count(j.err, "相手がロビーに戻りました"), 1) << j.err;
+    EXPECT_EQ(count(h.err, "[message box]"), 0) << "the host chose the lobby: nothing to tell";
+    EXPECT_EQ(count(j.err, "相手がゲームをやめました"), 0) << "a quit to the title is an ordinary end";
+    for (const char* name : {"host", "join"}) {
+        const testjson::Value state = testjson::Parse(ReadFile(dir + "/" + name + ".json"));
+        EXPECT_EQ(state["scene"].Int(), 49) << name << " back in the lobby";
+    }
 }
 
 }  // namespace

@@ -225,6 +225,45 @@ TEST_F(InputTest, TheTapSeesTheRapidFireShots) {
     EXPECT_EQ(watcher.shots, "10101");
 }
 
+// Typing reaches the game as frame input, one character a frame and only in
+// the lobby, through the tap like keys and pads.
+TEST_F(InputTest, TypingEntersAsFrameInputACharacterAFrameInTheLobbyOnly) {
+    struct Watcher : InputTap {
+        std::string seen;
+        void Keyboard(char (&)[256]) override {}
+        int Pad(int, int state) override { return state; }
+        char Typed(char typed) override {
+            if (typed != 0) seen += typed;
+            return typed == 'x' ? 'y' : typed;
+        }
+    } watcher;
+    ResetInput();
+    g_game.scene = SCENE_TITLE;
+    plat::headless::TypeText("dropped");
+    Frame();
+    EXPECT_EQ(TypedChar(), 0) << "typing outside the lobby is dropped";
+    g_game.scene = SCENE_ONLINE_LOBBY;
+    plat::headless::TypeText("aÃ©	b");
+    plat::headless::TypeText("x");
+    SetInputTap(&watcher);
+    std::string reached;
+    for (int f = 0; f < 8; ++f) {
+        Frame();
+        reached += TypedChar() != 0 ? TypedChar() : '.';
+    }
+    SetInputTap(nullptr);
+    EXPECT_EQ(reached, "aby....") << "printable ASCII and Backspace, as the tap hands them on";
+    EXPECT_EQ(watcher.seen, "abx");
+    // Leaving the lobby forgets what had not entered yet.
+    plat::headless::TypeText("later");
+    Frame();
+    g_game.scene = SCENE_TITLE;
+    Frame();
+    g_game.scene = SCENE_ONLINE_LOBBY;
+    Frame();
+    EXPECT_EQ(TypedChar(), 0);
+}
+
 // On the configuration screen the pads are read as they are, so that its
 // rows can take any button, the rapid-fire one too.
 TEST_F(InputTest, NoRapidFireOnTheConfigurationScreen) {

@@ -46,7 +46,11 @@ std::vector<Message> EveryKind() {
     bye.token = 7;
     bye.bye = ByeReason::Desync;
     bye.byeFrame = 360;
-    return {hello, welcome, refuse, FullInput(), bye};
+    Message rematch;
+    rematch.type = MessageType::Rematch;
+    rematch.token = 7;
+    rematch.vote = RematchVote::Lobby;
+    return {hello, welcome, refuse, FullInput(), bye, rematch};
 }
 
 TEST(NetProtocol, EveryMessageReadsBackAsWritten) {
@@ -98,7 +102,9 @@ TEST(NetProtocol, ValuesOutOfRangeAreJunk) {
     const std::vector<BadCase> cases = {
         {"magic", [](std::vector<uint8_t>& b) { b[0] = 'X'; }, FullInput()},
         {"type 0", [](std::vector<uint8_t>& b) { b[5] = 0; }, FullInput()},
-        {"type 6", [](std::vector<uint8_t>& b) { b[5] = 6; }, FullInput()},
+        {"type 7", [](std::vector<uint8_t>& b) { b[5] = 7; }, FullInput()},
+        {"an input read as a rematch vote", [](std::vector<uint8_t>& b) { b[5] = 6; }, FullInput()},
+        {"rematch vote 3", [](std::vector<uint8_t>& b) { b[10] = 3; }, EveryKind()[5]},
         // After the 10 header bytes: ack, frame, advantage, two stamps, the
         // time held, the end frame at 25 and its kind at 29, then the first
         // frame at 30 and the input count at 34.

@@ -65,9 +65,9 @@ std::string Resealed(std::string bytes) {
 std::string RunFileWithInput(const std::string& tail) {
     ReplayData d;
     d.gameVersion = GameVersion();
-    std::string bytes = Encode(d);  // ... frame count 0, run count 0, checksum count 0, check
-    bytes.resize(bytes.size() - 8 - 3);
-    return Resealed(bytes + tail + std::string(8, '\0'));
+    std::string bytes = Encode(d);  // ... frame count 0, run count 0, checksum count 0, no peer, check
+    bytes.resize(bytes.size() - 8 - 4);
+    return Resealed(bytes + tail + std::string(1, '\0') + std::string(8, '\0'));
 }
 
 TEST(RunLengthCoding, RunsAreAsLongAsPossibleAndDecodeBack) {
@@ -101,6 +101,36 @@ TEST(RunLengthCoding, EmptyRunsAndTooManyFramesAreRefused) {
     EXPECT_FALSE(DecodeRuns({{3, 1}, {3, 2}}, 5, out));
     EXPECT_TRUE(DecodeRuns({{3, 1}, {2, 2}}, 5, out));
     EXPECT_EQ(out.size(), 5u);
+}
+
+// The same file as format 2 wrote it: no peer address before the check value.
+std::string Format2(std::string bytes) {
+    bytes[4] = 2;
+    bytes[5] = 0;
+    EXPECT_EQ(bytes[bytes.size() - 9], '\0') << "no peer address";
+    bytes.erase(bytes.size() - 9, 1);
+    return Resealed(bytes);
+}
+
+TEST(ReplayFile, TheOtherPlayerAndTypingAreKeptAndFormat2FilesStillRead) {
+    ReplayData d = MenuReplay();
+    d.frames[7] |= InputWord{'k'} << kTypedShift;
+    d.peer = "friend.example:7460";
+    ReplayData back;
+    std::string error;
+    ASSERT_TRUE(Decode(Encode(d), back, error)) << error;
+    EXPECT_EQ(back.peer, d.peer);
+    EXPECT_EQ(back.frames, d.frames);
+    // Longer addresses are cut to what the file keeps.
+    d.peer = std::string(200, 'a');
+    ASSERT_TRUE(Decode(Encode(d), back, error)) << error;
+    EXPECT_EQ(back.peer, std::string(kMaxPeerLength, 'a'));
+
+    const ReplayData old = MenuReplay();
+    ASSERT_TRUE(Decode(Format2(Encode(old)), back, error)) << error;
+    EXPECT_EQ(back.frames, old.frames);
+    EXPECT_EQ(back.checksums, old.checksums);
+    EXPECT_EQ(back.peer, "");
 }
 
 TEST(ReplayFile, EveryFieldSurvivesARoundTripAndTheBytesAreStable) {
@@ -216,8 +246,13 @@ TEST(ReplayFile, BadFilesAreRefusedWithTheirReason) {
         {"an empty run", RunFileWithInput(std::string("\x02\x02\x02\x01\x00\x05\x00", 7)), "damaged"},
         {"runs longer than the frames", RunFileWithInput(std::string("\x02\x01\x03\x01\x00", 5)), "damaged"},
         {"runs shorter than the frames", RunFileWithInput(std::string("\x04\x01\x03\x01\x00", 5)), "damaged"},
-        {"an input bit past the pads",
-         RunFileWithInput(std::string("\x01\x01\x01\x80\x80\x80\x80\x80\x80\x80\x02\x00", 12)), "damaged"},
+        {"an input bit past the typed character",
+         RunFileWithInput(std::string("\x01\x01\x01\x80\x80\x80\x80\x80\x80\x80\x80\x04\x00", 13)), "damaged"},
+        {"a typed character in a format 2 file",
+         Format2(RunFileWithInput(std::string("\x01\x01\x01\x80\x80\x80\x80\x80\x80\x80\x02\x00", 12))),
+         "damaged"},
+        {"a peer address with a line break", withData([](ReplayData& d) { d.peer = "203.0.113.5:1\n"; }),
+         "damaged"},
         {"millions of runs in a few bytes",
          RunFileWithInput(std::string("\xff\xff\x7f\xff\xff\x7f\x01\x00", 8)), "damaged"},
         {"more frames than the reader takes",

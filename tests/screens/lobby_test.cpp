@@ -19,7 +19,7 @@ namespace {
 using testing::ReleaseAllInput;
 using testing::SetHeld;
 
-enum Row { kGameRow, kDelayRow, kPortRow, kAddressRow, kHostRow, kJoinRow, kBackRow };
+enum Row { kGameRow, kDelayRow, kPortRow, kAddressRow, kPasteRow, kHostRow, kJoinRow, kBackRow };
 
 class Lobby : public ::testing::Test {
    protected:
@@ -42,9 +42,13 @@ class Lobby : public ::testing::Test {
     void GoTo(int row) {
         while (g_lobby.cursor != row) Frame(&ButtonMap::down);
     }
+    // Typing enters as frame input, a character a frame.
     void Type(const char* text) {
         plat::headless::TypeText(text);
-        Frame();
+        for (size_t i = 0; i < std::strlen(text); ++i) {
+            UpdateInput();
+            OnlineLobbyScene();
+        }
     }
 };
 
@@ -140,6 +144,45 @@ TEST_F(Lobby, PauseOrBackLeavesForTheSubMenu) {
     Frame(&ButtonMap::shot);
     EXPECT_EQ(g_game.scene, SCENE_EXTRAS_MENU);
     EXPECT_FALSE(OnlineGameRequested());
+}
+
+}  // namespace
+}  // namespace vm
+
+namespace vm {
+namespace {
+
+// The pad's paste item: the clipboard's text replaces the address, entering
+// as typing over the next frames; the step itself never reads the clipboard.
+TEST_F(Lobby, ThePasteItemTypesTheClipboardIntoTheAddress) {
+    ASSERT_TRUE(plat::SetClipboardText("203.0.113.7:7460/K4PZ é"));
+    GoTo(kAddressRow);
+    Type("old.example");
+    GoTo(kPasteRow);
+    Frame(&ButtonMap::shot);
+    EXPECT_STREQ(g_lobby.address, "");
+    ASSERT_TRUE(plat::SetClipboardText("changed after the press"));
+    Type("");
+    for (int i = 0; i < 30; ++i) {
+        UpdateInput();
+        OnlineLobbyScene();
+    }
+    EXPECT_STREQ(g_lobby.address, "changedafterthepress") << "the clipboard is read when the paste enters";
+    plat::SetClipboardText("");
+}
+
+TEST_F(Lobby, APasteAskedByAFrameRunAgainIsNotTaken) {
+    ASSERT_TRUE(plat::SetClipboardText("192.0.2.1:7460"));
+    GoTo(kPasteRow);
+    {
+        ResimulationScope quiet;
+        RequestPaste();
+    }
+    for (int i = 0; i < 20; ++i) {
+        UpdateInput();
+        EXPECT_EQ(TypedChar(), 0);
+    }
+    plat::SetClipboardText("");
 }
 
 }  // namespace

@@ -263,6 +263,17 @@ class WindowBackend : public BackendImpl {
 
     SoundDevice& Sound() override { return *sound_; }
 
+    std::string ClipboardText() override {
+        std::string text;
+        if (char* clip = SDL_GetClipboardText()) {
+            text = clip;
+            SDL_free(clip);
+        }
+        return text;
+    }
+
+    bool SetClipboardText(const char* text) override { return SDL_SetClipboardText(text) == 0; }
+
    private:
     static SDL_Rect UsableArea(int display) {
         SDL_Rect r{0, 0, 0, 0};
