@@ -5,6 +5,7 @@
 #include <ctime>
 #include <iterator>
 
+#include "core/machine.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "autopilot/demo.h"
@@ -39,8 +40,9 @@ class Session final : public InputTap {
     ReplayData data;
     size_t frame = 0;  // replay frames done
     InputWord current = 0;
-    // Window playback: the player's own button maps and live keys.
+    // Window playback: the player's own button maps, machine values and live keys.
     ButtonMap liveMaps[2] = {};
+    MachineStart liveMachine;
     bool liveSkip = false;
     bool livePause = false;
     bool livePauseBefore = true;  // a held key must be let go before it leaves
@@ -82,6 +84,22 @@ class Session final : public InputTap {
         return static_cast<int>((PlayedWord() >> kPadShift[pad & 1]) & kPadMask);
     }
 
+    void Device(DeviceInput& device) override {
+        if (mode == Mode::Off || mode == Mode::Handed) return;
+        if (mode == Mode::Recording) {
+            current |= static_cast<InputWord>(device.pressedKey & 0xff) << kPressedKeyShift;
+            if (device.anyKeyHeld) current |= InputWord{1} << kAnyKeyHeldBit;
+            if (device.padConnected) current |= InputWord{1} << kPadConnectedBit;
+            return;
+        }
+        // A replay of the older format holds no devices: they are read as they were.
+        if (data.format < 3) return;
+        const InputWord word = PlayedWord();
+        device.pressedKey = static_cast<int>((word >> kPressedKeyShift) & 0xff);
+        device.anyKeyHeld = (word >> kAnyKeyHeldBit & 1) != 0;
+        device.padConnected = (word >> kPadConnectedBit & 1) != 0;
+    }
+
     // The input of the frame being played; nothing before the start and after the end.
     InputWord PlayedWord() const {
         if (mode != Mode::Playing || frame >= data.frames.size()) return 0;
@@ -112,6 +130,8 @@ Start CaptureMenuStart() {
     s.frameClock = g_game.frameClock;
     s.musicState = g_musicState;
     s.sharedVariant = g_sharedVariant;
+    s.hasMachine = true;
+    s.machine = g_machine;
     std::copy(std::begin(g_items), std::end(g_items), std::begin(s.items));
     s.scroll[0] = g_scroll.scrollX;
     s.scroll[1] = g_scroll.scrollY;
@@ -176,6 +196,7 @@ void ApplyMenuStart(const Start& s) {
 void EndListPlayback(const std::string& message) {
     g_buttonMap[0] = g_session.liveMaps[0];
     g_buttonMap[1] = g_session.liveMaps[1];
+    g_machine = g_session.liveMachine;
     g_session.mode = Mode::Off;
     g_session.fromList = false;
     g_session.mismatchFrame = 0;  // shown on screen; the program goes on
@@ -201,7 +222,10 @@ void RecordStep() {
     ReplayData& d = g_session.data;
     d.frames.push_back(g_session.current);
     d.stageReached = std::max(d.stageReached, std::clamp(g_game.stageIndex, 0, 6));
-    if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(StateChecksum());
+    const uint64_t checksum = StateChecksum();
+    if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(checksum);
+    d.hasEndChecksum = true;
+    d.endChecksum = checksum;
     if (d.start.kind == StartKind::Menu && g_game.scene == SCENE_RESET_TO_TITLE) EndMenuRecording();
 }
 
@@ -214,8 +238,10 @@ void PlayStep() {
     }
     ++s.frame;
     const size_t n = s.frame / kChecksumInterval;
-    if (s.frame % kChecksumInterval == 0 && n <= s.data.checksums.size() &&
-        s.data.checksums[n - 1] != StateChecksum()) {
+    const bool periodic = s.frame % kChecksumInterval == 0 && n <= s.data.checksums.size();
+    const bool last = s.frame == s.data.frames.size() && s.data.hasEndChecksum;
+    if ((periodic && s.data.checksums[n - 1] != StateChecksum()) ||
+        (last && s.data.endChecksum != StateChecksum())) {
         s.mismatchFrame = static_cast<int>(s.frame);
         if (s.fromList) {
             char text[96];
@@ -306,6 +332,17 @@ void RecordHandedFrame(InputWord word, int stageIndex, uint64_t checksum) {
     d.frames.push_back(word);
     d.stageReached = std::max(d.stageReached, std::clamp(stageIndex, 0, 6));
     if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(checksum);
+    d.hasEndChecksum = true;
+    d.endChecksum = checksum;
+}
+
+void NoteExit() {
+    Session& s = g_session;
+    // A game that ends before its replay's last frame did not play the
+    // recorded game: the recording went on from here.
+    if (s.mode == Mode::Playing && !s.over && s.mismatchFrame == 0 && s.frame < s.data.frames.size()) {
+        s.mismatchFrame = static_cast<int>(s.frame) + 1;
+    }
 }
 
 const ReplayData& Recorded() {
@@ -326,6 +363,8 @@ bool BeginPlaybackFromList(ReplayData data) {
     Session& s = g_session;
     s.liveMaps[0] = g_buttonMap[0];
     s.liveMaps[1] = g_buttonMap[1];
+    s.liveMachine = g_machine;
+    if (data.start.hasMachine) g_machine = data.start.machine;
     // The state at the menu, whatever the screens before the list left.
     ResetToTitle();
     s.data = std::move(data);
