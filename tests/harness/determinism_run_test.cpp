@@ -1,0 +1,94 @@
+// The whole menu flow as a player goes through it (the configuration screen
+// with a pad plugged in and pulled out on a button row, the key screen, the
+// replay list, the exit item taken back by --no-exit, a game paused and
+// resumed both ways) is recorded under --sync-test 8 with a key held that
+// the game does not read, then played back on a machine whose files differ
+// in everything a game may read. Every frame must come out the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "program.h"
+
+namespace {
+
+using testprog::MakeDat;
+using testprog::ReadFile;
+using testprog::ReadTrace;
+using testprog::RunProgram;
+using testprog::TestDir;
+using testprog::WriteFile;
+
+constexpr int kFrames = 2000;
+
+std::string FlowScript() {
+    return ReadFile(std::string(VALTMIRE_SOURCE_DIR) + "/tests/harness/menu_flow.input");
+}
+
+struct FlowRun {
+    std::string trace;
+    std::string state;
+    testprog::RunResult result;
+};
+
+FlowRun RunIn(const std::string& dir, const std::vector<std::string>& options,
+          const std::string& config, const std::string& clearFlags, const std::string& extra) {
+    std::filesystem::create_directories(dir);
+    const std::string dat = MakeDat(dir);
+    if (!config.empty()) WriteFile(dat + "/config/config.cfg", config);
+    if (!clearFlags.empty()) WriteFile(dat + "/control/sp.cnt", clearFlags);
+    if (!extra.empty()) WriteFile(dat + "/control/extra.cnt", extra);
+    std::vector<std::string> args = {"--headless", "--frames",    std::to_string(kFrames), "--dat",
+                                     dat,          "--trace",     dir + "/trace.jsonl",    "--state-out",
+                                     dir + "/state.json", "--no-exit"};
+    args.insert(args.end(), options.begin(), options.end());
+    FlowRun run;
+    run.result = RunProgram(args, dir);
+    run.trace = ReadFile(dir + "/trace.jsonl");
+    run.state = ReadFile(dir + "/state.json");
+    return run;
+}
+
+TEST(DeterminismRun, TheMenuFlowRecordedUnderRollbackPlaysTheSameOnAnotherMachine) {
+    const std::string dir = TestDir();
+    WriteFile(dir + "/plain.input", FlowScript());
+    // Return is no key of the game: held everywhere but on the key screen
+    // (where any key may become one), it must change nothing.
+    WriteFile(dir + "/held.input", "5 +RETURN\n240 -RETURN\n400 +RETURN\n" + FlowScript());
+
+    const FlowRun plain = RunIn(dir + "/plain", {"--input", dir + "/plain.input"}, "", "", "");
+    ASSERT_EQ(plain.result.exitCode, 0) << plain.result.err;
+    const FlowRun recorded = RunIn(dir + "/recorded",
+                               {"--input", dir + "/held.input", "--sync-test", "8", "--record", dir + "/flow.vrp"},
+                               "", "", "");
+    ASSERT_EQ(recorded.result.exitCode, 0) << recorded.result.err;
+    // Another machine: other buttons, every ending reached, the extra stage open.
+    const FlowRun played = RunIn(dir + "/played", {"--replay", dir + "/flow.vrp", "--sync-test", "8"},
+                             "/1ショット,1スキップ,2ショット,2スキップ,一時停止,BMG,SE\n7,8,9,10,11,1,1\n",
+                             "/EX,S,A\n1,1,1\n", "1\n");
+    ASSERT_EQ(played.result.exitCode, 0) << played.result.err;
+
+    // The flow went where it was meant to: configuration, keys, extras, the
+    // replay list, the exit item, a stage and both pauses.
+    std::vector<int> scenes;
+    for (const testjson::Value& line : ReadTrace(dir + "/plain/trace.jsonl")) {
+        if (scenes.empty() || scenes.back() != line["scene"].Int()) scenes.push_back(line["scene"].Int());
+    }
+    for (int scene : {8, 50, 45, 47, 39, 20, 40}) {
+        EXPECT_NE(std::find(scenes.begin(), scenes.end(), scene), scenes.end()) << "scene " << scene << " not reached";
+    }
+    // Resumed with the pause key, the pause menu's cursor is back on "resume":
+    // the second pause's shot resumes the stage rather than leaving it.
+    EXPECT_EQ(scenes.back(), 20);
+
+    ASSERT_FALSE(plain.trace.empty());
+    EXPECT_TRUE(recorded.trace == plain.trace) << "the held key or the rollbacks changed the run";
+    EXPECT_TRUE(played.trace == recorded.trace) << "the replay played another game";
+    EXPECT_EQ(recorded.state, plain.state);
+    EXPECT_EQ(played.state, recorded.state);
+}
+
+}  // namespace
