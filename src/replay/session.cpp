@@ -401,6 +401,12 @@ void BeforeStep() {
         s.data.frames.reserve(1 << 16);
         s.mode = Mode::Recording;
     }
+    // A menu replay starts its game at the title, before the frame's input
+    // is read: the start is part of the frame a rollback saves.
+    if (s.mode == Mode::WaitingForTitle && g_game.scene == SCENE_TITLE) {
+        s.mode = Mode::Playing;
+        ApplyMenuStart(s.data.start);
+    }
     s.current = 0;
 }
 
@@ -410,10 +416,6 @@ void AfterStep() {
             RecordStep();
             break;
         case Mode::WaitingForTitle:
-            if (g_game.scene == SCENE_TITLE) {
-                g_session.mode = Mode::Playing;
-                ApplyMenuStart(g_session.data.start);
-            }
             break;
         case Mode::Playing:
             if (g_session.startsNextStep) {
