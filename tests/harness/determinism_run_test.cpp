@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "program.h"
+#include "replay/replay_file.h"
 
 namespace {
 
@@ -89,6 +90,30 @@ TEST(DeterminismRun, TheMenuFlowRecordedUnderRollbackPlaysTheSameOnAnotherMachin
     EXPECT_TRUE(played.trace == recorded.trace) << "the replay played another game";
     EXPECT_EQ(recorded.state, plain.state);
     EXPECT_EQ(played.state, recorded.state);
+}
+
+// A game recorded in the window starts from the menu: playback puts its
+// start into the game at the title. Rolled back every frame, that start
+// must be part of the frame it begins, not a change between frames.
+TEST(DeterminismRun, AMenuReplayStartsItsGameInsideTheFrameARollbackSaves) {
+    const std::string dir = TestDir();
+    vm::replay::ReplayData d;
+    d.gameVersion = vm::replay::GameVersion();
+    d.start.kind = vm::replay::StartKind::Menu;
+    d.start.randState = 12345;
+    d.start.stageBrightness = 255;
+    d.start.hasMachine = true;
+    d.frames.assign(240, 0);
+    d.frames[30] = 1ull << 4;  // Z: the story moves on
+    WriteFile(dir + "/menu.vrp", vm::replay::Encode(d));
+    for (const char* depth : {"1", "2", "8"}) {
+        SCOPED_TRACE(depth);
+        const testprog::RunResult r = RunProgram({"--headless", "--replay", dir + "/menu.vrp", "--frames", "200",
+                                                  "--sync-test", depth, "--dat", MakeDat(dir + "/" + depth)},
+                                                 dir);
+        EXPECT_EQ(r.err.find("sync test"), std::string::npos) << r.err;
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+    }
 }
 
 }  // namespace
