@@ -90,6 +90,26 @@ TEST(DeterminismRun, TheMenuFlowRecordedUnderRollbackPlaysTheSameOnAnotherMachin
     EXPECT_TRUE(played.trace == recorded.trace) << "the replay played another game";
     EXPECT_EQ(recorded.state, plain.state);
     EXPECT_EQ(played.state, recorded.state);
+
+    // Played without --no-exit, the exit item ends the game long before the
+    // replay's last frame: that is not the recorded game.
+    const testprog::RunResult early =
+        RunProgram({"--headless", "--replay", dir + "/flow.vrp", "--dat", MakeDat(dir + "/early")}, dir);
+    EXPECT_EQ(early.exitCode, 3) << early.err;
+    EXPECT_NE(early.err.find("no longer matches"), std::string::npos) << early.err;
+}
+
+// Practice power up to 999 is a start like any other: recorded and played back.
+TEST(DeterminismRun, APracticeWithPowerAbove99PlaysBack) {
+    const std::string dir = TestDir();
+    const testprog::RunResult recorded =
+        RunProgram({"--headless", "--frames", "400", "--practice", "stage:0", "--practice-power", "500", "--record",
+                    dir + "/power.vrp", "--dat", MakeDat(dir + "/a")},
+                   dir);
+    ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+    const testprog::RunResult played =
+        RunProgram({"--headless", "--replay", dir + "/power.vrp", "--dat", MakeDat(dir + "/b")}, dir);
+    EXPECT_EQ(played.exitCode, 0) << played.err;
 }
 
 // A game recorded in the window starts from the menu: playback puts its
