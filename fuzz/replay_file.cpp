@@ -1,6 +1,8 @@
 // Replay files: read; a file that reads writes back to a file that reads the
 // same, and its start and input are played a few frames through the input
-// layer, the way playback puts them into the game.
+// layer, the way playback puts them into the game. The file's check value is
+// put right first, so that a changed byte reaches the fields after it rather
+// than the check alone (the check itself is the unit tests' to try).
 #include "replay/replay_file.h"
 
 #include <string>
@@ -21,7 +23,12 @@ constexpr int kFrames = 40;
 int ReplayFile(const std::uint8_t* data, std::size_t size) {
     EnsureKit();
     plat::headless::ReleaseAll();
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    std::string resealed(reinterpret_cast<const char*>(data), size);
+    if (resealed.size() >= 8) {
+        const uint64_t check = replay::Fnv1a64(resealed.data(), resealed.size() - 8);
+        for (int i = 0; i < 8; ++i) resealed[resealed.size() - 8 + i] = static_cast<char>(check >> (8 * i));
+    }
+    const std::string_view bytes(resealed);
     replay::ReplayData read;
     std::string error;
     if (!replay::Decode(bytes, read, error)) {

@@ -20,6 +20,9 @@ constexpr std::array kTargets = {
     Target{"input_script", &InputScript},
     Target{"replay_file", &ReplayFile},
     Target{"net_packet", &NetPacket},
+    Target{"keys_file", &KeysFile},
+    Target{"assist_file", &AssistFile},
+    Target{"rapidfire_file", &RapidFireFile},
 };
 }  // namespace
 

@@ -28,6 +28,9 @@ int Records(const std::uint8_t* data, std::size_t size);
 int InputScript(const std::uint8_t* data, std::size_t size);
 int ReplayFile(const std::uint8_t* data, std::size_t size);
 int NetPacket(const std::uint8_t* data, std::size_t size);
+int KeysFile(const std::uint8_t* data, std::size_t size);
+int AssistFile(const std::uint8_t* data, std::size_t size);
+int RapidFireFile(const std::uint8_t* data, std::size_t size);
 
 std::span<const Target> AllTargets();
 // The target of that name, or null.

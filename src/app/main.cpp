@@ -29,6 +29,7 @@
 #include "platform/window/window_backend.h"
 #include "practice/practice.h"
 #include "profile/profile.h"
+#include "screens/machine_start.h"
 #include "screens/extras.h"
 #include "replay/session.h"
 #include "replay/storage.h"
@@ -199,6 +200,10 @@ uint32_t StartGame(const vm::Options& options, vm::replay::ReplayData& replayDat
     vm::g_practice.players = options.practiceStage == 6 ? 2 : options.players;
     vm::SetUpExtras(options);
 
+    // What the game takes from this machine's files, taken here once: a
+    // replay brings its own (an older replay's game read the machine's).
+    const bool replayBringsMachine = !options.replayPath.empty() && replayData.start.hasMachine;
+    vm::PinMachineStart(replayBringsMachine ? replayData.start.machine : vm::ReadMachineStart());
     if (!options.replayPath.empty()) {
         vm::g_practice.power = replayData.start.practicePower;
         vm::g_practice.lives = replayData.start.practiceLives;
@@ -214,6 +219,8 @@ uint32_t StartGame(const vm::Options& options, vm::replay::ReplayData& replayDat
         start.practicePlayers = vm::g_practice.players;
         start.practicePower = vm::g_practice.power;
         start.practiceLives = vm::g_practice.lives;
+        start.hasMachine = true;
+        start.machine = vm::g_machine;
         vm::replay::BeginRunRecording(start);
     } else if (!options.headless) {
         // Every game played from the window's menu is kept as a replay.

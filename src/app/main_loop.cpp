@@ -7,6 +7,7 @@
 #include "app/scene.h"
 #include "app/sync_test.h"
 #include "assist/assist.h"
+#include "core/exit_request.h"
 #include "core/online.h"
 #include "input/input.h"
 #include "platform/platform.h"
@@ -16,6 +17,9 @@
 
 namespace vm {
 void RunStep(const FrameInput& input) {
+    // An exit request belongs to the frame that made it: a frame run again
+    // after it (a rollback, or the harness taking the exit back) starts without one.
+    CancelExit();
     ApplyFrameInput(input);
     StepScene();
 }
@@ -81,6 +85,7 @@ int RunFrameLoop(FrameHooks& hooks, const LoopSettings& settings) {
             break;
         }
         hooks.AfterStep(frame);
+        if (ExitRequested()) replay::NoteExit();
         if (ExitRequested() || replay::StopLoop() || OnlineGameRequested()) break;
         plat::ScreenFlip();
         // The headless kit sleeps on a virtual clock, so pacing costs no time

@@ -44,7 +44,7 @@ class ConfirmedOutputs final : public ConfirmedFrameSink {
         if (trace_) TraceWriter::FormatFrame(frame, lines_[slot]);
         if (!recording_) return;
         stages_[slot] = g_game.stageIndex;
-        sums_[slot] = frame % replay::kChecksumInterval == 0 ? replay::StateChecksum() : 0;
+        sums_[slot] = replay::StateChecksum();
     }
 
     void Confirmed(int frame, const uint16_t (&inputs)[2]) override {
@@ -91,6 +91,8 @@ void BeginOnlineGame(const net::Start& s, bool recording) {
     start.practicePlayers = 2;
     start.practicePower = g_practice.power;
     start.practiceLives = g_practice.lives;
+    // An online game takes nothing from either machine: the defaults.
+    start.hasMachine = true;
     replay::BeginHandedRecording(start);
 }
 

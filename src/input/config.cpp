@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "core/language.h"
+#include "core/machine.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
@@ -57,9 +58,40 @@ void ReadConfig() {
     std::string bytes;
     if (!profile::ReadSaved(profile::SavedFile::Config, bytes)) {
         plat::MessageBoxA(Pick("コンフィグファイルが見つかりません", "The configuration file is missing"), "error", plat::MB_OK);
-        return;
+    } else {
+        ParseConfig(bytes);
     }
-    ParseConfig(bytes);
+    // The volumes are this machine's; the buttons are the run's start.
+    if (g_machinePinned) UseMachineButtons();
+}
+
+void ReadMachineButtons(MachineStart& machine) {
+    // The parse fills the live values; they are put back as they were.
+    const ButtonMap live[2] = {g_buttonMap[0], g_buttonMap[1]};
+    const ConfigScreen screen = g_configScreen;
+    const int volumes[2] = {g_sound.bgmVolumeStep, g_sound.seVolumeStep};
+    SetDefaultButtonMaps();
+    std::string bytes;
+    if (profile::ReadSaved(profile::SavedFile::Config, bytes)) ParseConfig(bytes);
+    machine.buttonMaps[0] = g_buttonMap[0];
+    machine.buttonMaps[1] = g_buttonMap[1];
+    g_buttonMap[0] = live[0];
+    g_buttonMap[1] = live[1];
+    g_configScreen = screen;
+    g_sound.bgmVolumeStep = volumes[0];
+    g_sound.seVolumeStep = volumes[1];
+}
+
+void UseMachineButtons() {
+    ConfigScreen& screen = g_configScreen;
+    g_buttonMap[0] = g_machine.buttonMaps[0];
+    g_buttonMap[1] = g_machine.buttonMaps[1];
+    screen.pendingShot1 = g_buttonMap[0].shot;
+    screen.pendingSkip1 = g_buttonMap[0].skip;
+    screen.pendingPause1 = g_buttonMap[0].pause;
+    screen.pendingShot2 = g_buttonMap[1].shot;
+    screen.pendingSkip2 = g_buttonMap[1].skip;
+    screen.pendingPause2 = g_buttonMap[1].pause;
 }
 
 bool WriteConfig() {
@@ -67,6 +99,12 @@ bool WriteConfig() {
     std::snprintf(line, sizeof line, "%d,%d,%d,%d,%d,%d,%d\n", g_buttonMap[0].shot, g_buttonMap[0].skip,
                   g_buttonMap[1].shot, g_buttonMap[1].skip, g_buttonMap[0].pause, g_sound.bgmVolumeStep,
                   g_sound.seVolumeStep);
+    // The entries the file holds are what a later reading gives the game.
+    for (int p = 0; p < 2; ++p) {
+        g_machine.buttonMaps[p].shot = g_buttonMap[p].shot;
+        g_machine.buttonMaps[p].skip = g_buttonMap[p].skip;
+    }
+    g_machine.buttonMaps[0].pause = g_buttonMap[0].pause;
     if (!profile::WriteAtomic(profile::PathOf(profile::SavedFile::Config), std::string(kConfigHeader) + line)) {
         plat::MessageBoxA(Pick("コンフィグファイルが開けません", "The configuration file cannot be opened"), "error", plat::MB_OK);
         return false;

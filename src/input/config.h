@@ -3,6 +3,7 @@
 // the file's reading fills as well.
 #pragma once
 
+#include "core/machine.h"
 #include "core/world.h"
 
 #include <string>
@@ -15,7 +16,13 @@ inline ConfigScreen& g_configScreen = g_world.records.screens.configScreen;
 
 // Reads config.cfg (see profile/profile.h for where it is) into the button maps, the pending values and
 // both volume steps. A missing file shows a message box and keeps the defaults.
+// Once the run's machine start is taken (core/machine.h) the buttons are its.
 void ReadConfig();
+// The machine start's buttons become the live maps and the pending values.
+void UseMachineButtons();
+// The buttons config.cfg gives a game starting now (the defaults where it
+// has none). Shows nothing and changes nothing.
+void ReadMachineButtons(MachineStart& machine);
 // The reading from the file's bytes. A button value outside buttons 1..12
 // (pad inputs 4..15) takes that entry's default button.
 void ParseConfig(std::string_view bytes);

@@ -1,6 +1,8 @@
 #include "input/input.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "core/language.h"
@@ -35,6 +37,9 @@ static_assert(sizeof(kKeyMerges) / sizeof(kKeyMerges[0]) == 9);
 
 InputTap* g_tap = nullptr;
 
+// The devices of the frame being run (see FrameInput).
+DeviceInput g_frameDevice = {};
+
 // Rapid fire: while a player's rapid-fire key or pad button is held, the
 // player's shot key reads down on every other frame, from the first frame
 // held on. The game and the replay recorder see nothing but shot presses, as
@@ -43,7 +48,7 @@ InputTap* g_tap = nullptr;
 int g_rapidFireButton[2] = {kDefaultRapidFireButton, kDefaultRapidFireButton};
 int g_rapidFireHeld[2] = {};  // frames the rapid-fire key or button has been held
 // Frames each key has been held on the keyboard itself, before the players'
-// key choices: the key screen asks it which key was pressed.
+// key choices: a frame's input tells which key went down.
 int g_keyboardHeld[256] = {};
 
 // Typed characters waiting to enter the game, one a frame; bounded, so a
@@ -63,6 +68,13 @@ bool ValidButton(int button) {
 
 }  // namespace
 
+const int kGameKeys[kGameKeyCount] = {
+    plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP,    plat::KEY_INPUT_RIGHT,  plat::KEY_INPUT_DOWN,
+    plat::KEY_INPUT_Z,    plat::KEY_INPUT_SPACE, plat::KEY_INPUT_LSHIFT, plat::KEY_INPUT_ESCAPE,
+    plat::KEY_INPUT_X,    plat::KEY_INPUT_J,     plat::KEY_INPUT_I,      plat::KEY_INPUT_L,
+    plat::KEY_INPUT_K,    plat::KEY_INPUT_S,     plat::KEY_INPUT_W,      plat::KEY_INPUT_A,
+    plat::KEY_INPUT_Q,    plat::KEY_INPUT_D,
+};
 
 void SetInputTap(InputTap* tap) {
     g_tap = tap;
@@ -123,8 +135,22 @@ char NextTypedChar() {
     return c;
 }
 
-void CountKeyboard(const char (&keys)[256]) {
+void CountKeyboard(const char (&keys)[256], DeviceInput& device) {
     for (int i = 0; i < 256; ++i) g_keyboardHeld[i] = keys[i] != 0 ? g_keyboardHeld[i] + 1 : 0;
+    device.pressedKey = 0;
+    device.anyKeyHeld = false;
+    for (int i = 1; i < 256; ++i) {
+        if (g_keyboardHeld[i] == 1 && device.pressedKey == 0) device.pressedKey = i;
+        if (g_keyboardHeld[i] > 0) device.anyKeyHeld = true;
+    }
+}
+
+// Every key the game does not read reads as up: what decides a frame is
+// what a replay records.
+void KeepGameKeys(char (&keys)[256]) {
+    char kept[256] = {};
+    for (int key : kGameKeys) kept[key] = keys[key];
+    std::copy(std::begin(kept), std::end(kept), std::begin(keys));
 }
 
 }  // namespace
@@ -132,20 +158,26 @@ void CountKeyboard(const char (&keys)[256]) {
 FrameInput ReadFrameInput() {
     FrameInput in{};
     plat::GetHitKeyStateAll(in.keys);
-    CountKeyboard(in.keys);
+    CountKeyboard(in.keys, in.device);
     RemapKeyboard(in.keys, CurrentKeyBindings());
     for (int pad = 0; pad < 2; ++pad) in.pads[pad] = plat::GetJoypadInputState(pad + 1);
+    in.device.padConnected = plat::GetJoypadNum() > 0;
     ApplyRapidFire(in.keys, in.pads);
+    KeepGameKeys(in.keys);
     // A pad pulled out of the game presses the first player's pause. Online,
     // the net loop puts it into the local player's word instead.
     if (WatchPadConnections() && !OnlineGame() && ValidButton(g_buttonMap[0].pause)) {
         in.pads[0] |= 1 << g_buttonMap[0].pause;
     }
     in.typed = NextTypedChar();
+    // A typed character stands in the replay's word where the key pressed
+    // would (only the lobby types, and it asks for no key).
+    if (in.typed != 0) in.device.pressedKey = 0;
     if (g_tap) {
         g_tap->Keyboard(in.keys);
         for (int pad = 0; pad < 2; ++pad) in.pads[pad] = g_tap->Pad(pad, in.pads[pad]);
         in.typed = g_tap->Typed(in.typed);
+        g_tap->Device(in.device);
     }
     return in;
 }
@@ -164,17 +196,15 @@ const char* RapidFireKeyName(int pad) {
 }
 
 int KeyboardKeyPressed() {
-    for (int i = 1; i < 256; ++i) {
-        if (g_keyboardHeld[i] == 1) return i;
-    }
-    return 0;
+    return g_frameDevice.pressedKey;
 }
 
 bool KeyboardKeyHeld() {
-    for (int held : g_keyboardHeld) {
-        if (held > 0) return true;
-    }
-    return false;
+    return g_frameDevice.anyKeyHeld;
+}
+
+bool PadConnected() {
+    return g_frameDevice.padConnected;
 }
 
 namespace {
@@ -221,6 +251,8 @@ void RequestPaste() {
 
 void ApplyFrameInput(const FrameInput& in) {
     g_typedChar = in.typed;
+    g_frameDevice = in.device;
+    if (g_frameDevice.pressedKey < 0 || g_frameDevice.pressedKey > 255) g_frameDevice.pressedKey = 0;
     CountKeys(in.keys);
     CountPad(0, in.pads[0]);
     CountPad(1, in.pads[1]);

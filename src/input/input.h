@@ -21,19 +21,37 @@ class InputTap {
     // The character typed in this frame (FrameInput::typed); returns the one
     // the game is to see.
     virtual char Typed(char typed) { return typed; }
+    // The devices themselves (FrameInput::device), to watch or overwrite.
+    virtual void Device(struct DeviceInput& device) { (void)device; }
 };
 // Null (the default) reads the platform only.
 void SetInputTap(InputTap* tap);
 
 // One frame's input as the game sees it: the keyboard (non-zero = down) and
 // both pads' input bits, after the tap.
+// What a frame reads of the devices themselves: the keyboard before the
+// players' key choices (the lowest scan code that went down in this frame, 0
+// for none, and whether any key is held: the key screen takes a new key from
+// it) and whether any pad is plugged in (the configuration screen's button
+// rows answer only then).
+struct DeviceInput {
+    int pressedKey;
+    bool anyKeyHeld;
+    bool padConnected;
+};
 struct FrameInput {
     char keys[256];
     int pads[2];
     // The character typed into a text field in this frame: printable ASCII,
     // '\b' for Backspace, 0 for none (see TypedChar).
     char typed;
+    DeviceInput device;
 };
+// The keys the game reads (each player's default keys), the only keys of a
+// frame's input: every other key reads as up. Bit order of the replay's
+// input word.
+constexpr int kGameKeyCount = 18;
+extern const int kGameKeys[kGameKeyCount];
 // Reads the platform's keyboard and pads, reads the keyboard in the default
 // layout (each player's chosen keys as their actions' default keys: see
 // input/key_bindings.h), turns a held rapid-fire key (C for the first player,
@@ -57,11 +75,11 @@ char TypedChar();
 // lobby's paste item): the step never reads the clipboard itself. A frame
 // run again after a rollback asks nothing.
 void RequestPaste();
-// The keyboard as it was read by the last ReadFrameInput, before the players'
-// key choices and the tap: the lowest scan code that went down in that frame
-// (0 for none), and whether any key is held.
+// The devices as the frame being run has them (FrameInput::device): part of
+// its input, so a frame run again reads the same.
 int KeyboardKeyPressed();
 bool KeyboardKeyHeld();
+bool PadConnected();
 // The pad button (input bit 4..15) each player's rapid fire answers to;
 // kNoButton for none. A value outside 0..15 is taken as none.
 void SetRapidFireButton(int pad, int button);

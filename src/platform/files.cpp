@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/internal.h"
 #include "platform/paths.h"
@@ -202,9 +204,33 @@ bool WriteFileAtomic(const char* path, const std::string& contents) {
     return WriteWholeFileAtomic(ResolvePath(path), contents);
 }
 
+namespace {
+
+// What the last real write of each path reported. A frame run a second time
+// writes nothing but must see what its first run saw: a failed save fails
+// again. Few paths are ever written (the settings and record files).
+std::vector<std::pair<std::string, bool>> g_lastWrites;
+
+bool WriteNow(const std::string& real, const std::string& contents);
+
+}  // namespace
+
 bool WriteWholeFileAtomic(const std::string& real, const std::string& contents) {
-    // A frame run a second time: the first run wrote it.
-    if (OutputsMuted()) return true;
+    auto last = std::find_if(g_lastWrites.begin(), g_lastWrites.end(),
+                             [&real](const auto& entry) { return entry.first == real; });
+    if (OutputsMuted()) return last == g_lastWrites.end() || last->second;
+    const bool ok = WriteNow(real, contents);
+    if (last != g_lastWrites.end()) {
+        last->second = ok;
+    } else {
+        g_lastWrites.emplace_back(real, ok);
+    }
+    return ok;
+}
+
+namespace {
+
+bool WriteNow(const std::string& real, const std::string& contents) {
     if (real.empty()) return false;
     size_t slash = real.rfind('/');
     std::string dir = slash == std::string::npos ? "." : real.substr(0, slash);
@@ -242,12 +268,15 @@ bool WriteWholeFileAtomic(const std::string& real, const std::string& contents) 
     return true;
 }
 
+}  // namespace
+
 namespace detail {
 void ResetFiles() {
     for (std::FILE*& f : g_files) {
         if (f) std::fclose(f);
         f = nullptr;
     }
+    g_lastWrites.clear();
 }
 }  // namespace detail
 

@@ -261,8 +261,8 @@ int GetVisualRand(int n);
 // ----------------------------------------------------- message box, misc ---
 
 // While muted, nothing leaves the program: sounds are neither started nor
-// stopped, nothing is drawn, files are not written (the write reports
-// success), message boxes and debug texts are not shown or logged (a box
+// stopped, nothing is drawn, files are not written (the write reports what
+// the last real write of that file reported), message boxes and debug texts are not shown or logged (a box
 // answers with its default). For frames that are run a second time.
 void SetOutputsMuted(bool muted);
 bool OutputsMuted();

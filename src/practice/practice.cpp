@@ -5,6 +5,7 @@
 #include <iterator>
 #include <optional>
 
+#include "core/machine.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "assist/assist.h"
@@ -63,10 +64,18 @@ bool OrdinaryGame() {
     return !PracticeGameRunning() && !DemoRunning() && !replay::PlayingBack();
 }
 
-void NoteReached(bool (&reached)[kPracticeStages]) {
+void NoteReached(bool (&reached)[kPracticeStages], uint8_t& machineBits) {
     const int stage = g_game.stageIndex;
-    if (!OrdinaryGame() || stage < 0 || stage >= kPracticeStages || reached[stage]) return;
+    if (stage < 0 || stage >= kPracticeStages) return;
+    // A replay of a game that reached a stage leaves what the recorded game
+    // left for the practice screen later in its run, and nothing of the player's.
+    if (replay::PlayingBack() && !PracticeGameRunning() && !DemoRunning()) {
+        machineBits |= static_cast<uint8_t>(1u << stage);
+        return;
+    }
+    if (!OrdinaryGame() || reached[stage]) return;
     reached[stage] = true;
+    machineBits = ReachedBits(reached);
     SaveProgress();
 }
 
@@ -171,6 +180,11 @@ PracticeProgress ParsePracticeProgress(std::string_view bytes) {
 }
 
 void LoadPracticeProgress() {
+    if (g_machinePinned) {
+        FromReachedBits(g_machine.practiceStages, g_practiceProgress.stage);
+        FromReachedBits(g_machine.practiceBosses, g_practiceProgress.boss);
+        return;
+    }
     if (!PlayerFilesKept()) return;
     const std::string path = profile::PathOf(profile::SavedFile::PracticeProgress);
     std::string bytes;
@@ -187,11 +201,11 @@ void LoadPracticeProgress() {
 }
 
 void NoteStageReached() {
-    NoteReached(g_practiceProgress.stage);
+    NoteReached(g_practiceProgress.stage, g_machine.practiceStages);
 }
 
 void NoteBossReached() {
-    NoteReached(g_practiceProgress.boss);
+    NoteReached(g_practiceProgress.boss, g_machine.practiceBosses);
 }
 
 bool PracticeSkipsFirstStory() {

@@ -7,32 +7,20 @@
 
 namespace vm::replay {
 
-const int kRecordedKeys[kRecordedKeyCount] = {
-    plat::KEY_INPUT_LEFT, plat::KEY_INPUT_UP,    plat::KEY_INPUT_RIGHT,  plat::KEY_INPUT_DOWN,
-    plat::KEY_INPUT_Z,    plat::KEY_INPUT_SPACE, plat::KEY_INPUT_LSHIFT, plat::KEY_INPUT_ESCAPE,
-    plat::KEY_INPUT_X,    plat::KEY_INPUT_J,     plat::KEY_INPUT_I,      plat::KEY_INPUT_L,
-    plat::KEY_INPUT_K,    plat::KEY_INPUT_S,     plat::KEY_INPUT_W,      plat::KEY_INPUT_A,
-    plat::KEY_INPUT_Q,    plat::KEY_INPUT_D,
-};
-
 namespace {
 
 constexpr char kMagic[4] = {'V', 'M', 'R', 'P'};
-// The largest input word: every key, both pads' sixteen bits and a typed
-// character (format 2: no typing).
-constexpr InputWord kWordMask = (InputWord{1} << (kTypedShift + 8)) - 1;
-constexpr InputWord kFormat2WordMask = (InputWord{1} << kTypedShift) - 1;
-
-bool PrintableText(std::string_view text) {
-    for (const char c : text) {
-        if (c < 0x20 || c > 0x7e) return false;
-    }
-    return true;
-}
+// The largest input word: every key and both pads' sixteen bits, and from
+// format 3 on the keyboard's own key or the typed character.
+constexpr InputWord kFormat2WordMask = (InputWord{1} << 50) - 1;
+constexpr InputWord kWordMask = (InputWord{1} << (kTypedBit + 1)) - 1;
 // Hold counters and values of the start block are kept well inside int.
 constexpr uint32_t kMaxCounter = 1u << 30;
-constexpr int32_t kMaxPracticeValue = 99;
 constexpr int32_t kMaxMusicState = 999;
+// Format 2 took practice values up to 99 only.
+constexpr int32_t kFormat2MaxPracticeValue = 99;
+// Bits of the practice progress: the six stages and the extra stage.
+constexpr uint8_t kProgressBits = 0x7f;
 
 class Writer {
    public:
@@ -137,6 +125,84 @@ bool InRange(int64_t v, int64_t lo, int64_t hi) {
     return v >= lo && v <= hi;
 }
 
+bool LabelKeyIsSound(std::string_view key) {
+    if (key.empty() || key.size() > kMaxLabelKeyLength) return false;
+    for (char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool LabelValueIsSound(std::string_view value) {
+    if (value.size() > kMaxLabelValueLength) return false;
+    for (char c : value) {
+        if (c < 0x20 || c > 0x7e) return false;
+    }
+    return true;
+}
+
+void WriteButtonMaps(Writer& w, const ButtonMap (&maps)[2]) {
+    for (const ButtonMap& map : maps) {
+        for (int ButtonMap::*entry : kMapEntries) w.I32(map.*entry);
+    }
+}
+
+bool ReadButtonMaps(Reader& r, ButtonMap (&maps)[2]) {
+    for (ButtonMap& map : maps) {
+        for (int ButtonMap::*entry : kMapEntries) map.*entry = r.I32();
+    }
+    return ButtonMapIsUsable(maps[0]) && ButtonMapIsUsable(maps[1]);
+}
+
+void WriteMachine(Writer& w, const MachineStart& m) {
+    w.I32(m.extraUnlocked);
+    for (int32_t flag : m.clearFlags) w.I32(flag);
+    WriteButtonMaps(w, m.buttonMaps);
+    w.U8(m.practiceStages);
+    w.U8(m.practiceBosses);
+}
+
+bool ReadMachine(Reader& r, MachineStart& m) {
+    m.extraUnlocked = r.I32();
+    bool ok = InRange(m.extraUnlocked, 0, 1);
+    for (int32_t& flag : m.clearFlags) {
+        flag = r.I32();
+        ok = ok && InRange(flag, 0, 1);
+    }
+    ok = ReadButtonMaps(r, m.buttonMaps) && ok;
+    m.practiceStages = r.U8();
+    m.practiceBosses = r.U8();
+    for (uint8_t bits : {m.practiceStages, m.practiceBosses}) ok = ok && (bits & ~kProgressBits) == 0 && (bits & 1) != 0;
+    return ok;
+}
+
+void WriteLabels(Writer& w, const std::vector<Label>& labels) {
+    w.U8(static_cast<uint8_t>(labels.size()));
+    for (const Label& label : labels) {
+        w.U8(static_cast<uint8_t>(label.key.size()));
+        w.Bytes(label.key);
+        w.U8(static_cast<uint8_t>(label.value.size()));
+        w.Bytes(label.value);
+    }
+}
+
+bool ReadLabels(Reader& r, std::vector<Label>& labels) {
+    const uint8_t count = r.U8();
+    if (count > kMaxLabels) return false;
+    for (int i = 0; i < count && r.Ok(); ++i) {
+        const std::string_view key = r.Bytes(r.U8());
+        const std::string_view value = r.Bytes(r.U8());
+        if (!r.Ok()) return false;
+        if (!LabelKeyIsSound(key) || !LabelValueIsSound(value)) return false;
+        for (const Label& earlier : labels) {
+            if (earlier.key == key) return false;
+        }
+        labels.push_back({std::string(key), std::string(value)});
+    }
+    return true;
+}
+
 void WriteStart(Writer& w, const Start& s) {
     w.U8(static_cast<uint8_t>(s.kind));
     w.U32(s.seed);
@@ -172,9 +238,7 @@ void WriteStart(Writer& w, const Start& s) {
             w.F64(v);
     }
     for (double v : s.scroll) w.F64(v);
-    for (const ButtonMap& map : s.buttonMaps) {
-        for (int ButtonMap::*entry : kMapEntries) w.I32(map.*entry);
-    }
+    WriteButtonMaps(w, s.buttonMaps);
     for (uint32_t c : s.keyCounters) w.U32(c);
     for (const auto& pad : s.padCounters) {
         for (uint32_t c : pad) w.U32(c);
@@ -183,7 +247,7 @@ void WriteStart(Writer& w, const Start& s) {
 
 // Reads the start block and checks every value against what the game can
 // start from.
-bool ReadStart(Reader& r, Start& s) {
+bool ReadStart(Reader& r, Start& s, uint16_t format) {
     const uint8_t kind = r.U8();
     if (kind > static_cast<uint8_t>(StartKind::Menu)) return false;
     s.kind = static_cast<StartKind>(kind);
@@ -195,8 +259,10 @@ bool ReadStart(Reader& r, Start& s) {
     s.practicePlayers = r.I32();
     s.practicePower = r.I32();
     s.practiceLives = r.I32();
+    const int32_t maxPower = format >= 3 ? kMaxPracticePower : kFormat2MaxPracticeValue;
+    const int32_t maxLives = format >= 3 ? kMaxPracticeLives : kFormat2MaxPracticeValue;
     if (!InRange(s.practiceStage, 0, 6) || !InRange(s.practicePlayers, 1, 2) ||
-        !InRange(s.practicePower, -1, kMaxPracticeValue) || !InRange(s.practiceLives, -1, kMaxPracticeValue))
+        !InRange(s.practicePower, -1, maxPower) || !InRange(s.practiceLives, -1, maxLives))
         return false;
     if (s.kind != StartKind::Menu) return r.Ok();
     s.randState = r.U64();
@@ -239,10 +305,15 @@ bool ReadStart(Reader& r, Start& s) {
         v = r.F64();
         ok = ok && Usable(v);
     }
-    for (ButtonMap& map : s.buttonMaps) {
-        for (int ButtonMap::*entry : kMapEntries) {
-            map.*entry = r.I32();
-            ok = ok && InRange(map.*entry, kNoButton, 15);
+    // Format 2 took any pad input or none; playing such maps is as it was.
+    if (format >= 3) {
+        ok = ReadButtonMaps(r, s.buttonMaps) && ok;
+    } else {
+        for (ButtonMap& map : s.buttonMaps) {
+            for (int ButtonMap::*entry : kMapEntries) {
+                map.*entry = r.I32();
+                ok = ok && InRange(map.*entry, kNoButton, 15);
+            }
         }
     }
     for (uint32_t& c : s.keyCounters) {
@@ -259,6 +330,34 @@ bool ReadStart(Reader& r, Start& s) {
 }
 
 }  // namespace
+
+bool ButtonMapIsUsable(const ButtonMap& map) {
+    const ButtonMap& fixed = kDefaultButtonMap;
+    auto padButton = [](int b) { return b >= 4 && b <= 15; };
+    return map.left == fixed.left && map.up == fixed.up && map.right == fixed.right && map.down == fixed.down &&
+           map.extraA == fixed.extraA && map.extraB == fixed.extraB && padButton(map.shot) &&
+           padButton(map.skip) && padButton(map.pause);
+}
+
+const std::string* FindLabel(const ReplayData& data, std::string_view key) {
+    for (const Label& label : data.labels) {
+        if (label.key == key) return &label.value;
+    }
+    return nullptr;
+}
+
+bool SetLabel(ReplayData& data, std::string_view key, std::string_view value) {
+    if (!LabelKeyIsSound(key) || !LabelValueIsSound(value)) return false;
+    for (Label& label : data.labels) {
+        if (label.key == key) {
+            label.value = value;
+            return true;
+        }
+    }
+    if (data.labels.size() >= kMaxLabels) return false;
+    data.labels.push_back({std::string(key), std::string(value)});
+    return true;
+}
 
 uint64_t Fnv1a64(const void* data, size_t size, uint64_t h) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -300,9 +399,24 @@ std::string Encode(const ReplayData& data) {
     const std::string_view version = std::string_view(data.gameVersion).substr(0, kMaxVersionLength);
     w.U8(static_cast<uint8_t>(version.size()));
     w.Bytes(version);
+    // Labels that break the rules never reach a file (SetLabel keeps them out).
+    std::vector<Label> labels;
+    // The other player of an online game is kept as the label "peer".
+    const std::string peer = data.peer.substr(0, kMaxPeerLength);
+    if (!peer.empty() && LabelValueIsSound(peer) && FindLabel(data, kPeerLabel) == nullptr) {
+        labels.push_back({kPeerLabel, peer});
+    }
+    for (const Label& label : data.labels) {
+        if (labels.size() < kMaxLabels && LabelKeyIsSound(label.key) && LabelValueIsSound(label.value)) {
+            labels.push_back(label);
+        }
+    }
+    WriteLabels(w, labels);
     WriteStart(w, data.start);
+    WriteMachine(w, data.start.machine);
     w.I64(data.date);
     w.I32(data.stageReached);
+    w.U64(data.endChecksum);
     w.Var(data.frames.size());
     const std::vector<InputRun> runs = EncodeRuns(data.frames);
     w.Var(runs.size());
@@ -312,9 +426,6 @@ std::string Encode(const ReplayData& data) {
     }
     w.Var(data.checksums.size());
     for (uint64_t c : data.checksums) w.U64(c);
-    const std::string_view peer = std::string_view(data.peer).substr(0, kMaxPeerLength);
-    w.U8(static_cast<uint8_t>(peer.size()));
-    w.Bytes(peer);
     const std::string& body = w.Out();
     w.U64(Fnv1a64(body.data(), body.size()));
     return std::move(w.Out());
@@ -340,11 +451,23 @@ bool Decode(std::string_view bytes, ReplayData& out, std::string& error) {
         return false;
     }
     out.gameVersion = version;
+    out.format = format;
     // Past the header every field is read first and judged at the end: a
     // file cut short reads as truncated, any other bad byte as damaged.
-    const bool startOk = ReadStart(r, out.start);
+    const bool modern = format >= 3;
+    bool startOk = !modern || ReadLabels(r, out.labels);
+    if (const std::string* peer = FindLabel(out, kPeerLabel)) out.peer = *peer;
+    startOk = ReadStart(r, out.start, format) && startOk;
+    if (modern) {
+        out.start.hasMachine = true;
+        startOk = ReadMachine(r, out.start.machine) && startOk;
+    }
     out.date = r.I64();
     out.stageReached = r.I32();
+    if (modern) {
+        out.hasEndChecksum = true;
+        out.endChecksum = r.U64();
+    }
     const uint64_t frameCount = r.Var();
     const uint64_t runCount = r.Var();
     bool ok =
@@ -356,7 +479,7 @@ bool Decode(std::string_view bytes, ReplayData& out, std::string& error) {
     for (uint64_t i = 0; ok && r.Ok() && i < runCount; ++i) {
         const uint64_t length = r.Var();
         const InputWord word = r.Var();
-        ok = length >= 1 && length <= kMaxFrames && word <= (format >= 3 ? kWordMask : kFormat2WordMask);
+        ok = length >= 1 && length <= kMaxFrames && word <= (modern ? kWordMask : kFormat2WordMask);
         runs.push_back({static_cast<uint32_t>(length), word});
     }
     ok = ok && r.Ok() && DecodeRuns(runs, static_cast<uint32_t>(frameCount), out.frames) &&
@@ -364,11 +487,6 @@ bool Decode(std::string_view bytes, ReplayData& out, std::string& error) {
     const uint64_t checksumCount = ok ? r.Var() : 0;
     ok = ok && checksumCount == frameCount / kChecksumInterval;
     for (uint64_t i = 0; ok && r.Ok() && i < checksumCount; ++i) out.checksums.push_back(r.U64());
-    if (ok && format >= 3) {
-        const uint8_t peerLength = r.U8();
-        out.peer = r.Bytes(peerLength);
-        ok = peerLength <= kMaxPeerLength && PrintableText(out.peer);
-    }
     const size_t bodyEnd = r.Pos();
     const uint64_t check = r.U64();
     if (!r.Ok()) {

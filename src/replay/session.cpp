@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "core/online.h"
+#include "core/machine.h"
 #include "core/world.h"
 #include "assets/sound.h"
 #include "autopilot/demo.h"
@@ -45,8 +46,9 @@ class Session final : public InputTap {
     ReplayData data;
     size_t frame = 0;  // replay frames done
     InputWord current = 0;
-    // Window playback: the player's own button maps and live keys.
+    // Window playback: the player's own button maps, machine values and live keys.
     ButtonMap liveMaps[2] = {};
+    MachineStart liveMachine;
     bool liveSkip = false;
     int livePads[2] = {0, 0};
     bool livePause = false;
@@ -91,13 +93,40 @@ class Session final : public InputTap {
         return static_cast<int>((PlayedWord() >> kPadShift[pad & 1]) & kPadMask);
     }
 
+    // Bits 50..57 hold a frame's typed character when kTypedBit is set (the
+    // lobby types; its frames have no key pressed for the key screen), else
+    // the key that went down.
     char Typed(char typed) override {
         if (mode == Mode::Recording) {
-            current |= static_cast<InputWord>(static_cast<uint8_t>(typed)) << kTypedShift;
+            if (typed != 0) {
+                current &= ~(InputWord{0xff} << kPressedKeyShift);
+                current |= static_cast<InputWord>(static_cast<uint8_t>(typed)) << kPressedKeyShift;
+                current |= InputWord{1} << kTypedBit;
+            }
             return typed;
         }
-        if (mode == Mode::Off || mode == Mode::Handed) return typed;
-        return static_cast<char>((PlayedWord() >> kTypedShift) & 0xff);
+        if (mode == Mode::Off || mode == Mode::Handed || data.format < 3) return typed;
+        const InputWord word = PlayedWord();
+        if ((word >> kTypedBit & 1) == 0) return 0;
+        return static_cast<char>((word >> kPressedKeyShift) & 0xff);
+    }
+
+    void Device(DeviceInput& device) override {
+        if (mode == Mode::Off || mode == Mode::Handed) return;
+        if (mode == Mode::Recording) {
+            if ((current >> kTypedBit & 1) == 0) {
+                current |= static_cast<InputWord>(device.pressedKey & 0xff) << kPressedKeyShift;
+            }
+            if (device.anyKeyHeld) current |= InputWord{1} << kAnyKeyHeldBit;
+            if (device.padConnected) current |= InputWord{1} << kPadConnectedBit;
+            return;
+        }
+        // A replay of the older format holds no devices: they are read as they were.
+        if (data.format < 3) return;
+        const InputWord word = PlayedWord();
+        device.pressedKey = (word >> kTypedBit & 1) != 0 ? 0 : static_cast<int>((word >> kPressedKeyShift) & 0xff);
+        device.anyKeyHeld = (word >> kAnyKeyHeldBit & 1) != 0;
+        device.padConnected = (word >> kPadConnectedBit & 1) != 0;
     }
 
     // The input of the frame being played; nothing before the start and after the end.
@@ -130,6 +159,8 @@ Start CaptureMenuStart() {
     s.frameClock = g_game.frameClock;
     s.musicState = g_musicState;
     s.sharedVariant = g_sharedVariant;
+    s.hasMachine = true;
+    s.machine = g_machine;
     std::copy(std::begin(g_items), std::end(g_items), std::begin(s.items));
     s.scroll[0] = g_scroll.scrollX;
     s.scroll[1] = g_scroll.scrollY;
@@ -196,6 +227,7 @@ void EndListPlayback(const std::string& message) {
     SetOnlineGame(false);
     g_buttonMap[0] = g_session.liveMaps[0];
     g_buttonMap[1] = g_session.liveMaps[1];
+    g_machine = g_session.liveMachine;
     g_session.mode = Mode::Off;
     g_session.fromList = false;
     g_session.mismatchFrame = 0;  // shown on screen; the program goes on
@@ -227,7 +259,10 @@ void RecordStep() {
     ReplayData& d = g_session.data;
     d.frames.push_back(g_session.current);
     d.stageReached = std::max(d.stageReached, std::clamp(g_game.stageIndex, 0, 6));
-    if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(StateChecksum());
+    const uint64_t checksum = StateChecksum();
+    if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(checksum);
+    d.hasEndChecksum = true;
+    d.endChecksum = checksum;
     if (g_session.takenOver && d.frames.size() >= g_session.originalLength) g_session.over = true;
     // A game the players lost (the game-over screen, or the continue
     // declined) ends in the game-over picture before the question. A
@@ -252,8 +287,10 @@ void PlayStep() {
     }
     ++s.frame;
     const size_t n = s.frame / kChecksumInterval;
-    if (s.frame % kChecksumInterval == 0 && n <= s.data.checksums.size() &&
-        s.data.checksums[n - 1] != StateChecksum()) {
+    const bool periodic = s.frame % kChecksumInterval == 0 && n <= s.data.checksums.size();
+    const bool last = s.frame == s.data.frames.size() && s.data.hasEndChecksum;
+    if ((periodic && s.data.checksums[n - 1] != StateChecksum()) ||
+        (last && s.data.endChecksum != StateChecksum())) {
         s.mismatchFrame = static_cast<int>(s.frame);
         if (s.fromList) {
             char text[96];
@@ -347,6 +384,17 @@ void RecordHandedFrame(InputWord word, int stageIndex, uint64_t checksum) {
     d.frames.push_back(word);
     d.stageReached = std::max(d.stageReached, std::clamp(stageIndex, 0, 6));
     if (d.frames.size() % kChecksumInterval == 0) d.checksums.push_back(checksum);
+    d.hasEndChecksum = true;
+    d.endChecksum = checksum;
+}
+
+void NoteExit() {
+    Session& s = g_session;
+    // A game that ends before its replay's last frame did not play the
+    // recorded game: the recording went on from here.
+    if (s.mode == Mode::Playing && !s.over && s.mismatchFrame == 0 && s.frame < s.data.frames.size()) {
+        s.mismatchFrame = static_cast<int>(s.frame) + 1;
+    }
 }
 
 ReplayData TakeHandedRecording() {
@@ -377,6 +425,8 @@ bool BeginPlaybackFromList(ReplayData data) {
     Session& s = g_session;
     s.liveMaps[0] = g_buttonMap[0];
     s.liveMaps[1] = g_buttonMap[1];
+    s.liveMachine = g_machine;
+    if (data.start.hasMachine) g_machine = data.start.machine;
     if (online) {
         // An online game starts from the world of a program's start, as it did
         // on both machines: its first frame loads.
@@ -493,6 +543,12 @@ void BeforeStep() {
         s.data.frames.reserve(1 << 16);
         s.mode = Mode::Recording;
     }
+    // A menu replay starts its game at the title, before the frame's input
+    // is read: the start is part of the frame a rollback saves.
+    if (s.mode == Mode::WaitingForTitle && g_game.scene == SCENE_TITLE) {
+        s.mode = Mode::Playing;
+        ApplyMenuStart(s.data.start);
+    }
     s.current = 0;
 }
 
@@ -502,10 +558,6 @@ void AfterStep() {
             RecordStep();
             break;
         case Mode::WaitingForTitle:
-            if (g_game.scene == SCENE_TITLE) {
-                g_session.mode = Mode::Playing;
-                ApplyMenuStart(g_session.data.start);
-            }
             break;
         case Mode::Playing:
             if (g_session.startsNextStep) {

@@ -25,7 +25,7 @@ const ReplayData& Recorded();
 // Online play: a run whose frames are handed over one at a time, once both
 // players' input of the frame is certain (the frame loop of online play does
 // not call BeforeStep/AfterStep). `checksum` is the state checksum after the
-// frame, kept for every kChecksumInterval-th frame.
+// frame, kept for every kChecksumInterval-th frame and the last.
 void BeginHandedRecording(const Start& start);
 void RecordHandedFrame(InputWord word, int stageIndex, uint64_t checksum);
 // Ends a handed recording and gives what it recorded; a game from the menu
@@ -59,6 +59,9 @@ bool WatchingFromList();
 // True when the frame loop should end: a checksum mismatch, or the end of a
 // replay asked to stop there.
 bool StopLoop();
+// The game asked to end: during playback before the replay's last frame,
+// that is a mismatch at the next frame.
+void NoteExit();
 // The replay frame (from 1) whose checksum did not match; 0 when none did.
 int MismatchFrame();
 // What a player is told when a replay stops matching; takes the frame.

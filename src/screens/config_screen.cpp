@@ -171,7 +171,7 @@ void DrawConfigScreen() {
     }
     // Without a pad the button rows cannot change: say so rather than
     // leave the player pressing at a row that never answers.
-    if (plat::GetJoypadNum() <= 0) {
+    if (!PadConnected()) {
         plat::DrawFormatStringToHandle(35, 248, plat::GetColor(255, 170, 150), g_assets.fontSmall, "%s",
                                        kNoPadMessage.get());
     }
@@ -196,7 +196,7 @@ void MoveCursor() {
 // Every held button, in ascending order, becomes this row's value; a row of
 // the same pad that already had it takes this row's old value.
 void ButtonRowStep(const ButtonRow& row) {
-    if (plat::GetJoypadNum() <= 0) return;
+    if (!PadConnected()) return;
     ConfigScreen& screen = g_configScreen;
     int ConfigScreen::*const* pending = kPending[row.pad];
     int& own = screen.*pending[row.slot];

@@ -17,6 +17,7 @@
 #include "player/player_ops.h"
 #include "practice/practice.h"
 #include "screens/extras_draw.h"
+#include "screens/pause.h"
 #include "screens/records.h"
 
 namespace vm {
@@ -183,6 +184,8 @@ void ResetToTitle() {
 }
 
 void StartGame() {
+    // A game carries nothing of the last one's pause menus and questions.
+    ResetPauseScreens();
     ClearEffects();
     ClearEmitters();
     ResetPlayersForNewGame();

@@ -132,6 +132,7 @@ void PauseScene(PauseMenu& menu, int resumeScene) {
     // Pressing pause again resumes, whatever the cursor is on.
     if (PadPressed(0, &ButtonMap::pause) || (OnlineGame() && PadPressed(1, &ButtonMap::pause))) {
         g_game.scene = resumeScene;
+        menu.cursor = 0;
     }
 }
 

@@ -1,9 +1,12 @@
 #include "screens/records.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "core/language.h"
+#include "core/machine.h"
 #include "core/online.h"
 #include "core/world.h"
 #include "practice/practice.h"
@@ -118,6 +121,20 @@ bool ExtraUnlockTextIsSound(const std::string& text) {
     return FlagLineIsSound(text, 0, 1);
 }
 
+void ReadMachineRecords(MachineStart& machine) {
+    std::string bytes;
+    if (profile::ReadSaved(profile::SavedFile::ClearFlags, bytes) && ClearFlagsTextIsSound(bytes)) {
+        int flags[3] = {0, 0, 0};
+        ParseClearFlags(bytes, flags);
+        std::copy(std::begin(flags), std::end(flags), std::begin(machine.clearFlags));
+    }
+    if (profile::ReadSaved(profile::SavedFile::ExtraUnlock, bytes) && ExtraUnlockTextIsSound(bytes)) {
+        int unlocked = 0;
+        ParseExtraUnlock(bytes, unlocked);
+        machine.extraUnlocked = unlocked;
+    }
+}
+
 void RepairRecordFiles() {
     RepairRecordFile(profile::SavedFile::ClearFlags, ClearFlagsTextIsSound, kClearFlagsDefaults);
     RepairRecordFile(profile::SavedFile::ExtraUnlock, ExtraUnlockTextIsSound, kExtraUnlockDefaults);
@@ -130,10 +147,14 @@ void ReadClearFlags() {
         ParseClearFlags(kClearFlagsDefaults, g_game.clearFlags);
         return;
     }
-    if (!profile::ReadSaved(profile::SavedFile::ClearFlags, bytes)) {
-        ReportClearFlagsError();
+    const bool read = profile::ReadSaved(profile::SavedFile::ClearFlags, bytes);
+    if (!read) ReportClearFlagsError();
+    // Once the run's start is taken, the flags are those the game holds.
+    if (g_machinePinned) {
+        std::copy(std::begin(g_machine.clearFlags), std::end(g_machine.clearFlags), std::begin(g_game.clearFlags));
         return;
     }
+    if (!read) return;
     // A damaged file is never used, moved aside or not: no ending reached.
     if (!ClearFlagsTextIsSound(bytes)) bytes = kClearFlagsDefaults;
     ParseClearFlags(bytes, g_game.clearFlags);
@@ -142,6 +163,9 @@ void ReadClearFlags() {
 void WriteClearFlags() {
     // A practice game starts part-way through; what it reaches is not a clear.
     if (PracticeGameRunning()) return;
+    // What the game holds from now on, also when a replay (which writes no
+    // file) shows this game.
+    std::copy(std::begin(g_game.clearFlags), std::end(g_game.clearFlags), std::begin(g_machine.clearFlags));
     // A replay shows a game already played.
     if (replay::PlayingBack()) return;
     char text[64];
@@ -156,16 +180,20 @@ void ReadExtraUnlock() {
         ParseExtraUnlock(kExtraUnlockDefaults, g_game.extraUnlocked);
         return;
     }
-    if (!profile::ReadSaved(profile::SavedFile::ExtraUnlock, bytes)) {
-        ReportExtraUnlockError();
+    const bool read = profile::ReadSaved(profile::SavedFile::ExtraUnlock, bytes);
+    if (!read) ReportExtraUnlockError();
+    if (g_machinePinned) {
+        g_game.extraUnlocked = g_machine.extraUnlocked;
         return;
     }
+    if (!read) return;
     if (!ExtraUnlockTextIsSound(bytes)) bytes = kExtraUnlockDefaults;
     ParseExtraUnlock(bytes, g_game.extraUnlocked);
 }
 
 void WriteExtraUnlock() {
     if (PracticeGameRunning()) return;
+    g_machine.extraUnlocked = g_game.extraUnlocked;
     if (replay::PlayingBack()) return;
     char text[16];
     std::snprintf(text, sizeof text, "%d\n", g_game.extraUnlocked);

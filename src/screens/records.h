@@ -6,6 +6,8 @@
 
 namespace vm {
 
+struct MachineStart;
+
 void ReadClearFlags();
 void WriteClearFlags();
 void ReadExtraUnlock();
@@ -29,5 +31,10 @@ bool ExtraUnlockTextIsSound(const std::string& text);
 // way a message box says what was done, and the readings above take the
 // defaults for as long as the file stays damaged.
 void RepairRecordFiles();
+
+// The record files' flags as a run takes them at its start (damaged or
+// missing: none reached, the extra stage closed). Reports nothing: the
+// readings above do, when the game reads the files.
+void ReadMachineRecords(MachineStart& machine);
 
 }  // namespace vm

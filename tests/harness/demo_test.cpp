@@ -128,7 +128,7 @@ TEST(MenuDemo, InputOnTheMenuRestartsTheWait) {
         {"cursor move", "2000 tap DOWN\n", 2000},
         {"pad button", "1 connect PAD0\n2000 tap PAD0:B3\n", 2000},
         {"second pad", "1 connect PAD1\n2300 tap PAD1:B9\n", 2300},
-        {"held key", "1000 +RETURN\n2400 -RETURN\n", 2399},
+        {"held key", "1000 +A\n2400 -A\n", 2399},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -175,7 +175,8 @@ TEST_F(ChosenKeysTest, AChosenKeyActsAsItsActionAndTheOldKeyNoLonger) {
 }
 
 // The replay recorder and online play see the default layout: a chosen key
-// is recorded as its action's default key and sent as the action's bit.
+// is recorded as its action's default key and sent as the action's bit. The
+// chosen key itself is no key the game reads, so it reads as up.
 TEST_F(ChosenKeysTest, ReplaysAndOnlinePlaySeeTheDefaultLayout) {
     struct Watcher : InputTap {
         std::string seen;
@@ -193,7 +194,7 @@ TEST_F(ChosenKeysTest, ReplaysAndOnlinePlaySeeTheDefaultLayout) {
     plat::headless::SetKey(plat::KEY_INPUT_Z, true);
     const FrameInput withZ = ReadFrameInput();
     SetInputTap(nullptr);
-    EXPECT_EQ(watcher.seen, "ZV--");
+    EXPECT_EQ(watcher.seen, "Z---");
     EXPECT_EQ(LocalPlayerWord(withV, kDefaultButtonMap, kDefaultButtonMap), 1 << kDefaultButtonMap.shot);
     EXPECT_EQ(LocalPlayerWord(withZ, kDefaultButtonMap, kDefaultButtonMap), 0);
 }

@@ -161,6 +161,36 @@ TEST(AtomicWrite, FailuresReportFalseAndKeepWhatWasThere) {
     EXPECT_FALSE(fs::exists(fs::path(dir.str()).parent_path() / "escape.cfg"));
 }
 
+// A frame run a second time writes nothing, but its save must report what
+// the first run's did: a save that failed fails again, one that worked works.
+TEST(AtomicWrite, AMutedWriteReportsWhatTheLastRealWriteOfThatFileReported) {
+    TempDir dir;
+    fs::create_directories(dir / "control");
+    fs::create_directories(dir / "taken/inner");
+    const struct {
+        const char* path;
+        bool real;
+    } cases[] = {
+        {"dat/control/sp.cnt", true},
+        {"dat/taken", false},
+        {"dat/no/such/dir/x.cfg", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(plat::WriteFileAtomic(c.path, "real"), c.real);
+        plat::SetOutputsMuted(true);
+        EXPECT_EQ(plat::WriteFileAtomic(c.path, "muted"), c.real);
+        plat::SetOutputsMuted(false);
+    }
+    EXPECT_EQ(ReadText(dir / "control/sp.cnt"), "real") << "a muted write wrote";
+    // Once the folder is there, the next real write works and so does its re-run.
+    fs::remove_all(dir / "taken");
+    EXPECT_TRUE(plat::WriteFileAtomic("dat/taken", "now"));
+    plat::SetOutputsMuted(true);
+    EXPECT_TRUE(plat::WriteFileAtomic("dat/taken", "muted"));
+    plat::SetOutputsMuted(false);
+}
+
 // ------------------------------------------------- reading from memory ---
 
 // The same file read through the handle and from its bytes, call for call:
