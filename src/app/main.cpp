@@ -257,6 +257,7 @@ int main(int argc, char** argv) {
     // The bot steers every game with --autopilot, otherwise only the menu's
     // demo. Its own random sequence follows the seed, also in a window.
     vm::autopilot::AutopilotHooks pilot(harness, seed, /*steerAlways=*/options.autopilot);
+    pilot.MenuPlayers(options.players);
     rc = Play(options, pilot, traceOut, seed);
 
     const bool outputsOk = FinishRun(options, harness, trace, rc);
