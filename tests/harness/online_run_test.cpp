@@ -52,7 +52,25 @@ Peer Start(const std::string& dir, const std::string& name, int frames, std::vec
     return p;
 }
 
-RunResult Finish(const Peer& p, int timeoutSeconds = 120) {
+// Waits until `path` holds `text` (or, with an empty text, anything), or the
+// process `pid` has ended, for at most `limitSeconds`. True when it does.
+// The limits only stop a test that would otherwise hang: a program under the
+// sanitizers on a machine loaded six times over its cores can take a minute
+// to start and load.
+bool WaitForFile(const std::string& path, const std::string& text, int pid, int limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string now = ReadFile(path);
+        if (text.empty() ? !now.empty() : now.find(text) != std::string::npos) return true;
+        if (kill(pid, 0) != 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// 300 s: a whole online run of a few thousand frames under the sanitizers
+// takes about a minute on a quiet machine; the limit only ends a hung peer.
+RunResult Finish(const Peer& p, int timeoutSeconds = 300) {
     RunResult r = WaitProcess(p.pid, timeoutSeconds);
     r.err = ReadFile(p.errPath);
     return r;
@@ -200,13 +218,24 @@ TEST(OnlinePlay, AKilledPeerEndsTheOtherWithFourWithinFifteenSeconds) {
     const int port = FreePort();
     Peer host = Start(dir, "host", 1000000, {"--net-host", std::to_string(port), "--practice", "stage:0"});
     Peer join = Start(dir, "join", 1000000, {"--net-join", "127.0.0.1:" + std::to_string(port)});
-    std::this_thread::sleep_for(std::chrono::seconds(2));
+    // The joiner is killed once both are playing: the host writes its trace
+    // (in blocks, for confirmed frames) only then. Loading takes no part in
+    // the time measured below.
+    if (!WaitForFile(dir + "/host.trace", "", host.pid, 240)) {
+        for (const Peer* p : {&host, &join}) kill(p->pid, SIGKILL);
+        FAIL() << "the game did not start: " << Finish(host).err << Finish(join).err;
+    }
     const auto killedAt = std::chrono::steady_clock::now();
     kill(join.pid, SIGKILL);
-    Finish(join, 10);
-    const RunResult h = Finish(host, 30);
+    Finish(join, 30);
+    const RunResult h = Finish(host, 60);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killedAt).count();
     EXPECT_EQ(h.exitCode, 4) << h.err;
+    // The host gives up after 5 s without a word from the joiner (whose last
+    // datagram came just before the kill). The 10 s above that are the room a
+    // busy machine needs to run the host's loop and let it exit; a host that
+    // waited for its frames to run out instead would take far longer.
+    EXPECT_GT(seconds, 4.5);
     EXPECT_LT(seconds, 15.0);
     EXPECT_NE(h.err.find("has not been heard from"), std::string::npos) << h.err;
 }
@@ -246,7 +275,11 @@ TEST(OnlinePlay, AWaitingHostIgnoresRandomDatagramsAndRefusesAnotherVersion) {
         ASSERT_EQ(Finish(join).exitCode, 0);
     }
     Peer host = Start(dir, "host", kFrames, {"--net-host", std::to_string(port), "--practice", "stage:2"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The flood goes to a host that is listening, however long it takes to start.
+    if (!WaitForFile(host.errPath, "waiting for the second player", host.pid, 120)) {
+        kill(host.pid, SIGKILL);
+        FAIL() << "the host did not start listening: " << Finish(host).err;
+    }
     net::UdpLink stranger;
     std::string error;
     ASSERT_TRUE(stranger.Open(0, error)) << error;
@@ -268,9 +301,11 @@ TEST(OnlinePlay, AWaitingHostIgnoresRandomDatagramsAndRefusesAnotherVersion) {
     net::Address from;
     std::vector<uint8_t> data;
     bool refused = false;
-    // Asked again now and then, as a joiner does: the flood may have filled
-    // the host's receive buffer for a moment.
-    for (int i = 0; i < 400 && !refused; ++i) {
+    // Asked again every 100 ms, as a joiner does: the flood may have filled
+    // the host's receive buffer for a moment, and a busy host takes its time
+    // to work through it. Up to 60 s: the answer comes in well under a second
+    // on a quiet machine.
+    for (int i = 0; i < 12000 && !refused; ++i) {
         if (i % 20 == 0) stranger.Send(hostAddress, bytes.data(), bytes.size());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         while (stranger.Receive(from, data)) {
@@ -297,7 +332,7 @@ TEST(OnlinePlay, AJoinerWithNoHostExitsFour) {
     const auto start = std::chrono::steady_clock::now();
     const RunResult r = RunProgram({"--headless", "--frames", "100", "--dat", MakeDat(dir), "--net-join",
                                     "127.0.0.1:" + std::to_string(FreePort())},
-                                   dir, 30);
+                                   dir, 90);  // the joiner's 10 s, and a slow start on a busy machine
     EXPECT_EQ(r.exitCode, 4) << r.err;
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_NE(r.err.find("cannot reach the host"), std::string::npos) << r.err;
