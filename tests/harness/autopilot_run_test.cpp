@@ -187,7 +187,7 @@ TEST(AutopilotOption, ParsedAndChecked) {
     const std::string dir = TestDir();
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.message);
-        const testprog::RunResult r = testprog::RunProgram(c.args, dir, 20);
+        const testprog::RunResult r = testprog::RunProgram(c.args, dir, testprog::kRefusalLimitSeconds);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
