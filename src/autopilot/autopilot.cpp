@@ -22,6 +22,10 @@ namespace {
 constexpr int kReadFrames = 45;
 constexpr int kPictureFrames = 160;
 constexpr int kChooseFrames = 10;
+// After a press the bot's keys stay up this long: online a press reaches the
+// game only after the input delay (up to 8 frames), and the bot must see
+// what its press did before it presses again.
+constexpr int kSettleFrames = 16;
 
 bool StoryScene(int scene) {
     return scene == SCENE_STORY_1 || scene == SCENE_STORY_2 || scene == SCENE_STORY_3 || scene == SCENE_STORY_4;
@@ -101,17 +105,21 @@ int Autopilot::Looked(int scene, int page) {
 
 void Autopilot::Tap(int dy, bool shot) {
     Choice c;
-    // A key still down from the last frame is let go first.
-    const PadKeys k = KeysOf(0);
-    if (!held_[k.up] && !held_[k.down] && !held_[k.shot]) {
+    if ((dy != 0 || shot) && sinceTap_ >= kSettleFrames) {
         c.dy = dy;
         c.shot = shot;
+        sinceTap_ = 0;
+    } else if (sinceTap_ < kSettleFrames) {
+        ++sinceTap_;
     }
     SetPad(0, c);
     SetPad(1, Choice{});
 }
 
 bool Autopilot::DriveScreens(int scene) {
+    // Online the first player's bot answers for both, as one player would;
+    // the second player's only plays.
+    if (onlyPlayer_ > 0) return false;
     if (StoryScene(scene)) {
         // A page still being typed is read once it is all there.
         const bool complete = StoryPageComplete();

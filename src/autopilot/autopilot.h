@@ -48,7 +48,7 @@ class Autopilot {
     // The screens between the games' stages: true when the bot pressed for one.
     bool DriveScreens(int scene);
     // Presses the first pad's shot, or its up or down (dy -1 or 1), for one
-    // frame: a press every other frame at most, as every press needs a release.
+    // frame, then lets the keys be for a while (kSettleFrames).
     void Tap(int dy, bool shot);
     // Counts the frames the bot has looked at what is shown (a scene, a
     // page of the story); restarts when that changes.
@@ -60,6 +60,7 @@ class Autopilot {
     int onlyPlayer_ = -1;  // -1: every player, on its own keys
     int menuPlayers_ = 0;  // 0: the bot leaves the screens to the player
     int lookScene_ = -1, lookPage_ = -1, looked_ = 0;
+    int sinceTap_ = 1 << 20;  // frames since the bot's last press on a screen
 };
 
 // Frame hooks that run another set of hooks and drive the autopilot after
