@@ -388,6 +388,7 @@ int main(int argc, char** argv) {
     // demo. Its own random sequence follows the seed, also in a window.
     vm::FrameHooks& watched = exporting ? video.Attach(harness) : harness;
     vm::autopilot::AutopilotHooks pilot(watched, seed, /*steerAlways=*/options.autopilot);
+    pilot.MenuPlayers(options.players);
     vm::SetLobbyPortMapping(options.portMapping);
     // Online, the last frame is the one both sides played: a side that ran
     // past the other's end on guesses went back to it.

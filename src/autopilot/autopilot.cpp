@@ -7,8 +7,31 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/player_ops.h"
+#include "screens/front.h"
+#include "screens/replay_screen.h"
+#include "story/story.h"
 
 namespace vm::autopilot {
+
+namespace {
+
+// How long the bot looks before it presses on, in frames: a typed-out story
+// page is read for three quarters of a second; the title, game over and
+// result pictures fade in over 128 frames and are shown a moment longer;
+// the menu's cursor rests a little on the item before it is taken.
+constexpr int kReadFrames = 45;
+constexpr int kPictureFrames = 160;
+constexpr int kChooseFrames = 10;
+// After a press the bot's keys stay up this long: online a press reaches the
+// game only after the input delay (up to 8 frames), and the bot must see
+// what its press did before it presses again.
+constexpr int kSettleFrames = 16;
+
+bool StoryScene(int scene) {
+    return scene == SCENE_STORY_1 || scene == SCENE_STORY_2 || scene == SCENE_STORY_3 || scene == SCENE_STORY_4;
+}
+
+}  // namespace
 
 // The keys the player chose for these actions: the bot presses the same
 // keys a player would, which the input layer reads in the default layout.
@@ -67,13 +90,78 @@ void Autopilot::Drive() {
         }
         return;
     }
+    if (menuPlayers_ > 0 && DriveScreens(scene)) return;
     ReleaseAll();
+}
+
+int Autopilot::Looked(int scene, int page) {
+    if (scene != lookScene_ || page != lookPage_) {
+        lookScene_ = scene;
+        lookPage_ = page;
+        looked_ = 0;
+    }
+    return looked_++;
+}
+
+void Autopilot::Tap(int dy, bool shot) {
+    Choice c;
+    if ((dy != 0 || shot) && sinceTap_ >= kSettleFrames) {
+        c.dy = dy;
+        c.shot = shot;
+        sinceTap_ = 0;
+    } else if (sinceTap_ < kSettleFrames) {
+        ++sinceTap_;
+    }
+    SetPad(0, c);
+    SetPad(1, Choice{});
+}
+
+bool Autopilot::DriveScreens(int scene) {
+    // Online the first player's bot answers for both, as one player would;
+    // the second player's only plays.
+    if (onlyPlayer_ > 0) return false;
+    if (StoryScene(scene)) {
+        // A page still being typed is read once it is all there.
+        const bool complete = StoryPageComplete();
+        const int looked = Looked(scene, complete ? g_storyPlayer.line : -1);
+        Tap(0, complete && looked >= kReadFrames);
+        return true;
+    }
+    switch (scene) {
+        case SCENE_TITLE:
+        case SCENE_GAME_OVER:
+        case SCENE_RESULT:
+            Tap(0, Looked(scene, 0) >= kPictureFrames);
+            return true;
+        case SCENE_MENU: {
+            // The menu takes input once it has faded in. Its first item starts
+            // a game for one player, the second for two (an online game is
+            // always played by two).
+            if (g_menu.phase != 1) return false;
+            const int item = onlyPlayer_ >= 0 || menuPlayers_ == 2 ? 1 : 0;
+            const int looked = Looked(scene, g_menu.cursor);
+            if (g_menu.cursor != item) {
+                Tap(g_menu.cursor < item ? 1 : -1, false);
+            } else {
+                Tap(0, looked >= kChooseFrames);
+            }
+            return true;
+        }
+        case SCENE_REPLAY_LIST:
+            // The question's cursor starts on "No": shot answers it.
+            if (!KeepQuestionShown()) return false;
+            Tap(0, Looked(scene, 0) >= kReadFrames);
+            return true;
+        default:
+            return false;
+    }
 }
 
 Autopilot& AutopilotHooks::Pilot() {
     if (!pilot_) {
         pilot_.emplace(seed_);
         pilot_->SteerOnly(onlyPlayer_);
+        if (steerAlways_) pilot_->AnswerScreens(menuPlayers_);
     }
     return *pilot_;
 }

@@ -28,6 +28,11 @@ class Autopilot {
     // One frame: plans for every player in play and sets the keys; answers a
     // continue question with "continue"; lets go of everything elsewhere.
     void Drive();
+    // Also plays the rest of a game as a player would: starts a game from the
+    // title and the menu (with `players` players), turns the story's pages
+    // once each is typed out and read, leaves the game over and result
+    // pictures, and declines to keep the replay.
+    void AnswerScreens(int players) { menuPlayers_ = players == 2 ? 2 : 1; }
     // Lets go of every key the bot holds.
     void ReleaseAll();
 
@@ -40,11 +45,22 @@ class Autopilot {
    private:
     void SetPad(int pad, const Choice& choice);
     void SetKey(int code, bool down);
+    // The screens between the games' stages: true when the bot pressed for one.
+    bool DriveScreens(int scene);
+    // Presses the first pad's shot, or its up or down (dy -1 or 1), for one
+    // frame, then lets the keys be for a while (kSettleFrames).
+    void Tap(int dy, bool shot);
+    // Counts the frames the bot has looked at what is shown (a scene, a
+    // page of the story); restarts when that changes.
+    int Looked(int scene, int page);
 
     Planner planner_;
     bool held_[256] = {};
     bool shotDown_[2] = {};
     int onlyPlayer_ = -1;  // -1: every player, on its own keys
+    int menuPlayers_ = 0;  // 0: the bot leaves the screens to the player
+    int lookScene_ = -1, lookPage_ = -1, looked_ = 0;
+    int sinceTap_ = 1 << 20;  // frames since the bot's last press on a screen
 };
 
 // Frame hooks that run another set of hooks and drive the autopilot after
@@ -61,6 +77,8 @@ class AutopilotHooks : public FrameHooks {
 
     // Online play: the bot steers only this machine's player (see Autopilot::SteerOnly).
     void SteerOnly(int player) { onlyPlayer_ = player; }
+    // With steerAlways, the players the bot picks in the menu (1 or 2).
+    void MenuPlayers(int players) { menuPlayers_ = players; }
 
     void BeforeInput(int frame) override;
     void AfterStep(int frame) override;
@@ -80,6 +98,7 @@ class AutopilotHooks : public FrameHooks {
     bool steerAlways_;
     int steppedScene_ = -1;  // the scene whose step runs in this frame
     int onlyPlayer_ = -1;
+    int menuPlayers_ = 1;
 };
 
 }  // namespace vm::autopilot

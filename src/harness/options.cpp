@@ -413,7 +413,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& 
         error = "--practice-power and --practice-lives need --practice";
         return false;
     }
-    if (out.playersGiven && out.practice == PracticeKind::None) {
+    // With --autopilot and no practice start, the bot picks the players in the menu.
+    if (out.playersGiven && out.practice == PracticeKind::None && !out.autopilot) {
         error = "--players needs --practice (the menu chooses the players otherwise)";
         return false;
     }

@@ -422,6 +422,10 @@ void ReturnToReplayList(const std::string& message) {
     g_game.scene = SCENE_REPLAY_LIST;
 }
 
+bool KeepQuestionShown() {
+    return g_game.scene == SCENE_REPLAY_LIST && g_screen.view == View::Question;
+}
+
 std::string ShownReplayMessage() {
     return g_screen.view == View::Message ? g_screen.message : std::string();
 }

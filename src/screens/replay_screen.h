@@ -25,6 +25,8 @@ void AskToKeepReplay(replay::ReplayData data, GameEnd end = GameEnd::Other);
 // After a playback: the list again, first showing `message` when not empty.
 void ReturnToReplayList(const std::string& message);
 
+// True while the replay scene asks whether to keep the last game's replay.
+bool KeepQuestionShown();
 // The message the replay scene shows ("" when it shows the list or the question).
 std::string ShownReplayMessage();
 

@@ -20,6 +20,9 @@ void LoadStory(int stageIndex, int chapter);
 // end marker. Records after the marker are left as they were.
 void ParseStoryScript(std::string_view bytes, StoryScript& script);
 void PlayStory(int nextScene, int chapter);
+// True when the page on screen is typed out and waits for shot to turn it
+// (or the script's end has come).
+bool StoryPageComplete();
 // Draws the text of the page on screen: its English text when English texts
 // are chosen and the scene has them, otherwise the Japanese rows typed so far.
 void DrawStoryText(int chapter);

@@ -190,6 +190,10 @@ void DrawStoryText(int chapter) {
     }
 }
 
+bool StoryPageComplete() {
+    return AtEndMarker() || CurrentChar() == 'C';
+}
+
 void PlayStory(int nextScene, int chapter) {
     StoryPlayer& p = g_storyPlayer;
     if (PressedOnEitherPad(&ButtonMap::shot)) AdvancePage(true);

@@ -135,6 +135,29 @@ TEST(AutopilotRun, PlayersMoveAndFire) {
     EXPECT_TRUE(hit);
 }
 
+// Without a practice start the bot plays from the title: it starts a game
+// for the players asked for in the menu and reads the first story through
+// to the first stage.
+TEST(AutopilotRun, FromTheTitleThroughTheFirstStoryIntoTheFirstStage) {
+    constexpr int kSceneStage = 20;
+    for (const char* players : {"1", "2"}) {
+        SCOPED_TRACE(players);
+        const std::string dir = TestDir();
+        // The title, the menu and the story take about 1500 frames.
+        RunHeadless(dir, 2500,
+                    {"--autopilot", "--players", players, "--seed", "3", "--state-out", dir + "/state.json"});
+        int stageFrom = -1;
+        for (const Value& line : ReadTrace(dir + "/trace.jsonl")) {
+            if (line["scene"].Int() == kSceneStage) {
+                stageFrom = line["f"].Int();
+                break;
+            }
+        }
+        EXPECT_GT(stageFrom, 0) << "the first stage never began";
+        EXPECT_EQ(testjson::Parse(ReadFile(dir + "/state.json"))["playerCount"].Int(), std::stoi(players));
+    }
+}
+
 TEST(AutopilotOption, ParsedAndChecked) {
     const char* good[] = {"valtmire", "--headless", "--frames", "5", "--autopilot"};
     vm::Options o;
@@ -144,6 +167,10 @@ TEST(AutopilotOption, ParsedAndChecked) {
     const char* window[] = {"valtmire", "--windowed", "--autopilot"};
     ASSERT_TRUE(vm::ParseOptions(3, window, o, error)) << error;
     EXPECT_TRUE(o.autopilot);
+    // The bot picks the players in the menu: --players needs no --practice then.
+    const char* menu[] = {"valtmire", "--headless", "--frames", "5", "--autopilot", "--players", "2"};
+    ASSERT_TRUE(vm::ParseOptions(7, menu, o, error)) << error;
+    EXPECT_EQ(o.players, 2);
     const char* bare[] = {"valtmire"};
     ASSERT_TRUE(vm::ParseOptions(1, bare, o, error));
     EXPECT_FALSE(o.autopilot);
@@ -160,7 +187,7 @@ TEST(AutopilotOption, ParsedAndChecked) {
     const std::string dir = TestDir();
     for (const Bad& c : cases) {
         SCOPED_TRACE(c.message);
-        const testprog::RunResult r = testprog::RunProgram(c.args, dir, 20);
+        const testprog::RunResult r = testprog::RunProgram(c.args, dir, testprog::kRefusalLimitSeconds);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }

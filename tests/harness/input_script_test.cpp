@@ -177,7 +177,7 @@ TEST(InputScript, ProgramRefusesBadScriptsWithExitTwo) {
     for (const auto& [path, message] : cases) {
         SCOPED_TRACE(path);
         testprog::RunResult r =
-            testprog::RunProgram({"--headless", "--frames", "5", "--input", path}, dir, 20);
+            testprog::RunProgram({"--headless", "--frames", "5", "--input", path}, dir, testprog::kRefusalLimitSeconds);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_NE(r.err.find("valtmire: " + message), std::string::npos) << r.err;
     }

@@ -68,7 +68,25 @@ Peer Start(const std::string& dir, const std::string& name, int frames, std::vec
     return p;
 }
 
-RunResult Finish(const Peer& p, int timeoutSeconds = 120) {
+// Waits until `path` holds `text` (or, with an empty text, anything), or the
+// process `pid` has ended, for at most `limitSeconds`. True when it does.
+// The limits only stop a test that would otherwise hang: a program under the
+// sanitizers on a machine loaded six times over its cores can take a minute
+// to start and load.
+bool WaitForFile(const std::string& path, const std::string& text, int pid, int limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limitSeconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        const std::string now = ReadFile(path);
+        if (text.empty() ? !now.empty() : now.find(text) != std::string::npos) return true;
+        if (kill(pid, 0) != 0) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// 300 s: a whole online run of a few thousand frames under the sanitizers
+// takes about a minute on a quiet machine; the limit only ends a hung peer.
+RunResult Finish(const Peer& p, int timeoutSeconds = 300) {
     RunResult r = WaitProcess(p.pid, timeoutSeconds);
     r.err = ReadFile(p.errPath);
     return r;
@@ -244,6 +262,7 @@ TEST(OnlinePlay, AKilledPeerEndsTheOtherWithFourAfterTheSilenceLimit) {
     // last datagram, which may be a little before the kill). The margin is
     // for a loaded machine, where a pass of the host and the process's exit
     // can take seconds; it stays below the loading limit of 60 s.
+    EXPECT_GT(seconds, 4.5);
     EXPECT_LT(seconds, 45.0);
 }
 
@@ -337,7 +356,11 @@ TEST(OnlinePlay, AWaitingHostIgnoresRandomDatagramsAndRefusesAnotherVersion) {
         ASSERT_EQ(Finish(join).exitCode, 0);
     }
     Peer host = Start(dir, "host", kFrames, {"--net-host", std::to_string(port), "--practice", "stage:2"});
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The flood goes to a host that is listening, however long it takes to start.
+    if (!WaitForFile(host.errPath, "waiting for the second player", host.pid, 120)) {
+        kill(host.pid, SIGKILL);
+        FAIL() << "the host did not start listening: " << Finish(host).err;
+    }
     net::UdpLink stranger;
     std::string error;
     ASSERT_TRUE(stranger.Open(0, error)) << error;

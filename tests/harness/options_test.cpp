@@ -166,7 +166,7 @@ TEST(Options, ProgramRefusesBadLinesWithExitTwo) {
         std::string line;
         for (const std::string& a : c.args) line += a + " ";
         SCOPED_TRACE(line);
-        testprog::RunResult r = testprog::RunProgram(c.args, dir, 20);
+        testprog::RunResult r = testprog::RunProgram(c.args, dir, testprog::kRefusalLimitSeconds);
         EXPECT_EQ(r.exitCode, 2);
         EXPECT_EQ(r.err.rfind("valtmire: ", 0), 0u) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;

@@ -33,9 +33,22 @@ int StartProcess(const std::vector<std::string>& argv, const std::string& cwd, c
 // Waits for a process started by StartProcess; kills it after timeoutSeconds.
 RunResult WaitProcess(int pid, int timeoutSeconds);
 
+// A hung program is killed after this long. The longest run, a whole stage
+// with every frame rolled back eight frames and run again, takes about a
+// minute on a quiet machine; this leaves room for a machine loaded many times
+// over its cores, where a run can take ten times as long.
+constexpr int kRunLimitSeconds = 900;
+
+// For a run the program refuses before loading anything (a bad option or
+// input script), which ends in well under a second: the limit catches a
+// program that waits instead (on a pipe, on the network), with room for a
+// slow start under the sanitizers on a busy machine.
+constexpr int kRefusalLimitSeconds = 60;
+
 // Runs VALTMIRE_BIN with args in working directory `cwd`, waits at most
 // timeoutSeconds, and returns its exit code and stderr.
-RunResult RunProgram(const std::vector<std::string>& args, const std::string& cwd, int timeoutSeconds = 120);
+RunResult RunProgram(const std::vector<std::string>& args, const std::string& cwd,
+                     int timeoutSeconds = kRunLimitSeconds);
 
 // Runs a headless game of `frames` frames in `dir` (its own dat, --trace
 // dir/trace.jsonl) with extra options; fails the test if the run fails.

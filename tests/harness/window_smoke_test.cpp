@@ -71,11 +71,14 @@ TEST(WindowSmoke, RunsUnderXvfbAndQuitsCleanlyOnTerm) {
                                            dir, out, out);
     ASSERT_GT(pid, 0);
 
-    // xvfb-run starts the game once its X server is up; then let it play.
+    // xvfb-run starts the game once its X server is up (it waits a few
+    // seconds for it); then let it play. The limits below only stop a test
+    // that would hang: each is several times what a machine loaded many times
+    // over its cores needs.
     const std::string name = fs::path(VALTMIRE_BIN).filename().string();
     int status = 0;
     int game = -1;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (game < 0 && std::chrono::steady_clock::now() < deadline && waitpid(pid, &status, WNOHANG) == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         game = FindChild(pid, name);
@@ -88,7 +91,7 @@ TEST(WindowSmoke, RunsUnderXvfbAndQuitsCleanlyOnTerm) {
     // The timing log is created after the first pass of the frame loop, the
     // one that loads every asset (a second or two, far more on a busy
     // machine or under the sanitizers); then a couple of seconds of frames.
-    const auto loaded = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+    const auto loaded = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     while (!fs::exists(dir + "/txt.txt") && std::chrono::steady_clock::now() < loaded &&
            waitpid(pid, &status, WNOHANG) == 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -99,7 +102,8 @@ TEST(WindowSmoke, RunsUnderXvfbAndQuitsCleanlyOnTerm) {
     }
 
     kill(game, SIGTERM);
-    testprog::RunResult r = testprog::WaitProcess(pid, 15);
+    // The game ends at once on SIGTERM; xvfb-run then stops its server.
+    testprog::RunResult r = testprog::WaitProcess(pid, 60);
     EXPECT_FALSE(r.timedOut) << testprog::ReadFile(out);
     EXPECT_EQ(r.exitCode, 0) << testprog::ReadFile(out);
     // The frame loop was running, not stuck on a question: the timing log
