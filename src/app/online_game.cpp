@@ -381,7 +381,9 @@ void RunLobbyGame(FrameHooks& hooks) {
         settings.port = static_cast<uint16_t>(request.port);
         settings.session.hostWaitMs = kWindowHostWaitMs;
         // Only the friend given the code takes the seat; a new one each time.
-        settings.session.code = net::NewJoinCode();
+        // A scripted (headless) host asks for none, as --net-host without
+        // --net-code does, so that a script's joiner can take the seat.
+        settings.session.code = plat::IsHeadless() ? std::string() : net::NewJoinCode();
         net::Start& s = settings.session.start;
         s.seed = FreshSeed(0);
         s.practice = static_cast<uint8_t>(request.practice);

@@ -87,7 +87,9 @@ TEST(DeterminismRun, TheMenuFlowRecordedUnderRollbackPlaysTheSameOnAnotherMachin
 
     ASSERT_FALSE(plain.trace.empty());
     EXPECT_TRUE(recorded.trace == plain.trace) << "the held key or the rollbacks changed the run";
-    EXPECT_TRUE(played.trace == recorded.trace) << "the replay played another game";
+    // Playback rows also name the replay frame shown: the same frames, once it is taken out.
+    EXPECT_TRUE(testprog::StraightPlaybackTrace(dir + "/played/trace.jsonl") == recorded.trace)
+        << "the replay played another game";
     EXPECT_EQ(recorded.state, plain.state);
     EXPECT_EQ(played.state, recorded.state);
 

@@ -202,6 +202,7 @@ TEST_F(ChosenKeysTest, ReplaysAndOnlinePlaySeeTheDefaultLayout) {
 // Rapid fire follows its chosen key, and presses the shot that reaches the
 // game whatever key the shot is on.
 TEST_F(ChosenKeysTest, RapidFireFollowsItsChosenKey) {
+    g_game.scene = SCENE_STAGE;  // rapid fire fires in play only
     KeyBindings keys = With(1, kKeyRapid, kKeyB);
     keys.key[1][kKeyShot] = kKeyV;
     SetKeyBindings(keys);

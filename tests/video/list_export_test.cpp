@@ -134,6 +134,12 @@ class ListExport : public testing::Test {
         }
         return ShownReplayMessage();
     }
+    // A message takes a press only once it has been up a moment (so that a
+    // press made before it came never takes it away unread).
+    void DismissMessage() {
+        for (int i = 0; i < 30; ++i) Step();
+        Tap(plat::KEY_INPUT_Z);
+    }
     // Green pixels along the progress bar's row.
     static int BarPixels() {
         std::vector<uint32_t> screen;
@@ -169,7 +175,7 @@ TEST_F(ListExport, TheBarFillsAndTheSavedFileIsNamed) {
     EXPECT_EQ(videos[0].filename().string().rfind("valtmire_", 0), 0u);
     EXPECT_GT(fs::file_size(videos[0]), 1000u);
     // A second export picks a free name beside the first.
-    Tap(plat::KEY_INPUT_Z);  // the message away
+    DismissMessage();
     Tap(plat::KEY_INPUT_RIGHT);
     EXPECT_EQ(StepUntilMessage(300), "動画を保存しました");
     EXPECT_EQ(Videos().size(), 2u);
@@ -182,7 +188,7 @@ TEST_F(ListExport, EscapeCancelsAndLeavesNoFile) {
     EXPECT_EQ(StepUntilMessage(120), "書き出しを取り消しました");
     EXPECT_TRUE(Videos().empty() || fs::is_empty(home_ / "Videos/valtmire"));
     // The list is back: Escape now leaves it.
-    Tap(plat::KEY_INPUT_Z);
+    DismissMessage();
     Tap(plat::KEY_INPUT_ESCAPE);
     EXPECT_NE(g_game.scene, SCENE_REPLAY_LIST);
 }
