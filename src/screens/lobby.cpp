@@ -136,8 +136,8 @@ const char* HintFor(int row) {
                                          "Left/right: hosts joined before. Type or paste (Ctrl+V); Backspace deletes"};
     static constexpr Text kPasteHint = {"クリップボードのアドレスを参加先に入れます",
                                         "Puts the address on the clipboard into the join field"};
-    static constexpr Text kJoinHint = {"LAN ならそのまま。インターネットはポート開放か VPN で",
-                                       "Works as is on a LAN; over the internet, open the port or use a VPN"};
+    static constexpr Text kJoinHint = {"ホストから聞いたアドレス（コードつき）に参加します",
+                                       "Joins the host at the address it gave you, code included"};
     static constexpr Text kPlayersHint = {"ホストが1人目、参加した人が2人目を操作します",
                                           "The host plays player 1, the one who joins player 2"};
     switch (row) {
